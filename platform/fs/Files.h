@@ -1,0 +1,33 @@
+#pragma once
+// Files and folders: existence, reading, atomic replacement, listing. Paths use "/" as separator.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovra {
+
+[[nodiscard]] bool FileExists(const std::string& path);
+[[nodiscard]] bool DirectoryExists(const std::string& path);
+// Creates the folder and every missing parent; throws std::runtime_error naming the folder on failure.
+void ForceDirectories(const std::string& path);
+
+// Whole file as bytes; throws std::runtime_error ("cannot read '<path>': <reason>").
+[[nodiscard]] std::string ReadFileBytes(const std::string& path);
+// Replaces the file atomically: a temporary file beside it is written, flushed and renamed over it, so a
+// reader sees the old or the new content, never a torn one. Throws on failure; the old file then stays.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Returns false when the file could not be removed or renamed (the caller decides).
+[[nodiscard]] bool RemoveFile(const std::string& path);
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
+
+// Names (not paths) of the entries of a folder, sorted; empty when the folder cannot be read.
+[[nodiscard]] std::vector<std::string> ListDirectory(const std::string& path);
+
+// The folder of a path, with its trailing "/" ("a/b/c.ini" -> "a/b/"), empty when there is none.
+[[nodiscard]] std::string ExtractFilePath(std::string_view path);
+// The last component of a path ("a/b/c.ini" -> "c.ini").
+[[nodiscard]] std::string ExtractFileName(std::string_view path);
+
+} // namespace ovra

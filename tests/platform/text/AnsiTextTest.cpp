@@ -1,0 +1,59 @@
+#include "platform/text/AnsiText.h"
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+TEST(AnsiText, CaseMappingCoversWestern1252Letters) {
+    struct Case {
+        const char* upper;
+        const char* lower;
+    } cases[] = {
+        {"ABC XYZ", "abc xyz"},
+        {"\xC4\xD6\xDC", "\xE4\xF6\xFC"}, // A O U with diaeresis
+        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"}, // S caron, OE, Z caron, Y diaeresis
+        {"\xD7", "\xD7"},                 // the multiplication sign has no case
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnsiLowerCase(c.upper), c.lower);
+        EXPECT_EQ(AnsiUpperCase(c.lower), c.upper);
+    }
+    EXPECT_EQ(AnsiUpperCase("\xDF"), "\xDF"); // sharp s stays
+    EXPECT_EQ(AnsiLowerCase("\xF7"), "\xF7"); // division sign
+}
+
+TEST(AnsiText, SameTextIgnoresCaseOnly) {
+    EXPECT_TRUE(SameText("CurrentProfile", "currentprofile"));
+    EXPECT_TRUE(SameText("Stra\xDF" "e \xC4", "STRA\xDF" "E \xE4"));
+    EXPECT_FALSE(SameText("Lang", "Lang "));
+    EXPECT_LT(CompareText("abc", "ABD"), 0);
+    EXPECT_GT(CompareText("b", "A"), 0);
+    EXPECT_LT(CompareText("ab", "AbC"), 0);
+}
+
+TEST(AnsiText, EveryByteSurvivesUtf8RoundTrip) {
+    std::string all;
+    for (int i = 1; i < 256; ++i)
+        all += static_cast<char>(i);
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+    EXPECT_EQ(AnsiToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(AnsiToUtf8("\xE9"), "\xC3\xA9");
+}
+
+TEST(AnsiText, Utf8ThatAnsiCannotHoldBecomesQuestionMark) {
+    EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?");          // a CJK character
+    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                // truncated sequence
+    EXPECT_EQ(Utf8ToAnsi("\xFF\xFEok"), "??ok");         // bytes that never start a sequence
+    EXPECT_EQ(Utf8ToAnsi("\xC3(x"), "?(x");              // bad continuation byte
+    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");      // emoji
+}
+
+TEST(AnsiText, TrimRemovesBlanksAndControls) {
+    EXPECT_EQ(Trim(" \t12 \r\n"), "12");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(Trim("   "), "");
+}
+
+} // namespace
+} // namespace ovra
