@@ -4,6 +4,8 @@
 #include "engine/RulesResource.h"
 #include "platform/text/AnsiText.h"
 
+#include <bitset>
+
 namespace ovra {
 namespace {
 
@@ -25,6 +27,25 @@ std::vector<std::string> LowerPhrases(std::string_view row) {
     std::erase_if(phrases, [](const std::string& phrase) { return phrase.empty(); });
     return phrases;
 }
+
+// The pairs of adjacent characters of a label, hashed into a small bit set: a phrase whose first two characters
+// are not among them cannot occur, so most phrases of most rules are passed over without a search.
+class PairFilter {
+public:
+    explicit PairFilter(std::string_view text) {
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            m_bits.set(Slot(text[i], text[i + 1]));
+    }
+    [[nodiscard]] bool MayOccur(std::string_view phrase) const {
+        return phrase.size() < 2 || m_bits.test(Slot(phrase[0], phrase[1]));
+    }
+
+private:
+    static std::size_t Slot(char a, char b) {
+        return (static_cast<unsigned char>(a) * 31u + static_cast<unsigned char>(b)) % 4096u;
+    }
+    std::bitset<4096> m_bits;
+};
 
 } // namespace
 
@@ -51,6 +72,7 @@ void TFindList::FindStr(std::string_view text, std::string_view name, std::strin
     key.clear();
     const std::string t = AnsiLowerCase(" " + std::string(text) + " ");
     // A field without a name attribute must not match every rule that lists no names (",," is in ",,").
+    const PairFilter pairs(t);
     const std::string lowerName = name.empty() ? std::string() : "," + AnsiLowerCase(name) + ",";
 
     double bestScore = -1.0;
@@ -59,11 +81,12 @@ void TFindList::FindStr(std::string_view text, std::string_view name, std::strin
         const Matcher& rule = m_matchers[i];
         double score = 0.0;
         for (const std::string& phrase : rule.phrases)
-            score += MatchRating(phrase, t, 1);
+            if (pairs.MayOccur(phrase))
+                score += MatchRating(phrase, t, 1);
         if (!lowerName.empty() && rule.names.find(lowerName) != std::string::npos)
             score += 1.0;
         for (const std::string& veto : rule.vetoes)
-            if (MatchRating(veto, t, 0) > 0) {
+            if (pairs.MayOccur(veto) && MatchRating(veto, t, 0) > 0) {
                 score = 0.0; // nothing raises a vetoed score again
                 break;
             }
