@@ -16,9 +16,14 @@ struct RunResult {
 };
 
 RunResult RunRulesc(const std::string& rulesFile, const std::string& outFile, const std::string& key) {
-    const std::string command = std::string("'") + std::getenv("RULESC") + "' '" + rulesFile + "' '" + outFile +
-                                "' '" + key + "' 2>&1";
     RunResult result;
+    const char* tool = std::getenv("RULESC");
+    if (tool == nullptr) {
+        ADD_FAILURE() << "RULESC is not set: run the test through ctest";
+        return result;
+    }
+    const std::string command =
+        std::string("'") + tool + "' '" + rulesFile + "' '" + outFile + "' '" + key + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return result;
