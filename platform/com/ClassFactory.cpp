@@ -4,7 +4,7 @@
 
 namespace ovra {
 
-ClassFactory::ClassFactory(Creator creator) : m_creator(std::move(creator)) {}
+ClassFactory::ClassFactory(Creator creator) : ComObject(ModuleCount::No), m_creator(std::move(creator)) {}
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, const IID& iid, void** object)
 {

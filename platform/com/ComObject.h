@@ -15,7 +15,7 @@
 namespace ovra {
 
 // Live objects and server locks of this module (the library or program that links this code); a server
-// library can unload when both are 0.
+// library can unload when both are 0. Class factories do not count: the server holds them itself.
 [[nodiscard]] long ModuleObjectCount();
 [[nodiscard]] long ModuleLockCount();
 void LockModule(bool lock);
@@ -53,8 +53,17 @@ public:
     [[nodiscard]] IUnknown* Identity() { return static_cast<First*>(this); }
 
 protected:
-    ComObject() { detail::CountObject(true); }
-    virtual ~ComObject() { detail::CountObject(false); }
+    // Objects that do not keep their module loaded (class factories) pass ModuleCount::No.
+    enum class ModuleCount { Yes, No };
+
+    explicit ComObject(ModuleCount count = ModuleCount::Yes) : m_counted(count == ModuleCount::Yes)
+    {
+        if (m_counted) detail::CountObject(true);
+    }
+    virtual ~ComObject()
+    {
+        if (m_counted) detail::CountObject(false);
+    }
 
     // For interfaces answered beyond the listed ones (an event sink answers its event ids with its
     // IDispatch). Returns the interface pointer without a reference, or nullptr.
@@ -72,6 +81,7 @@ private:
     }
 
     std::atomic<uint32_t> m_refCount{0};
+    const bool m_counted;
 };
 
 // Creates T with its constructor arguments; the returned pointer holds the first reference.

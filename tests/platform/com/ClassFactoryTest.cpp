@@ -33,7 +33,7 @@ TEST(ClassFactoryTest, RefusalsLeaveNoObject)
     EXPECT_EQ(factory->CreateInstance(nullptr, IClassFactory::kIid, &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(factory->CreateInstance(nullptr, IDispatch::kIid, nullptr), E_POINTER);
-    EXPECT_EQ(ModuleObjectCount(), before + 2); // the factory and the outer object; the refused one is gone
+    EXPECT_EQ(ModuleObjectCount(), before + 1); // the outer object; the refused one is gone, factories do not count
 }
 
 TEST(ClassFactoryTest, CreatorErrorBecomesCodeWithMessage)

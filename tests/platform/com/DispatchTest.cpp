@@ -1,7 +1,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
-#include "platform/com/DispatchTable.h"
+#include "platform/com/DispatchObject.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace ovra {
 namespace {
 
 // A scriptable object: a method, a read/write property, a read-only property, and a method that fails.
-class Counter final : public ComObject<IDispatch> {
+class Counter final : public DispatchObject<> {
 public:
     Counter()
     {
-        m_members
+        Members()
             .AddMethod(201, "Add", 2,
                        [this](const DispatchTable::Args& a) {
                            m_value += a[0].ToInt32() * a[1].ToInt32();
@@ -26,18 +26,7 @@ public:
                 throw ComError(E_INVALIDARG, "cannot count 'x'");
             });
     }
-    HRESULT GetIDsOfNames(std::span<const std::string> names, std::span<DISPID> ids) override
-    {
-        return m_members.GetIDsOfNames(names, ids);
-    }
-    HRESULT Invoke(DISPID id, uint16_t flags, const DISPPARAMS& params, Variant* result, EXCEPINFO* excep,
-                   uint32_t* argErr) override
-    {
-        return m_members.Invoke(id, flags, params, result, excep, argErr);
-    }
-
 private:
-    DispatchTable m_members;
     int32_t m_value = 0;
 };
 
