@@ -102,6 +102,13 @@ TEST_F(ComActivationTest, ServerLibraryRegistersAndUnregistersItsClasses)
     EXPECT_FALSE(RegKeyExists(RootKey::ClassesRoot, "TestServer.Greeter"));
 }
 
+TEST_F(ComActivationTest, RegistrationThatCannotWriteFails)
+{
+    RegSetReadOnly(RootKey::ClassesRoot, "CLSID", true);
+    EXPECT_EQ(CallServerExport("DllRegisterServer"), E_FAIL);
+    EXPECT_FALSE(RegKeyExists(RootKey::ClassesRoot, "TestServer.Greeter")); // the run ended at the first error
+}
+
 TEST_F(ComActivationTest, ServerStaysLoadedWhileItsObjectsLive)
 {
     RegisterClass(kGreeterClass, kServerPath);
