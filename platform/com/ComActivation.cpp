@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace ovra {
-namespace {
+namespace detail {
 
 struct ClassEntry {
     uint32_t cookie;
@@ -29,11 +29,21 @@ struct ClassTable {
     uint32_t lastCookie = 0;
 };
 
+// Outside the anonymous namespace on purpose: a program that exports its symbols lends this table to the
+// libraries it loads (see ComActivation.h).
 ClassTable& Classes()
 {
     static ClassTable table;
     return table;
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::ClassEntry;
+using detail::ClassTable;
+using detail::Classes;
 
 // Server libraries stay loaded for the life of the process, like the platform's own cache of them.
 struct LibraryCache {
