@@ -93,17 +93,22 @@ HRESULT LoadServerLibrary(const std::string& path, const std::string& what, void
     if (path.empty() || path.front() != '/' || !std::filesystem::is_regular_file(path, error))
         return Fail(CO_E_DLLNOTFOUND, what + ": the server library '" + path + "' is not an absolute path to a file");
     auto& cache = Libraries();
-    std::lock_guard lock(cache.mutex);
-    if (const auto it = cache.handles.find(path); it != cache.handles.end()) {
-        *handle = it->second;
-        return S_OK;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (const auto it = cache.handles.find(path); it != cache.handles.end()) {
+            *handle = it->second;
+            return S_OK;
+        }
     }
+    // Loaded outside the lock: the library's initialisation may itself create objects. Two threads loading
+    // the same file get the same handle.
     void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!loaded) {
         const char* reason = dlerror();
         return Fail(CO_E_DLLNOTFOUND,
                     what + ": cannot load the server library '" + path + "': " + (reason ? reason : "unknown error"));
     }
+    std::lock_guard lock(cache.mutex);
     cache.handles.emplace(path, loaded);
     *handle = loaded;
     return S_OK;
@@ -122,10 +127,11 @@ HRESULT GetRegisteredClassObject(const CLSID& clsid, const IID& iid, void** obje
         return Fail(CO_E_ERRORINDLL, what + ": the library '" + *path + "' has no " + kDllGetClassObjectName);
     const HRESULT hr = GuardedCall([&] { return getClassObject(clsid, iid, object); });
     if (Failed(hr)) {
-        if (*object)
-            *object = nullptr; // a failing library must not hand out a pointer
+        *object = nullptr; // a failing library must not hand out a pointer
         return Fail(hr, what + ": " + kDllGetClassObjectName + " of '" + *path + "' failed with " + HResultText(hr));
     }
+    if (!*object)
+        return Fail(E_UNEXPECTED, what + ": " + kDllGetClassObjectName + " of '" + *path + "' gave no object");
     return hr;
 }
 

@@ -49,24 +49,24 @@ HRESULT DispatchTable::Invoke(DISPID id, uint16_t flags, const DISPPARAMS& param
     if (isPut ? !member->put : !(isMethod || isGet))
         return DISP_E_MEMBERNOTFOUND;
 
-    DispatchTable::Args args;
-    for (size_t k = 0; const Variant* arg = PositionalArgument(params, k); ++k)
-        args.push_back(*arg);
-    const Variant* putValue = nullptr;
-    if (isPut) {
-        const auto& named = params.rgdispidNamedArgs;
-        const auto it = std::find(named.begin(), named.end(), DISPID_PROPERTYPUT);
-        if (it != named.end() && static_cast<size_t>(it - named.begin()) < params.rgvarg.size())
-            putValue = &params.rgvarg[static_cast<size_t>(it - named.begin())];
-        else if (args.size() == 1)
-            putValue = &args[0];
-        if (!putValue)
-            return DISP_E_BADPARAMCOUNT;
-    } else if (isMethod ? args.size() != member->argCount : !args.empty()) {
-        return DISP_E_BADPARAMCOUNT;
-    }
-
     try {
+        DispatchTable::Args args;
+        for (size_t k = 0; const Variant* arg = PositionalArgument(params, k); ++k)
+            args.push_back(*arg);
+        const Variant* putValue = nullptr;
+        if (isPut) {
+            const auto& named = params.rgdispidNamedArgs;
+            const auto it = std::find(named.begin(), named.end(), DISPID_PROPERTYPUT);
+            if (it != named.end() && static_cast<size_t>(it - named.begin()) < params.rgvarg.size())
+                putValue = &params.rgvarg[static_cast<size_t>(it - named.begin())];
+            else if (args.size() == 1)
+                putValue = &args[0];
+            if (!putValue)
+                return DISP_E_BADPARAMCOUNT;
+        } else if (isMethod ? args.size() != member->argCount : !args.empty()) {
+            return DISP_E_BADPARAMCOUNT;
+        }
+
         Variant value;
         if (isPut)
             member->put(*putValue);
