@@ -1,10 +1,12 @@
 #include "platform/registry/RegistryDb.h"
 
+#include "platform/fs/FileLock.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/MachineRoot.h"
 #include "platform/registry/Registry.h"
 
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,14 @@ void Prepare(Database& db) {
 }
 
 std::shared_ptr<Database> Connect(const std::string& path) {
+    // Two processes that switch a new file to WAL at once make one of them fail at once ("database is
+    // locked", no busy wait), so connections are set up one at a time per machine.
+    std::optional<FileLock> setUp;
+    try {
+        setUp.emplace(path);
+    } catch (const std::runtime_error& e) {
+        throw RegistryError(DamagedMessage(path, e.what()));
+    }
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

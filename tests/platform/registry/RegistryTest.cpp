@@ -183,6 +183,15 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
+TEST(RegistryStartTest, TwoProcessesCreatingTheDatabaseAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        test::TempRoot root;
+        auto write = [](const char* name) { RegKey::Create(kLM, "Software\\Start")->WriteInteger(name, 1); };
+        ASSERT_TRUE(test::RunInChild([&] { write("child"); }, [&] { write("parent"); }));
+        EXPECT_EQ(RegKey::Open(kLM, "Software\\Start")->GetValueNames().size(), 2u);
+    }
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 100;
