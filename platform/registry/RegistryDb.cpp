@@ -86,7 +86,8 @@ Database::Database(std::string path, sqlite3* db, int64_t device, int64_t inode)
     : m_path(std::move(path)), m_db(db), m_device(device), m_inode(inode), m_pid(::getpid()) {}
 
 Database::~Database() {
-    // A child process must not close its parent's connection: SQLite would drop the parent's file locks.
+    // A connection must not be used across fork, not even to close it (that may checkpoint or touch the
+    // shared WAL index under the parent's feet): a forked child leaves its copy alone and opens its own.
     if (m_pid == ::getpid())
         sqlite3_close_v2(m_db);
 }
