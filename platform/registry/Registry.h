@@ -1,7 +1,8 @@
 #pragma once
 // The registry stand-in: one SQLite database per machine root (<root>/registry.db), shared by every process.
 // Keys form a tree under three roots; key and value names match without case and keep the case they were
-// written with; values keep the order in which they were created.
+// written with; values keep the order in which they were created. Every change is one SQLite transaction
+// (WAL mode, a busy timeout), so processes, threads and crashes never leave half a change behind.
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,10 @@ public:
     [[nodiscard]] std::string ReadString(std::string_view name) const;
     [[nodiscard]] int32_t ReadInteger(std::string_view name) const;
     [[nodiscard]] std::string ReadBinary(std::string_view name) const;
+    // The same reads with nullopt for a missing value, in one look-up, so that another process cannot delete
+    // the value between a test for it and the read. Another type still throws.
+    [[nodiscard]] std::optional<std::string> ReadStringIfExists(std::string_view name) const;
+    [[nodiscard]] std::optional<int32_t> ReadIntegerIfExists(std::string_view name) const;
 
     // Writes create or replace the value (an existing value keeps its place in the order and the case of its
     // name); they throw RegistryError when the key is read-only or the database cannot be written.

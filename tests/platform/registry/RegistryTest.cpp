@@ -1,16 +1,19 @@
 #include "platform/registry/Registry.h"
 
+#include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
-#include <functional>
-#include <gmock/gmock.h>
-#include <filesystem>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <gmock/gmock.h>
+#include <filesystem>
 
 namespace ovra {
 namespace {
@@ -112,7 +115,6 @@ TEST_F(RegistryTest, DeleteTreeRemovesKeysAndValuesBelow) {
     MustCreate("A").WriteString("keep", "1");
     MustCreate("A\\B").WriteString("v", "1");
     MustCreate("A\\B\\C\\D").WriteInteger("deep", 4);
-    auto stale = MustCreate("A\\B\\C");
 
     EXPECT_TRUE(RegDeleteKeyTree(kLM, "a\\b"));
     EXPECT_FALSE(RegKeyExists(kLM, "A\\B"));
@@ -121,7 +123,6 @@ TEST_F(RegistryTest, DeleteTreeRemovesKeysAndValuesBelow) {
     EXPECT_TRUE(MustCreate("A\\B").GetValueNames().empty()) << "a re-created key starts empty";
     EXPECT_FALSE(MustCreate("A\\B\\C\\D").ValueExists("deep"));
     EXPECT_THROW(RegDeleteKeyTree(kLM, ""), RegistryError);
-    (void)stale;
 }
 
 TEST_F(RegistryTest, WriteToDeletedKeyFails) {
@@ -175,21 +176,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
             shared->WriteString("last", prefix);
         }
     };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            writeMany("child");
-            ::_exit(0);
-        } catch (...) {
-            ::_exit(1);
-        }
-    }
-    writeMany("parent");
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(test::RunInChild([&] { writeMany("child"); }, [&] { writeMany("parent"); }));
 
     const auto names = key.GetValueNames();
     ASSERT_EQ(names.size(), 2u * kPerWriter);
@@ -199,21 +186,60 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
-// Fills the current root's database in a child process, so this process holds no connection to the file.
-void FillDatabaseInChild() {
+TEST(RegistryStartTest, TwoProcessesCreatingTheDatabaseAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        test::TempRoot root;
+        auto write = [](const char* name) { RegKey::Create(kLM, "Software\\Start")->WriteInteger(name, 1); };
+        ASSERT_TRUE(test::RunInChild([&] { write("child"); }, [&] { write("parent"); }));
+        EXPECT_EQ(RegKey::Open(kLM, "Software\\Start")->GetValueNames().size(), 2u);
+    }
+}
+
+TEST(RegistryCrashTest, KilledWriterLeavesWholeChangesOnly) {
+    test::TempRoot root;
     const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
     if (child == 0) {
-        try {
+        // Each Create of a deep path is one change of several keys.
+        for (int i = 0;; ++i)
+            (void)RegKey::Create(kLM, "Crash\\k" + std::to_string(i) + "\\a\\b\\c");
+    }
+    while (!RegKeyExists(kLM, "Crash\\k50"))
+        ::usleep(1000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    auto crash = RegKey::Open(kLM, "Crash"); // a fresh connection checks the whole file first
+    ASSERT_TRUE(crash);
+    const auto names = crash->GetKeyNames();
+    EXPECT_GT(names.size(), 50u);
+    for (const std::string& name : names)
+        EXPECT_TRUE(RegKeyExists(kLM, "Crash\\" + name + "\\a\\b\\c")) << name;
+}
+
+TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i)
+                RegKey::Create(kLM, "Threads")->WriteInteger(std::to_string(t) + "-" + std::to_string(i), i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(MustCreate("Threads").GetValueNames().size(), static_cast<size_t>(kThreads * kPerThread));
+}
+
+// Fills the current root's database in a child process, so this process holds no connection to the file;
+// the child's exit closes its connection, which folds the log into the database file.
+bool FillDatabaseInChild() {
+    return test::RunInChild(
+        [] {
             for (int i = 0; i < 200; ++i)
                 RegKey::Create(kLM, "Software\\K" + std::to_string(i))->WriteString("v", std::string(200, 'x'));
-            std::exit(0); // closes the connection, which folds the log into the database file
-        } catch (...) {
-            ::_exit(1);
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        },
+        {}, test::ChildEnd::RunExitHandlers);
 }
 
 TEST(RegistryDamageTest, DamagedDatabaseIsAClearErrorNamingTheFile) {
@@ -227,7 +253,7 @@ TEST(RegistryDamageTest, DamagedDatabaseIsAClearErrorNamingTheFile) {
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
         test::TempRoot root;
-        FillDatabaseInChild();
+        ASSERT_TRUE(FillDatabaseInChild());
         const std::string db = root.Path() + "registry.db";
         damage(db);
         const std::vector<std::function<void()>> calls = {
