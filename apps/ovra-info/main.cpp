@@ -1,8 +1,9 @@
 // ovra-info: runs the core start-up against the machine root and prints the installation paths and every
-// setting with its current value or default, one "name=value" per line.
+// setting with its current value or default, one "name=value" per line, and the size of the rule list.
 
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
+#include "engine/TFindList.h"
 #include "platform/fs/MachineRoot.h"
 #include "platform/registry/Registry.h"
 
@@ -67,5 +68,7 @@ int main() {
         PrintString(kSectionProfiles, name);
     for (const std::string& name : ValueNames(kSectionBand))
         PrintInteger(kSectionBand, name);
+    // The rule list is deciphered as the library does at start; a damaged resource fails here, loudly.
+    std::cout << "FindList=" << FindList().Count() << " rules\n";
     return 0;
 }
