@@ -3,6 +3,7 @@
 
 #include "core/NotifyRecord.h"
 #include "core/passwordform/TPasswordForm.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/FakeMessageBoxes.h"
 #include "platform/window/Window.h"
 #include "tests/fixtures/LangInstall.h"
@@ -84,6 +85,24 @@ TEST_F(TPasswordFormTest, WithRetypeEnterWalksOnAndAMismatchKeepsTheDialogOpen) 
     Child<QPushButton>(&form, "btnOk")->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.Password(), "abc");
+}
+
+TEST_F(TPasswordFormTest, AnotherScreenDensityLaysTheFormOutAgain) {
+    class LargeFonts final : public Desktop {
+    public:
+        ColorValue SystemColor(int index) const override { return ClassicSysColor(index); }
+        int LogicalDpiX() const override { return 120; }
+    };
+    const auto previous = SetDesktop(std::make_shared<LargeFonts>());
+    TPasswordForm form(nullptr, "Home", PasswordEntry::Single);
+    SetDesktop(previous);
+    const int labelWidth = Child<QLabel>(&form, "cPassword1")->width();
+    EXPECT_EQ(form.height(), 143) << "60 pixels less in all without the retype row";
+    EXPECT_EQ(form.width(), 400);
+    EXPECT_EQ(Child<QLabel>(&form, "cPassword1")->x(), 15);
+    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->x(), labelWidth + 50);
+    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->width(), 400 - 2 * (labelWidth + 50));
+    EXPECT_EQ(Child<QPushButton>(&form, "btnOk")->x(), 109);
 }
 
 TEST_F(TPasswordFormTest, ShowPasswordDialogAnswersOkOrCancel) {
