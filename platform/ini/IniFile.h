@@ -95,6 +95,7 @@ public:
 
 private:
     struct Impl; // sections in order with case-insensitive indexes, so lookups stay fast in large files
+    MemIniFile(std::string fileName, std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
 
