@@ -37,11 +37,13 @@ enum class Part { Name, Value };
 std::string EscapeText(std::string_view text, Part part) {
     std::string out;
     out.reserve(text.size());
+    bool leading = true; // only blanks so far: a "[" here would start a section header
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         bool escape = c == '\r' || c == '\n' || (c == '%' && EscapeAt(text, i));
         if (part == Part::Name)
-            escape = escape || c == ']' || c == '=' || (i == 0 && (c == '[' || c == ';'));
+            escape = escape || c == ']' || c == '=' || (leading && c == '[') || (i == 0 && c == ';');
+        leading = leading && (c == ' ' || c == '\t');
         if (escape) {
             out += '%';
             out += CodeOf(c);

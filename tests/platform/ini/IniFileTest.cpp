@@ -88,6 +88,7 @@ TEST_P(IniFormTest, PageTextCannotAddEntriesAndReadsBackUnchanged) {
         {"a]b", "line\nbreak"},
         {"k=v", "=="},
         {"[Evil]", "x"},
+        {" \t[Evil", "]"},
         {";comment", "y"},
         {"%0D%3D%25", "%0A%5D literal escapes"},
         {"tail\r", "\r"},

@@ -8,6 +8,7 @@
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <gmock/gmock.h>
 #include <filesystem>
 
@@ -180,6 +181,20 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
         EXPECT_EQ(key.ReadInteger("child" + std::to_string(i)), i);
         EXPECT_EQ(key.ReadInteger("parent" + std::to_string(i)), i);
     }
+}
+
+TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i)
+                RegKey::Create(kLM, "Threads")->WriteInteger(std::to_string(t) + "-" + std::to_string(i), i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(MustCreate("Threads").GetValueNames().size(), static_cast<size_t>(kThreads * kPerThread));
 }
 
 // Fills the current root's database in a child process, so this process holds no connection to the file;
