@@ -1,5 +1,7 @@
 #include "core/SystemRoutines.h"
 
+#include "core/OvraConst.h"
+
 #include "platform/shell/StartProcess.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/Desktop.h"
@@ -10,8 +12,6 @@
 
 namespace ovra {
 namespace {
-
-constexpr char kCaption[] = "OvraScribe";
 
 std::string NameAndVersion(const char* name, int major, int minor) {
     char buf[96];
@@ -88,7 +88,7 @@ int GetWindowsVersionKind(const OsVersionInfo& info) {
 bool IsSmallFonts() { return ScreenPixelsPerInchX() == 96; }
 
 void ShowInfo(const std::string& text) {
-    ShowMessageBox({nullptr, text, kCaption, MsgButtons::Ok, MsgIcon::Information});
+    ShowMessageBox({nullptr, text, std::string(OvraConst::ApplicationTitle), MsgButtons::Ok, MsgIcon::Information});
 }
 
 void ExecFile(NativeWindow* owner, const std::string& operation, const std::string& fileName,
@@ -101,7 +101,7 @@ void ExecFile(NativeWindow* owner, const std::string& operation, const std::stri
         error = StartDocument(fileName, args, folder);
     }
     if (error != 0)
-        ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), kCaption, MsgButtons::Ok, MsgIcon::Error});
+        ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), std::string(OvraConst::ApplicationTitle), MsgButtons::Ok, MsgIcon::Error});
 }
 
 } // namespace ovra
