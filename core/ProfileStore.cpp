@@ -24,9 +24,6 @@
 namespace ovra {
 namespace {
 
-// Names the pipe over which Profiles receives the password of the profile it starts with.
-constexpr char kEditorEntryFdVariable[] = "OVRA_PROFILES_ENTRY_FD";
-
 std::string ProfilesKeyPath() { return std::string(SettingsKey) + "\\" + std::string(kSectionProfiles); }
 
 // The registered names in registry order; nullopt when there is no list (or no readable registry).
@@ -186,12 +183,12 @@ void RunProfilesEditor() {
     }
     std::string entry = PwdCacheEntry{profileName, *password}.Line();
     SecureWipe(*password);
-    const int error = StartProgramWithSecret(program, {}, ProfilesPath(), kEditorEntryFdVariable, entry);
+    const int error = StartProgramWithSecret(program, {}, ProfilesPath(), kProfilesEditorEntryVariable, entry);
     SecureWipe(entry);
     if (error != 0)
         ShowStartError(nullptr, error);
 }
 
-std::optional<std::string> ReceiveProfilesEditorEntry() { return ReceiveSecret(kEditorEntryFdVariable); }
+std::optional<std::string> ReceiveProfilesEditorEntry() { return ReceiveSecret(kProfilesEditorEntryVariable); }
 
 } // namespace ovra
