@@ -217,6 +217,7 @@ constexpr char kEditorScript[] = R"sh(#!/bin/sh
 {
   echo "args=$#"
   echo "dir=$(pwd)/"
+  echo "secret-in-environment=$(env | grep -c S3cr3t)"
   if [ -n "$OVRA_PROFILES_ENTRY_FD" ]; then echo "entry=$(cat /dev/fd/$OVRA_PROFILES_ENTRY_FD)"; else echo "entry-none"; fi
 } > record.tmp
 mv record.tmp record
@@ -228,7 +229,7 @@ protected:
         const std::string program = m_install.Root().WriteFile("inst/Profiles", kEditorScript);
         ::chmod(program.c_str(), 0755);
         RegWriteString("ProfilesExe", program, kSectionCommon);
-        m_install.WriteProfile("Safe", {}, "p=w");
+        m_install.WriteProfile("Safe", {}, "S3cr3t=x");
     }
     std::string Record() const {
         const std::string path = m_install.DataDir() + "record";
@@ -243,24 +244,24 @@ protected:
 };
 
 TEST_F(RunProfilesEditorTest, HandsTheCachedPasswordOverAPipeNeverOnTheCommandLine) {
-    m_install.answers = {"p=w"};
+    m_install.answers = {"S3cr3t=x"};
     ASSERT_TRUE(m_install.Profile().LoadProfile("Safe"));
     RunProfilesEditor();
-    EXPECT_EQ(Record(), "args=0\ndir=" + m_install.DataDir() + "\nentry=Safe=p=w\n");
+    EXPECT_EQ(Record(), "args=0\ndir=" + m_install.DataDir() + "\nsecret-in-environment=0\nentry=Safe=S3cr3t=x\n");
 }
 
 TEST_F(RunProfilesEditorTest, StartsWithoutEntryWhileTheProfileIsStillLocked) {
     m_install.answers = {std::nullopt};
     ASSERT_FALSE(m_install.Profile().LoadProfile("Safe"));
     RunProfilesEditor();
-    EXPECT_EQ(Record(), "args=0\ndir=" + m_install.DataDir() + "\nentry-none\n");
+    EXPECT_EQ(Record(), "args=0\ndir=" + m_install.DataDir() + "\nsecret-in-environment=0\nentry-none\n");
 }
 
 TEST_F(RunProfilesEditorTest, FailedStartShowsTheSystemsErrorBox) {
     FakeMessageBoxes boxes;
     RegWriteString("ProfilesExe", m_install.Root().Path() + "inst/NoSuchProgram", kSectionCommon);
     RunProfilesEditor();
-    PwdCache().Set("Safe", "p=w");
+    PwdCache().Set("Safe", "S3cr3t=x");
     m_install.answers = {};
     ASSERT_TRUE(m_install.Profile().LoadProfile("Safe"));
     RunProfilesEditor();
