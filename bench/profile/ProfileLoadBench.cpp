@@ -28,8 +28,8 @@ std::string ProfileText(std::string_view password) {
     for (const ovra::ProfileSectionDef& section : ovra::ProfileSections()) {
         text += "[" + std::string(section.section) + "]\r\n";
         for (const ovra::ProfileKeyDef& key : section.keys)
-            text += std::string(key.key) + "=" +
-                    ovra::EncryptString("value of " + std::string(key.key), password) + "\r\n";
+            text +=
+                std::string(key.key) + "=" + ovra::EncryptString("value of " + std::string(key.key), password) + "\r\n";
     }
     return text;
 }
@@ -70,8 +70,12 @@ void Load(benchmark::State& state, const std::string& name) {
     }
 }
 
-void BM_LoadPlain(benchmark::State& state) { Load(state, "Plain"); }
-void BM_LoadLocked(benchmark::State& state) { Load(state, "Locked"); }
+void BM_LoadPlain(benchmark::State& state) {
+    Load(state, "Plain");
+}
+void BM_LoadLocked(benchmark::State& state) {
+    Load(state, "Locked");
+}
 BENCHMARK(BM_LoadPlain);
 BENCHMARK(BM_LoadLocked);
 

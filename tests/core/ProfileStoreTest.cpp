@@ -38,7 +38,7 @@ TEST_F(ProfileStoreTest, EncryptedFlagReadsAsAnInteger) {
         const char* header;
         bool locked;
     } cases[] = {
-        {"Encrypted=1", true}, {"Encrypted=2", true},  {"Encrypted=0", false},
+        {"Encrypted=1", true},    {"Encrypted=2", true}, {"Encrypted=0", false},
         {"Encrypted=yes", false}, {"Encrypted=", false}, {"Other=1", false},
     };
     for (const auto& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(ProfileStoreTest, PasswordCheckProvesAgainstTheHeaderAndDropsWrongCacheEn
         const char* password;
         bool right;
     } cases[] = {
-        {"Safe", "pw=1", true}, {"Safe", "pw", false},     {"Safe", "PW=1", false},
+        {"Safe", "pw=1", true}, {"Safe", "pw", false},    {"Safe", "PW=1", false},
         {"Safe", "", false},    {"Missing", "pw", false}, {"NoCheck", "pw", false},
     };
     for (const auto& c : cases) {

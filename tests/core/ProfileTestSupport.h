@@ -36,7 +36,9 @@ inline std::vector<ProfileRow> SampleRows() {
             {"Personal", "LastName", "Gr\xFCn"},
             {"Personal", "BirthDate", "05/03/1970"},
             {"Personal", "BirthDay", "05"},
-            {"Contact", "HomePhone", "44\x07" "20 7123"},
+            {"Contact", "HomePhone",
+             "44\x07"
+             "20 7123"},
             {"Contact", "JobPhone", "12345"},
             {"Contact", "Email", "anna@example.org"},
             {"Address", "Country", "UK"},

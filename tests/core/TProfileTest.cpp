@@ -252,8 +252,8 @@ TEST_F(TProfileTest, LoadLangFillsCaptionsWithNameFallbacks) {
 
     m_profile.LoadLang();
     EXPECT_TRUE(m_profile.FLangLoaded());
-    EXPECT_EQ(m_profile.self_lang(), (std::vector<std::string>{"Zusammenfassung", "Zusammenfassung", "Personal",
-                                                               "Personal"}));
+    EXPECT_EQ(m_profile.self_lang(),
+              (std::vector<std::string>{"Zusammenfassung", "Zusammenfassung", "Personal", "Personal"}));
     EXPECT_EQ(m_profile.name_lang(), (std::vector<std::string>{"Voller Name", "Address", "Vorname", "LastName"}));
 
     RegWriteString("Lang", "Klingon", kSectionCommon); // falls back to "Profile.eng", which is missing

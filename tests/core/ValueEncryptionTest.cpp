@@ -70,7 +70,8 @@ TEST_F(ValueEncryptionTest, WindowsOnSeveralThreadsLoadAndEncryptAtOnce) {
             WindowContextScope scope(window);
             window.SetProfile(std::make_unique<TProfile>());
             for (int round = 0; round < kRounds; ++round) {
-                if (!ThreadProfile()->LoadProfile(name) || ThreadProfile()->Getvalue("FullName", 0) != "Anna Maria Gr\xFCn")
+                if (!ThreadProfile()->LoadProfile(name) ||
+                    ThreadProfile()->Getvalue("FullName", 0) != "Anna Maria Gr\xFCn")
                     failures[i] = "load of " + name;
                 const std::string value = name + " value " + std::to_string(round);
                 const std::string stored = EncryptValue(value, "");
