@@ -14,6 +14,10 @@ PwdCacheEntry PwdCacheEntry::Parse(std::string_view line) {
     return {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))};
 }
 
+PwdCacheEntry::~PwdCacheEntry() {
+    SecureWipe(password);
+}
+
 std::string PwdCacheEntry::Line() const {
     return name + "=" + password;
 }
@@ -42,12 +46,17 @@ std::optional<std::string> PasswordCache::Lookup(std::string_view name) const {
 void PasswordCache::Set(std::string_view name, std::string_view password) {
     std::lock_guard lock(m_mutex);
     const auto it = FindEntry(m_entries, name);
-    if (it == m_entries.end()) {
-        m_entries.push_back(PwdCacheEntry::Parse(std::string(name) + "=" + std::string(password)));
+    if (it != m_entries.end()) {
+        SecureWipe(it->password);
+        it->password = password;
         return;
     }
-    SecureWipe(it->password);
-    it->password = password;
+    // Through the entry line, so that a name holding "=" splits as the line does (and is never found).
+    std::string line;
+    line.reserve(name.size() + 1 + password.size());
+    line.append(name).append("=").append(password);
+    m_entries.push_back(PwdCacheEntry::Parse(line));
+    SecureWipe(line);
 }
 
 bool PasswordCache::Remove(std::string_view name) {
@@ -62,8 +71,6 @@ bool PasswordCache::Remove(std::string_view name) {
 
 void PasswordCache::Clear() {
     std::lock_guard lock(m_mutex);
-    for (PwdCacheEntry& entry : m_entries)
-        SecureWipe(entry.password);
     m_entries.clear();
 }
 

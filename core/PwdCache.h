@@ -11,9 +11,12 @@
 namespace ovra {
 
 // One PwdCacheEntry line: the name is the text before the first "=", the password all that follows it.
+// Every entry wipes its password when it goes, temporaries and the cache's moved-away copies included.
 struct PwdCacheEntry {
     std::string name;
     std::string password;
+
+    ~PwdCacheEntry();
 
     [[nodiscard]] static PwdCacheEntry Parse(std::string_view line);
     [[nodiscard]] std::string Line() const;
