@@ -40,12 +40,11 @@ std::optional<std::vector<std::string>> RegisteredNames() {
     }
 }
 
+// Compared with case: a name whose case changed names another file here, so the list did change.
 bool SameNames(std::vector<std::string> a, std::vector<std::string> b) {
-    auto less = [](const std::string& x, const std::string& y) { return CompareText(x, y) < 0; };
-    std::sort(a.begin(), a.end(), less);
-    std::sort(b.begin(), b.end(), less);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return SameText(x, y); });
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
 }
 
 bool ProfileFileExists(const std::string& name) {

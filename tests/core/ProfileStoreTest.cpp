@@ -107,6 +107,8 @@ TEST_F(ProfileStoreTest, SyncComparesNamesAndNotCounts) {
         {"a new file", {"A"}, {"A", "B"}, true, {"A", "B"}, 2},
         {"no list yet", {}, {"A", "B"}, true, {"A", "B"}, 1},
         {"registered name that would leave the folder", {"A", "../A"}, {"A"}, true, {"A"}, 2},
+        // The sole name becomes current, the sync renames it to its file's case, and that becomes current.
+        {"a name whose file has another case", {"home"}, {"Home"}, true, {"Home"}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -281,6 +283,7 @@ TEST(ProfilesEditorEntryTest, ReadsTheHandedLineOnceAndOnlyFromAPipe) {
     ::close(fds[1]);
     ::setenv(kProfilesEditorEntryVariable, std::to_string(fds[0]).c_str(), 1);
     EXPECT_EQ(ReceiveProfilesEditorEntry(), line);
+    EXPECT_EQ(::fcntl(fds[0], F_GETFD), -1) << "closed, so nothing Profiles starts inherits it";
     EXPECT_EQ(std::getenv(kProfilesEditorEntryVariable), nullptr);
     EXPECT_EQ(ReceiveProfilesEditorEntry(), std::nullopt);
 
