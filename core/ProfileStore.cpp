@@ -18,6 +18,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/StartProcess.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/LocaleOrder.h"
 
 #include <algorithm>
 
@@ -101,8 +102,7 @@ bool IsProfileEncrypted(std::string_view name) {
 void GetProfileList(std::vector<std::string>& list) {
     if (auto names = RegisteredNames())
         list = std::move(*names);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+    SortLocaleAware(list);
     if (list.size() != 1)
         return;
     const std::string current = RegReadString("CurrentProfile", kSectionCommon);

@@ -72,9 +72,10 @@ TEST_F(ProfileStoreTest, ProfileListIsSortedWithoutCaseAndKeptWithoutARegistryLi
     Names list = {"kept", "also kept"};
     GetProfileList(list);
     EXPECT_EQ(list, (Names{"also kept", "kept"}));
-    m_install.Register({"beta", "Alpha", "\xC4rger", "gamma"});
+    // The same in every Latin locale (the locales' own orders are the text layer's test).
+    m_install.Register({"beta", "Gamma", "Alpha", "delta"});
     GetProfileList(list);
-    EXPECT_EQ(list, (Names{"Alpha", "beta", "gamma", "\xC4rger"}));
+    EXPECT_EQ(list, (Names{"Alpha", "beta", "delta", "Gamma"}));
     EXPECT_TRUE(m_install.notices.empty());
 }
 
