@@ -44,6 +44,10 @@ std::optional<std::string> PasswordCache::Lookup(std::string_view name) const {
 }
 
 void PasswordCache::Set(std::string_view name, std::string_view password) {
+    // The line of a name holding "=" splits at that "=": the entry could never be found under its name, and
+    // it would pass as a (wrong) password of the name before the "=", refusing that profile without asking.
+    if (name.find('=') != std::string_view::npos)
+        return;
     std::lock_guard lock(m_mutex);
     const auto it = FindEntry(m_entries, name);
     if (it != m_entries.end()) {
@@ -51,12 +55,7 @@ void PasswordCache::Set(std::string_view name, std::string_view password) {
         it->password = password;
         return;
     }
-    // Through the entry line, so that a name holding "=" splits as the line does (and is never found).
-    std::string line;
-    line.reserve(name.size() + 1 + password.size());
-    line.append(name).append("=").append(password);
-    m_entries.push_back(PwdCacheEntry::Parse(line));
-    SecureWipe(line);
+    m_entries.push_back({std::string(name), std::string(password)});
 }
 
 bool PasswordCache::Remove(std::string_view name) {

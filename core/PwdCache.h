@@ -33,7 +33,8 @@ public:
 
     // The password of the first entry of that name, or nullopt when there is none.
     [[nodiscard]] std::optional<std::string> Lookup(std::string_view name) const;
-    // Replaces the password of the first entry of that name, or appends an entry when there is none.
+    // Replaces the password of the first entry of that name, or appends an entry when there is none. A name
+    // that holds "=" is not kept: no lookup could find it.
     void Set(std::string_view name, std::string_view password);
     // Removes the first entry of that name; false when there was none.
     bool Remove(std::string_view name);

@@ -209,6 +209,8 @@ TEST_F(ProfileStoreTest, CacheEntriesSplitAtTheFirstEqualsSign) {
     EXPECT_EQ(PwdCache().Lines(), Names{"Home=c"}) << "one entry per name, the first keeps its place and case";
     PwdCache().Set("x=y", "pw");
     EXPECT_EQ(PwdCache().Lookup("x=y"), std::nullopt) << "a name with \"=\" is never found";
+    EXPECT_EQ(PwdCache().Lookup("x"), std::nullopt) << "nor taken for the profile before its \"=\"";
+    EXPECT_EQ(PwdCache().Lines(), Names{"Home=c"});
     EXPECT_EQ(PwdCacheEntry::Parse("Home=a=b").password, "a=b");
     EXPECT_TRUE(PwdCache().Remove("home"));
     EXPECT_FALSE(PwdCache().Remove("home"));
