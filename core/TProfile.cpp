@@ -125,9 +125,6 @@ bool TProfile::LoadProfile(const std::string& name) {
     }
 
     ReadRows(fileName);
-    m_sections.insert(m_sections.begin(), {std::string(kSummarySection), std::string(kSummarySection)});
-    m_keys.insert(m_keys.begin(), {std::string(kFullName), std::string(kAddress)});
-    m_values.insert(m_values.begin(), {std::string(), std::string()});
     m_loaded = true;
     return true;
 }
@@ -135,12 +132,25 @@ bool TProfile::LoadProfile(const std::string& name) {
 void TProfile::ReadRows(const std::string& fileName) {
     // Read at once and whole: a file that vanished since it was found is an error, never an empty profile.
     const MemIniFile ini = MemIniFile::FromText(fileName, ReadFileBytes(fileName));
+    std::vector<std::pair<std::string, IniPairs>> sections;
+    size_t rows = 2;
     for (const std::string& section : ini.ReadSections()) {
         if (section == kProfileHeaderSection)
             continue;
-        for (auto& [key, stored] : ini.ReadSectionValues(section)) {
+        sections.emplace_back(section, ini.ReadSectionValues(section));
+        rows += sections.back().second.size();
+    }
+    // Room for every row before the first is decrypted: a growing list would leave moved-away copies of the
+    // values behind, out of reach of the wiping.
+    m_values.reserve(rows);
+    // The two composed rows first, then the file's.
+    m_sections.assign(2, std::string(kSummarySection));
+    m_keys = {std::string(kFullName), std::string(kAddress)};
+    m_values.resize(2);
+    for (auto& [section, pairs] : sections) {
+        for (auto& [key, stored] : pairs) {
             m_sections.push_back(section);
-            m_keys.push_back(key);
+            m_keys.push_back(std::move(key));
             // Under the password just proved, whichever profile the window holds; plain when not locked.
             m_values.push_back(DecryptWithKey(stored, m_password));
         }
