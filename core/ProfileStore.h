@@ -23,9 +23,10 @@ void DeleteProfileFromRegistry(std::string_view name);
 [[nodiscard]] bool IsProfileEncrypted(std::string_view name);
 
 // Replaces `list` with the registered names sorted without case in the user's locale order (it keeps its
-// content when the registry has no list). When exactly one profile is registered and it is not current, it becomes current and every window
-// is told (notification 1003, empty name and password) - only when the registry really took the change, so a
-// registry that refuses writes cannot start an endless round of notifications.
+// content when the registry has no list). When exactly one profile is registered and it is not current, it
+// becomes current and every window is told (notification 1003, empty name and password) - only when the
+// registry really took the change, so a registry that refuses writes cannot start an endless round of
+// notifications.
 void GetProfileList(std::vector<std::string>& list);
 
 // Brings the registry's list in line with the profile files: a registered name without a file goes, every
