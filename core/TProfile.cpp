@@ -83,10 +83,12 @@ void TProfile::ClearRows() {
 bool TProfile::ClearProfile() {
     ClearRows();
     m_loaded = false;
-    // No file can belong to an empty name (nothing was ever loaded): not locked.
-    m_locked = !m_name.empty() && IsProfileEncrypted(m_name);
+    // The password goes before the lock is read again: a file that cannot be read is an error that passes on,
+    // and a logout must not leave the password behind for it.
     SetPassword({});
     PwdCache().Remove(m_name);
+    // No file can belong to an empty name (nothing was ever loaded): not locked.
+    m_locked = !m_name.empty() && IsProfileEncrypted(m_name);
     return true;
 }
 

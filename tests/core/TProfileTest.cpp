@@ -226,6 +226,23 @@ TEST_F(TProfileTest, ClearProfileLogsOutAndReadsTheLockAgain) {
     EXPECT_FALSE(m_profile.FLocked());
 }
 
+TEST_F(TProfileTest, FileThatCannotBeReadIsAnErrorAndLogoutStillDropsThePassword) {
+    m_install.WriteProfile("Safe", SampleRows(), "pw");
+    m_install.answers = {"pw"};
+    ASSERT_TRUE(m_profile.LoadProfile("Safe"));
+    // A regular file whose every read fails.
+    std::filesystem::remove(m_install.FileOf("Safe"));
+    std::filesystem::create_symlink("/proc/self/mem", m_install.FileOf("Safe"));
+
+    EXPECT_THROW(m_profile.ClearProfile(), std::exception);
+    EXPECT_FALSE(m_profile.FLoaded());
+    EXPECT_EQ(m_profile.FPassword(), "");
+    EXPECT_EQ(PwdCache().Lookup("Safe"), std::nullopt);
+    EXPECT_THROW(m_profile.LoadProfile("Safe"), std::exception);
+    EXPECT_FALSE(m_profile.FLoaded());
+    EXPECT_EQ(m_profile.Count(), 0u);
+}
+
 TEST_F(TProfileTest, NamesThatCouldLeaveTheProfilesFolderAreRefused) {
     m_install.Root().WriteFile("inst/secret.ini", "[Personal]\r\nFirstName=Eve\r\n");
     m_install.WriteProfile("Home", SampleRows());
