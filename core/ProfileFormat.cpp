@@ -39,6 +39,9 @@ constexpr ProfileKeyDef kPrivacy[] = {
     {"UserID", K::Text}, {"Password", K::Text}, {"PasswordQuestion", K::List}, {"PasswordAnswer", K::Text}};
 constexpr ProfileKeyDef kCustom[] = {{"Comments", K::Memo}};
 
+constexpr DerivedDateKey kBirthDateParts[] = {{"BirthDay", "dd"}, {"BirthMonth", "mm"}, {"BirthYear", "yyyy"}};
+constexpr DerivedDateKey kCardExpiresParts[] = {{"CardExpiresMonth", "mm"}, {"CardExpiresYear", "yyyy"}};
+
 constexpr std::array<ProfileSectionDef, 8> kSections = {{
     {"Personal", kPersonal},
     {"Contact", kContact},
@@ -97,8 +100,12 @@ PhoneValue SplitPhone(std::string_view stored) {
     return {std::string(stored.substr(0, sep)), std::string(stored.substr(sep + 1))};
 }
 
-std::string DatePartDay(const CalendarDate& date) { return FormatDate("dd", date); }
-std::string DatePartMonth(const CalendarDate& date) { return FormatDate("mm", date); }
-std::string DatePartYear(const CalendarDate& date) { return FormatDate("yyyy", date); }
+std::span<const DerivedDateKey> DerivedDateKeys(std::string_view dateKey) {
+    if (dateKey == "BirthDate")
+        return kBirthDateParts;
+    if (dateKey == "CardExpires")
+        return kCardExpiresParts;
+    return {};
+}
 
 } // namespace ovra

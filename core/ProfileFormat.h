@@ -60,9 +60,14 @@ struct PhoneValue {
 [[nodiscard]] PhoneValue SplitPhone(std::string_view stored);
 
 // Dates are written and read in the process's short date format "dd/mm/yyyy" with DateToStr and TryStrToDate
-// (core/FormatSettings.h). The derived keys written beside a date hold its parts: "dd", "mm" and "yyyy".
-[[nodiscard]] std::string DatePartDay(const CalendarDate& date);
-[[nodiscard]] std::string DatePartMonth(const CalendarDate& date);
-[[nodiscard]] std::string DatePartYear(const CalendarDate& date);
+// (core/FormatSettings.h). Beside BirthDate and CardExpires the writer stores their parts under the derived
+// keys, each formatted with FormatDate and its pattern, for forms that ask for the parts separately; the
+// editor never reads them back.
+struct DerivedDateKey {
+    std::string_view key;
+    std::string_view pattern;
+};
+// The derived keys of a date key, in file order; empty for every other key.
+[[nodiscard]] std::span<const DerivedDateKey> DerivedDateKeys(std::string_view dateKey);
 
 } // namespace ovra

@@ -142,12 +142,20 @@ TEST(ProfileFormat, PhoneValues) {
 }
 
 TEST(ProfileFormat, DatesAndTheirParts) {
+    // The derived keys of a date, as the writer stores them beside it.
+    const auto derived = [](std::string_view dateKey, const CalendarDate& date) {
+        std::string written;
+        for (const DerivedDateKey& part : DerivedDateKeys(dateKey)) {
+            EXPECT_EQ(FindProfileKeySection(part.key), FindProfileKeySection(dateKey)) << part.key;
+            written += std::string(part.key) + "=" + FormatDate(part.pattern, date) + ";";
+        }
+        return written;
+    };
     const CalendarDate birth{5, 3, 1970};
     EXPECT_EQ(DateToStr(birth), "05/03/1970");
-    EXPECT_EQ(DatePartDay(birth), "05");
-    EXPECT_EQ(DatePartMonth(birth), "03");
-    EXPECT_EQ(DatePartYear(birth), "1970");
-    EXPECT_EQ(DatePartYear({1, 1, 987}), "0987");
+    EXPECT_EQ(derived("BirthDate", birth), "BirthDay=05;BirthMonth=03;BirthYear=1970;");
+    EXPECT_EQ(derived("CardExpires", {1, 11, 987}), "CardExpiresMonth=11;CardExpiresYear=0987;");
+    EXPECT_EQ(derived("ValidFrom", birth), "");
     EXPECT_EQ(FormatDate("d/m/yy, dd.mm.yyyy", {7, 9, 2005}), "7/9/05, 07.09.2005");
 
     struct Case {
