@@ -1,8 +1,6 @@
 #include "core/ProfileFormat.h"
 
 #include <array>
-#include <charconv>
-#include <cstdio>
 
 namespace ovra {
 namespace {
@@ -41,6 +39,9 @@ constexpr ProfileKeyDef kPrivacy[] = {
     {"UserID", K::Text}, {"Password", K::Text}, {"PasswordQuestion", K::List}, {"PasswordAnswer", K::Text}};
 constexpr ProfileKeyDef kCustom[] = {{"Comments", K::Memo}};
 
+constexpr DerivedDateKey kBirthDateParts[] = {{"BirthDay", "dd"}, {"BirthMonth", "mm"}, {"BirthYear", "yyyy"}};
+constexpr DerivedDateKey kCardExpiresParts[] = {{"CardExpiresMonth", "mm"}, {"CardExpiresYear", "yyyy"}};
+
 constexpr std::array<ProfileSectionDef, 8> kSections = {{
     {"Personal", kPersonal},
     {"Contact", kContact},
@@ -51,21 +52,6 @@ constexpr std::array<ProfileSectionDef, 8> kSections = {{
     {"Privacy", kPrivacy},
     {"Custom", kCustom},
 }};
-
-std::string TwoDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
-bool ParseDigits(std::string_view text, int& out) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc();
-}
 
 } // namespace
 
@@ -114,37 +100,12 @@ PhoneValue SplitPhone(std::string_view stored) {
     return {std::string(stored.substr(0, sep)), std::string(stored.substr(sep + 1))};
 }
 
-std::string FormatProfileDate(const ProfileDate& date) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.day, date.month, date.year);
-    return buf;
-}
-
-bool ParseProfileDate(std::string_view text, ProfileDate& date) {
-    const size_t a = text.find('/');
-    const size_t b = a == std::string_view::npos ? a : text.find('/', a + 1);
-    if (b == std::string_view::npos)
-        return false;
-    ProfileDate d;
-    if (!ParseDigits(text.substr(0, a), d.day) || !ParseDigits(text.substr(a + 1, b - a - 1), d.month) ||
-        !ParseDigits(text.substr(b + 1), d.year))
-        return false;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.year < 1 || d.year > 9999)
-        return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    if (d.day > kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0))
-        return false;
-    date = d;
-    return true;
-}
-
-std::string DatePartDay(const ProfileDate& date) { return TwoDigits(date.day); }
-std::string DatePartMonth(const ProfileDate& date) { return TwoDigits(date.month); }
-std::string DatePartYear(const ProfileDate& date) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", date.year);
-    return buf;
+std::span<const DerivedDateKey> DerivedDateKeys(std::string_view dateKey) {
+    if (dateKey == "BirthDate")
+        return kBirthDateParts;
+    if (dateKey == "CardExpires")
+        return kCardExpiresParts;
+    return {};
 }
 
 } // namespace ovra

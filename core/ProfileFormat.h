@@ -1,6 +1,18 @@
 #pragma once
 // The profile file: its sections, keys and their order, the value forms, and the empty-profile template.
 // Defined once here and used by the add-on (which reads profile files) and by Profiles (which writes them).
+//
+// A profile file is an INI file read and written through the INI classes (platform/ini). The header section
+// holds "Encrypted" (1 locked, 0 not) and "Value" (the password's EncryptedText under itself, or empty); both
+// stay plain. In a locked profile every value of the data sections, empty and derived ones included, is stored
+// as its EncryptedText under the password (core/RC6.h), so it is hexadecimal text on one line.
+//
+// Comments holds the memo's whole text, its lines joined by CR LF, but an INI value is one line. An unlocked
+// profile stores it as it is and leaves the line breaks to the INI classes: they write a CR or LF in a value as
+// %0D or %0A (and a "%" that would read back as such an escape as %25) and restore them on read, so the value
+// keeps its one line, no line of it can pass for an entry, and every reader gets the text back unchanged.
+
+#include "core/FormatSettings.h"
 
 #include <span>
 #include <string>
@@ -47,16 +59,15 @@ struct PhoneValue {
 // A value without the separator reads as an empty code and the whole value as the number.
 [[nodiscard]] PhoneValue SplitPhone(std::string_view stored);
 
-// Dates in the process-wide short date format "dd/mm/yyyy".
-struct ProfileDate {
-    int day = 0, month = 0, year = 0;
+// Dates are written and read in the process's short date format "dd/mm/yyyy" with DateToStr and TryStrToDate
+// (core/FormatSettings.h). Beside BirthDate and CardExpires the writer stores their parts under the derived
+// keys, each formatted with FormatDate and its pattern, for forms that ask for the parts separately; the
+// editor never reads them back.
+struct DerivedDateKey {
+    std::string_view key;
+    std::string_view pattern;
 };
-[[nodiscard]] std::string FormatProfileDate(const ProfileDate& date);
-// False when the text is not a valid "dd/mm/yyyy" date (the day must exist in that month).
-[[nodiscard]] bool ParseProfileDate(std::string_view text, ProfileDate& date);
-// The derived parts written beside a date: "dd", "mm" and "yyyy".
-[[nodiscard]] std::string DatePartDay(const ProfileDate& date);
-[[nodiscard]] std::string DatePartMonth(const ProfileDate& date);
-[[nodiscard]] std::string DatePartYear(const ProfileDate& date);
+// The derived keys of a date key, in file order; empty for every other key.
+[[nodiscard]] std::span<const DerivedDateKey> DerivedDateKeys(std::string_view dateKey);
 
 } // namespace ovra

@@ -71,8 +71,8 @@ void TFindList::BuildMatchers() {
 void TFindList::FindStr(std::string_view text, std::string_view name, std::string& key) const {
     key.clear();
     const std::string t = AnsiLowerCase(" " + std::string(text) + " ");
-    // A field without a name attribute must not match every rule that lists no names (",," is in ",,").
     const PairFilter pairs(t);
+    // A field without a name attribute must not match every rule that lists no names (",," is in ",,").
     const std::string lowerName = name.empty() ? std::string() : "," + AnsiLowerCase(name) + ",";
 
     double bestScore = -1.0;

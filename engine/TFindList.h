@@ -26,8 +26,8 @@ public:
     void LoadFromText(std::string_view rulesText);
 
     // The key of the best-scoring rule for a field with label Text and name attribute Name, or empty when no
-    // rule scores above 0; of equal scores the earlier rule wins. Scores are kept per call, so threads may
-    // call this at once.
+    // rule scores above 0; of equal scores the earlier rule wins. A field without a name attribute gains
+    // nothing from the rules' name lists. Scores are kept per call, so threads may call this at once.
     void FindStr(std::string_view text, std::string_view name, std::string& key) const;
 
     // The list's own rows (the rule keys, in the order of the rules text) and the three value lists.

@@ -1,6 +1,7 @@
 #include "platform/fs/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ovra {
 namespace {
@@ -27,6 +29,20 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
         }
         done += static_cast<size_t>(n);
     }
+}
+
+// A new file beside `path` for its next content, created like any new file (0666 less the umask, which is
+// never changed: other threads create files meanwhile). The name is unique by process and counter; O_EXCL
+// never takes over a file left by a process that died.
+int CreateTemporary(const std::string& path, std::string& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -72,29 +88,26 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
+    std::string tmp;
+    int fd = CreateTemporary(path, tmp);
     if (fd < 0)
         throw FileError("write", path, errno);
     try {
         WriteAll(fd, bytes, path);
-        // Keep the permissions of the file being replaced; a new file gets the usual 0644 less the umask.
+        // Keep the permissions of the file being replaced; a new file keeps those it was created with.
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
+        if (::stat(path.c_str(), &st) == 0)
             ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-        }
         if (::fsync(fd) != 0)
             throw FileError("flush", path, errno);
-        if (::close(fd) != 0) {
-            ::unlink(tmp.c_str());
+        // The descriptor is gone after close even when it fails; closing it twice could close another
+        // thread's file.
+        const int closed = ::close(std::exchange(fd, -1));
+        if (closed != 0)
             throw FileError("write", path, errno);
-        }
     } catch (...) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(tmp.c_str());
         throw;
     }

@@ -133,7 +133,9 @@ std::string Utf8ToAnsi(std::string_view utf8) {
             }
             cp = (cp << 6) | (cont & 0x3F);
         }
-        if (!ok) {
+        // A longer form than the code point needs (an overlong "/" or NUL) is malformed too.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kLeast[extra]) {
             out += '?';
             ++i;
             continue;

@@ -22,6 +22,12 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the replaced file are kept";
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"a.ini"});
+
+    const mode_t previous = ::umask(027);
+    WriteFileAtomic(root.Path() + "new.ini", "x");
+    ::umask(previous);
+    ASSERT_EQ(::stat((root.Path() + "new.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a new file: 0666 less the umask";
 }
 
 TEST(Files, FailuresNameTheFile) {

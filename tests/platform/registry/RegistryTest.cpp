@@ -76,6 +76,9 @@ TEST_F(RegistryTest, TypedReadsRoundTripAndMismatchNamesKeyAndValue) {
     key.WriteInteger("min", INT32_MIN);
     key.WriteInteger("max", INT32_MAX);
     key.WriteBinary("bin", std::string("\0\xFF\x01", 3));
+    const std::string megabyte(1 << 20, '\xE9');
+    key.WriteString("big", megabyte);
+    EXPECT_EQ(key.ReadString("big"), megabyte);
     EXPECT_EQ(key.ReadString("s"), std::string("a\0b", 3));
     EXPECT_EQ(key.ReadString("empty"), "");
     EXPECT_EQ(key.ReadInteger("min"), INT32_MIN);

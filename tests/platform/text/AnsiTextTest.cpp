@@ -47,6 +47,8 @@ TEST(AnsiText, Utf8ThatAnsiCannotHoldBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("\xFF\xFEok"), "??ok");         // bytes that never start a sequence
     EXPECT_EQ(Utf8ToAnsi("\xC3(x"), "?(x");              // bad continuation byte
     EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");      // emoji
+    EXPECT_EQ(Utf8ToAnsi("\xC0\xAF\xE0\x80\xAE"), "?????"); // overlong "/" and "." are no characters
+    EXPECT_EQ(Utf8ToAnsi("\xC0\x80"), "??");               // nor is an overlong NUL
 }
 
 TEST(AnsiText, TrimRemovesBlanksAndControls) {
