@@ -19,7 +19,7 @@
 namespace ovra {
 namespace {
 
-constexpr const char* kBandKey = "Software\\OvraScribe\\Band";
+std::string BandKey() { return std::string(SettingsKey) + "\\" + std::string(kSectionBand); }
 
 // The stamp is read by no receiver; its own generator, so the clock seed touches no other random numbers.
 int32_t DrawStamp() {
@@ -73,7 +73,7 @@ void SendToForms(const COPYDATASTRUCT* data) {
 void SendToBands(const COPYDATASTRUCT* data) {
     std::optional<RegKey> key;
     try {
-        key = RegKey::Create(RootKey::LocalMachine, kBandKey);
+        key = RegKey::Create(RootKey::LocalMachine, BandKey());
     } catch (const RegistryError&) {
     }
     if (!key)
