@@ -4,6 +4,7 @@
 #include "core/FileRoutines.h"
 #include "core/OvraConst.h"
 #include "core/SystemRoutines.h"
+#include "core/forms/CoreFormsResources.h"
 #include "core/forms/LocalizeWidget.h"
 #include "platform/shell/SystemInfo.h"
 #include "platform/text/AnsiText.h"
@@ -23,9 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitCoreFormsResources() { Q_INIT_RESOURCE(CoreForms); }
 
 namespace ovra {
 namespace {

@@ -3,6 +3,7 @@
 #include "core/NotifyRecord.h"
 #include "core/PasswordFormLayout.h"
 #include "core/SystemRoutines.h"
+#include "core/forms/CoreFormsResources.h"
 #include "core/forms/LocalizeWidget.h"
 #include "core/passwordform/AnsiValidator.h"
 #include "platform/ui/Desktop.h"
@@ -68,6 +69,7 @@ void WipeEdit(QLineEdit* edit) {
 
 TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, PasswordEntry entry)
     : QDialog(parent), m_profileName(profileName), m_entry(entry) {
+    InitCoreFormsResources();
     setObjectName("PasswordForm");
     setWindowTitle(kDesignedCaption);
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -49,6 +49,7 @@ TEST_F(TPasswordFormTest, EnterWithOneRowClosesWithOkAndKeepsTheTypedBytes) {
     EXPECT_EQ(form.windowTitle(), "Home - Enter password");
     EXPECT_FALSE(Child<QLineEdit>(&form, "ePassword2")->isVisible());
     EXPECT_EQ(form.height(), 173);
+    EXPECT_FALSE(Child<QLabel>(&form, "Image")->pixmap().isNull()) << "the banner's picture, with no other form made";
     auto* edit = Child<QLineEdit>(&form, "ePassword1");
     Type(edit, QString::fromUtf8("pä€ssП"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("pä€ss")) << "a character without a Windows-1252 byte is refused";
