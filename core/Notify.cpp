@@ -80,7 +80,8 @@ void SendToBands(const COPYDATASTRUCT* data) {
         return; // no rights on the key, or no database: no add-on window is reached
     ObjectLines bands;
     for (const auto& name : key->GetValueNames())
-        bands.emplace_back(name, key->ReadInteger(name));
+        if (const auto kind = key->ReadIntegerIfExists(name)) // else its window unregistered itself meanwhile
+            bands.emplace_back(name, *kind);
     std::vector<size_t> order(bands.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
