@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +62,13 @@ void SetTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
+}
+
+// The system's thousands separator as Windows-1252 bytes; "," when it has none that those bytes can hold.
+std::string ThousandsSeparator() {
+    const QString separator = QLocale::system().groupSeparator();
+    const std::string bytes = FromQString(separator);
+    return separator.isEmpty() || ToQString(bytes) != separator ? std::string(",") : bytes;
 }
 
 void CentreOnScreen(QWidget* window) {
@@ -185,7 +193,7 @@ void TAboutBox::FormCreate() {
     author->setText(ToQString(OvraConst::AuthorLine));
     m_labelWebSite->setText(ToQString(OvraConst::HomePage));
     system->setText(ToQString(GetWindowsVersionText()));
-    memorySize->setText(ToQString(FormatMemorySize(TotalPhysicalMemory())) + memorySize->text());
+    memorySize->setText(ToQString(FormatMemorySize(TotalPhysicalMemory(), ThousandsSeparator())) + memorySize->text());
 
     version->setVisible(OvraConst::AboutLineFlags & OvraConst::AboutVersion);
     copyright->setVisible(OvraConst::AboutLineFlags & OvraConst::AboutCopyright);
