@@ -41,6 +41,7 @@ public:
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // a caption from a language file is text, never markup
     return label;
 }
 
