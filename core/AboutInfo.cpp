@@ -2,7 +2,7 @@
 
 namespace ovra {
 
-std::string FormatMemorySize(std::uint64_t bytes) {
+std::string FormatMemorySize(std::uint64_t bytes, std::string_view thousandsSeparator) {
     const std::uint64_t kilobytes = bytes / 1024;
     if (kilobytes == 0)
         return " ";
@@ -10,7 +10,7 @@ std::string FormatMemorySize(std::uint64_t bytes) {
     std::string grouped;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
+            grouped += thousandsSeparator;
         grouped += digits[i];
     }
     return grouped + " ";

@@ -19,7 +19,7 @@
 namespace ovra {
 namespace {
 
-constexpr const char* kBandKey = "Software\\OvraScribe\\Band";
+std::string BandKey() { return std::string(SettingsKey) + "\\" + std::string(kSectionBand); }
 
 // The stamp is read by no receiver; its own generator, so the clock seed touches no other random numbers.
 int32_t DrawStamp() {
@@ -73,14 +73,15 @@ void SendToForms(const COPYDATASTRUCT* data) {
 void SendToBands(const COPYDATASTRUCT* data) {
     std::optional<RegKey> key;
     try {
-        key = RegKey::Create(RootKey::LocalMachine, kBandKey);
+        key = RegKey::Create(RootKey::LocalMachine, BandKey());
     } catch (const RegistryError&) {
     }
     if (!key)
         return; // no rights on the key, or no database: no add-on window is reached
     ObjectLines bands;
     for (const auto& name : key->GetValueNames())
-        bands.emplace_back(name, key->ReadInteger(name));
+        if (const auto kind = key->ReadIntegerIfExists(name)) // else its window unregistered itself meanwhile
+            bands.emplace_back(name, *kind);
     std::vector<size_t> order(bands.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

@@ -4,6 +4,7 @@
 #include "core/FileRoutines.h"
 #include "core/OvraConst.h"
 #include "core/SystemRoutines.h"
+#include "core/forms/CoreFormsResources.h"
 #include "core/forms/LocalizeWidget.h"
 #include "platform/shell/SystemInfo.h"
 #include "platform/text/AnsiText.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -23,9 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitCoreFormsResources() { Q_INIT_RESOURCE(CoreForms); }
 
 namespace ovra {
 namespace {
@@ -63,6 +62,13 @@ void SetTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
+}
+
+// The system's thousands separator as Windows-1252 bytes; "," when it has none that those bytes can hold.
+std::string ThousandsSeparator() {
+    const QString separator = QLocale::system().groupSeparator();
+    const std::string bytes = FromQString(separator);
+    return separator.isEmpty() || ToQString(bytes) != separator ? std::string(",") : bytes;
 }
 
 void CentreOnScreen(QWidget* window) {
@@ -187,7 +193,7 @@ void TAboutBox::FormCreate() {
     author->setText(ToQString(OvraConst::AuthorLine));
     m_labelWebSite->setText(ToQString(OvraConst::HomePage));
     system->setText(ToQString(GetWindowsVersionText()));
-    memorySize->setText(ToQString(FormatMemorySize(TotalPhysicalMemory())) + memorySize->text());
+    memorySize->setText(ToQString(FormatMemorySize(TotalPhysicalMemory(), ThousandsSeparator())) + memorySize->text());
 
     version->setVisible(OvraConst::AboutLineFlags & OvraConst::AboutVersion);
     copyright->setVisible(OvraConst::AboutLineFlags & OvraConst::AboutCopyright);

@@ -3,8 +3,10 @@
 #include "core/NotifyRecord.h"
 #include "core/PasswordFormLayout.h"
 #include "core/SystemRoutines.h"
+#include "core/forms/CoreFormsResources.h"
 #include "core/forms/LocalizeWidget.h"
 #include "core/passwordform/AnsiValidator.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/QtUi.h"
@@ -24,9 +26,6 @@ namespace ovra {
 namespace {
 
 const char* const kDesignedCaption = "Enter password";
-constexpr int kImageWidth = 400;
-constexpr int kButtonWidth = 81;
-constexpr int kPanelHeight = 51;
 
 // Edits show "*" for each character, as designed, whatever the style would show.
 class StarPasswordStyle final : public QProxyStyle {
@@ -42,6 +41,7 @@ public:
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // a caption from a language file is text, never markup
     return label;
 }
 
@@ -70,6 +70,7 @@ void WipeEdit(QLineEdit* edit) {
 
 TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, PasswordEntry entry)
     : QDialog(parent), m_profileName(profileName), m_entry(entry) {
+    InitCoreFormsResources();
     setObjectName("PasswordForm");
     setWindowTitle(kDesignedCaption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -81,6 +82,7 @@ TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, Pass
 
     m_image = MakeLabel(this, "Image", "");
     m_image->setPixmap(QPixmap(":/ovra/OvraScribe.xpm"));
+    m_image->setContentsMargins(12, 0, 0, 0);
     m_image->setAutoFillBackground(true);
     m_image->setBackgroundRole(QPalette::Base);
     m_cPassword1 = MakeLabel(this, "cPassword1", "Password");
@@ -107,6 +109,9 @@ TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, Pass
     m_cPassword2->setVisible(retype);
     m_ePassword2->setVisible(retype);
     ApplyLayout();
+    if (!parentWidget())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
     m_ePassword1->setFocus();
 
     try {
@@ -137,26 +142,22 @@ void TPasswordForm::ApplyLayout() {
     PasswordLayoutInput input;
     input.entry = m_entry;
     input.smallFonts = IsSmallFonts();
-    input.imageWidth = kImageWidth;
-    input.buttonWidth = kButtonWidth;
+    input.pixelsPerInch = ScreenPixelsPerInchX();
     input.label1Width = m_cPassword1->sizeHint().width();
     input.label2Width = m_cPassword2->sizeHint().width();
     const PasswordLayout layout = LayOutPasswordForm(input);
 
     setFixedSize(layout.clientWidth, layout.clientHeight);
-    m_image->setGeometry(0, 0, layout.clientWidth, 60);
-    m_cPassword1->move(layout.label1Left, 91);
+    m_image->setGeometry(0, 0, layout.clientWidth, layout.imageHeight);
+    m_cPassword1->move(layout.label1Left, layout.label1Top);
     m_cPassword1->adjustSize();
-    m_cPassword2->move(layout.label2Left, 123);
+    m_cPassword2->move(layout.label2Left, layout.label2Top);
     m_cPassword2->adjustSize();
-    m_ePassword1->setGeometry(layout.edit1Left, 88, layout.edit1Width, 21);
-    m_ePassword2->setGeometry(layout.edit2Left, 120, layout.edit2Width, 21);
-    m_panel->setGeometry(0, layout.clientHeight - kPanelHeight, layout.clientWidth, kPanelHeight);
-    m_btnOk->setGeometry(layout.btnOkLeft, 8, kButtonWidth, 25);
-    m_btnCancel->setGeometry(layout.btnCancelLeft, 8, kButtonWidth, 25);
-    if (!parentWidget())
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+    m_ePassword1->setGeometry(layout.edit1Left, layout.edit1Top, layout.edit1Width, layout.editHeight);
+    m_ePassword2->setGeometry(layout.edit2Left, layout.edit2Top, layout.edit2Width, layout.editHeight);
+    m_panel->setGeometry(0, layout.clientHeight - layout.panelHeight, layout.clientWidth, layout.panelHeight);
+    m_btnOk->setGeometry(layout.btnOkLeft, layout.buttonTop, layout.buttonWidth, layout.buttonHeight);
+    m_btnCancel->setGeometry(layout.btnCancelLeft, layout.buttonTop, layout.buttonWidth, layout.buttonHeight);
 }
 
 void TPasswordForm::done(int result) {
@@ -193,6 +194,7 @@ LRESULT TPasswordForm::WindowMessage(UINT msg, LPARAM lParam) {
     if (data->dwData == cdLanguageChanged) {
         FormCreate();
         SetCaption();
+        ApplyLayout(); // the new texts may need the edits further right
     }
     return 0;
 }

@@ -32,7 +32,8 @@ bool DestroyWindow(HWND wnd);
 
 // True while the window exists and its owning process is alive, in any process of the machine root.
 [[nodiscard]] bool IsWindow(HWND wnd);
-// The first live top-level window of that class (class names match with case), optionally also by caption.
+// The first live top-level window of that class (class names match without case, as the platform's do),
+// optionally also by caption (exact).
 [[nodiscard]] HWND FindWindow(std::string_view className, std::optional<std::string_view> caption = std::nullopt);
 [[nodiscard]] std::string GetClassName(HWND wnd);
 [[nodiscard]] std::string GetWindowText(HWND wnd);

@@ -89,6 +89,7 @@ public:
     MsgResult Show(const MessageBoxRequest& request) override {
         QMessageBox box(ToQtIcon(request.icon), ToQString(request.caption), ToQString(request.text),
                         ToQtButtons(request.buttons), AsWidget(request.owner));
+        box.setTextFormat(Qt::PlainText); // texts may name sites and forms of web pages: never markup
         switch (box.exec()) {
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;

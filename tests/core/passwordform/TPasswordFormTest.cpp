@@ -49,6 +49,7 @@ TEST_F(TPasswordFormTest, EnterWithOneRowClosesWithOkAndKeepsTheTypedBytes) {
     EXPECT_EQ(form.windowTitle(), "Home - Enter password");
     EXPECT_FALSE(Child<QLineEdit>(&form, "ePassword2")->isVisible());
     EXPECT_EQ(form.height(), 173);
+    EXPECT_FALSE(Child<QLabel>(&form, "Image")->pixmap().isNull()) << "the banner's picture, with no other form made";
     auto* edit = Child<QLineEdit>(&form, "ePassword1");
     Type(edit, QString::fromUtf8("pä€ssП"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("pä€ss")) << "a character without a Windows-1252 byte is refused";
@@ -97,12 +98,12 @@ TEST_F(TPasswordFormTest, AnotherScreenDensityLaysTheFormOutAgain) {
     TPasswordForm form(nullptr, "Home", PasswordEntry::Single);
     SetDesktop(previous);
     const int labelWidth = Child<QLabel>(&form, "cPassword1")->width();
-    EXPECT_EQ(form.height(), 143) << "60 pixels less in all without the retype row";
-    EXPECT_EQ(form.width(), 400);
+    EXPECT_EQ(form.width(), 500) << "the design grows with the density";
+    EXPECT_EQ(form.height(), 194) << "60 pixels less in all without the retype row";
     EXPECT_EQ(Child<QLabel>(&form, "cPassword1")->x(), 15);
     EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->x(), labelWidth + 50);
-    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->width(), 400 - 2 * (labelWidth + 50));
-    EXPECT_EQ(Child<QPushButton>(&form, "btnOk")->x(), 109);
+    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->width(), 500 - 2 * (labelWidth + 50));
+    EXPECT_EQ(Child<QPushButton>(&form, "btnOk")->x(), 139);
 }
 
 TEST_F(TPasswordFormTest, ShowPasswordDialogAnswersOkOrCancel) {
@@ -132,6 +133,8 @@ TEST_F(TPasswordFormTest, ALanguageChangeWhileOpenTranslatesItAgain) {
     TPasswordForm form(nullptr, "Home", PasswordEntry::Retype);
     EXPECT_EQ(form.windowTitle(), "Home - Passwort eingeben");
     EXPECT_EQ(Child<QLabel>(&form, "cPassword2")->text(), "Passwort wiederholen");
+    EXPECT_LT(Child<QLabel>(&form, "cPassword2")->geometry().right(), Child<QLineEdit>(&form, "ePassword2")->x())
+        << "a longer label pushes the edits right instead of running under them";
 
     m_install.SetLanguage("English");
     const HWND wnd = FindWindow("TPasswordForm");

@@ -49,13 +49,16 @@ TEST(QtUi, ImageListToBitmapDrawsWithTransparency) {
 }
 
 // Answers the next modal message box with the button of `which` and records what it showed.
-void AnswerNextBox(QMessageBox::StandardButton which, QString* text, QString* title, QWidget** parent) {
+void AnswerNextBox(QMessageBox::StandardButton which, QString* text, QString* title, QWidget** parent,
+                   Qt::TextFormat* format = nullptr) {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         *text = box->text();
         *title = box->windowTitle();
         *parent = box->parentWidget();
+        if (format)
+            *format = box->textFormat();
         box->button(which)->click();
     });
 }
@@ -65,10 +68,13 @@ TEST(QtUi, MessageBoxesBecomeQtBoxes) {
     QWidget owner;
     QString text, title;
     QWidget* parent = nullptr;
-    AnswerNextBox(QMessageBox::No, &text, &title, &parent);
-    EXPECT_EQ(ShowMessageBox({AsNativeWindow(&owner), "L\xF6schen?", "Profiles", MsgButtons::YesNo, MsgIcon::Question}),
+    Qt::TextFormat format = Qt::AutoText;
+    AnswerNextBox(QMessageBox::No, &text, &title, &parent, &format);
+    EXPECT_EQ(ShowMessageBox({AsNativeWindow(&owner), "L\xF6schen <b>x</b>?", "Profiles", MsgButtons::YesNo,
+                              MsgIcon::Question}),
               MsgResult::No);
-    EXPECT_EQ(text, QString::fromUtf8("L\u00f6schen?"));
+    EXPECT_EQ(text, QString::fromUtf8("L\u00f6schen <b>x</b>?"));
+    EXPECT_EQ(format, Qt::PlainText) << "texts may come from web pages: shown as they are, never as markup";
     EXPECT_EQ(title, "Profiles");
     EXPECT_EQ(parent, &owner);
     AnswerNextBox(QMessageBox::Cancel, &text, &title, &parent);
