@@ -204,11 +204,23 @@ TEST(RegistryCrashTest, KilledWriterLeavesWholeChangesOnly) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Each Create of a deep path is one change of several keys.
-        for (int i = 0;; ++i)
-            (void)RegKey::Create(kLM, "Crash\\k" + std::to_string(i) + "\\a\\b\\c");
+        try {
+            for (int i = 0;; ++i)
+                (void)RegKey::Create(kLM, "Crash\\k" + std::to_string(i) + "\\a\\b\\c");
+        } catch (...) {
+            ::_exit(1);
+        }
     }
-    while (!RegKeyExists(kLM, "Crash\\k50"))
+    // A writer that stopped early must fail the test, not leave it waiting for a key that never comes.
+    for (int waited = 0; !RegKeyExists(kLM, "Crash\\k50"); ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child || waited > 120000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            FAIL() << "the writer stopped before it wrote 50 keys";
+        }
         ::usleep(1000);
+    }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
