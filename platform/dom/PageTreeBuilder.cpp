@@ -1,6 +1,7 @@
 #include "platform/dom/PageTreeBuilder.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/NestingLimit.h"
 #include "platform/text/AnsiText.h"
 
 #include <gumbo.h>
@@ -42,7 +43,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
     document.m_root = document.m_body = document.m_titleElement = nullptr;
     document.m_title.clear();
 
-    const std::string utf8 = AnsiToUtf8(html);
+    const std::string utf8 = AnsiToUtf8(LimitNesting(html));
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // a broken page must not fill memory with parse errors
     std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
