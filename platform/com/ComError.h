@@ -27,8 +27,9 @@ private:
 HRESULT CheckHr(HRESULT hr, std::string_view what);
 
 // The HRESULT for an exception: a ComError's own code, E_OUTOFMEMORY for bad_alloc, E_FAIL for any other
-// exception, E_UNEXPECTED for a non-standard one. Records its message as the thread's error-info text.
-[[nodiscard]] HRESULT HResultFromException(std::exception_ptr error) noexcept;
+// exception, E_UNEXPECTED for a non-standard one. Records its message as the thread's error-info text, and
+// in *message when given.
+[[nodiscard]] HRESULT HResultFromException(std::exception_ptr error, std::string* message = nullptr) noexcept;
 
 // Runs body (returning HRESULT or void; void means S_OK) and turns any exception into an HRESULT.
 template <class Body>

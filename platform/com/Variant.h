@@ -40,7 +40,8 @@ public:
     [[nodiscard]] bool ToBool() const;
     [[nodiscard]] int32_t ToInt32() const;
     [[nodiscard]] double ToDouble() const;
-    // The object as IDispatch (asked of an Unknown object) or as IUnknown; empty for a non-object.
+    // The object as IDispatch (asked of an Unknown object) or as its identity IUnknown; empty for a
+    // non-object.
     [[nodiscard]] ComPtr<IDispatch> ToDispatch() const;
     [[nodiscard]] ComPtr<IUnknown> ToUnknown() const;
 

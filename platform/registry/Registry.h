@@ -29,10 +29,14 @@ public:
 // One open key. Paths use "\" between key names, as the system writes them ("Software\OvraScribe\Common").
 class RegKey {
 public:
-    // Opens an existing key for reading and writing; nullopt when it does not exist. Never creates anything.
+    // Opens an existing key for reading and writing; nullopt when it does not exist. Never creates anything,
+    // not even the database. The empty path is the root itself.
     [[nodiscard]] static std::optional<RegKey> Open(RootKey root, std::string_view path);
-    // Opens the key, creating every missing key of the path; nullopt when it cannot be created (a read-only
-    // parent, a database that cannot be written).
+    // Opens the key, creating every missing key of the path; nullopt when it cannot be created because a key
+    // of the path is read-only.
+    // Both throw RegistryError naming the database file when it cannot be opened or written, or is damaged
+    // (garbage, truncated): a damaged registry is reported, never taken for an empty one. Callers that must
+    // go on with defaults (the settings routines) catch it.
     [[nodiscard]] static std::optional<RegKey> Create(RootKey root, std::string_view path);
 
     RegKey(RegKey&&) noexcept;
