@@ -1,0 +1,28 @@
+#pragma once
+// Starting programs and documents. No shell stands in between: the file and its argument reach the new
+// process as they are, so no text can change what is run.
+
+#include <string>
+#include <vector>
+
+namespace ovra {
+
+// Starts a program detached from this process (it outlives it and is never waited for). `workDir` empty
+// keeps this process's folder. Answers 0 when the program runs, else the errno of what failed (a missing or
+// non-executable program, a missing working folder), so the caller can show the system's text for it.
+[[nodiscard]] int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& workDir);
+
+// Opens a file, folder or address with its default action: an executable file is run with `args`; anything
+// else (a document, a folder, an address such as "http:..." or "mailto:...") is handed to the desktop's
+// opener. A relative file name is taken inside `workDir`. Answers 0 or an errno like StartProgram.
+[[nodiscard]] int StartDocument(const std::string& target, const std::vector<std::string>& args,
+                                const std::string& workDir);
+
+// The desktop's opener program ("xdg-open", found on PATH); tests point it at a program of their own.
+void SetDocumentOpener(std::string program);
+
+// The system's text for an errno ("No such file or directory").
+[[nodiscard]] std::string SystemErrorText(int error);
+
+} // namespace ovra
