@@ -17,7 +17,7 @@ namespace detail {
 class PageTreeBuilder;
 }
 
-class Document {
+class Document : public std::enable_shared_from_this<Document> {
 public:
     explicit Document(Window& window);
     ~Document();
@@ -50,6 +50,9 @@ public:
     std::vector<PageChange> TakeChanges() { return std::exchange(m_changes, {}); }
     void RecordChange(PageChange change) { m_changes.push_back(std::move(change)); }
 
+    // The slot the COM facade keeps its object in.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+
 private:
     friend class Window;
     friend class detail::PageTreeBuilder;
@@ -70,6 +73,7 @@ private:
     bool m_writing = false;
     int m_printPreviews = 0;
     std::vector<PageChange> m_changes;
+    mutable std::shared_ptr<void> m_facade;
 };
 
 } // namespace ovra

@@ -6,6 +6,7 @@
 #include "platform/dom/PageTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,8 +122,9 @@ public:
     void InjectFault(PageOperation operation);
     void ClearFaults() { m_faults = 0; }
 
-    // A slot the COM facade keeps its wrapper in, so that one element keeps one identity.
-    void*& FacadeSlot() const { return m_facade; }
+    // The slot the COM facade keeps its object in (with a reference), so that one element keeps one
+    // identity for the life of its document.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
 
 private:
     friend class detail::PageTreeBuilder;
@@ -147,7 +149,7 @@ private:
     InlineStyle m_style;
     std::vector<PageEventListener*> m_listeners;
     std::uint32_t m_faults = 0;
-    mutable void* m_facade = nullptr;
+    mutable std::shared_ptr<void> m_facade;
 };
 
 } // namespace ovra

@@ -95,6 +95,8 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
                 pending.parent->m_children.push_back(element);
             else if (!document.m_root)
                 document.m_root = element;
+            element->m_attributes.reserve(source.attributes.length);
+            element->m_children.reserve(source.children.length);
             for (unsigned a = 0; a < source.attributes.length; ++a) {
                 const auto* attribute = static_cast<const GumboAttribute*>(source.attributes.data[a]);
                 element->m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(attribute->name)),

@@ -23,7 +23,7 @@ struct FrameLimits {
     int maxFrames = 64;  // frames of one page beyond this get no window at all
 };
 
-class Window {
+class Window : public std::enable_shared_from_this<Window> {
 public:
     // A top window. `fetcher` may be empty: frames then show empty documents.
     static std::shared_ptr<Window> CreateTop(PageFetcher fetcher = {}, FrameLimits limits = {});
@@ -43,9 +43,9 @@ public:
     // The window's `event`: set only while an event is delivered.
     [[nodiscard]] const PageEvent* Event() const { return m_event; }
 
-    // A slot the COM facade keeps its wrapper in, and one for the host's browser object of this window.
-    void*& FacadeSlot() const { return m_facade; }
-    void*& BrowserSlot() const { return m_browser; }
+    // The slots the COM facade keeps its object and the host's browser object of this window in.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+    std::shared_ptr<void>& BrowserSlot() const { return m_browser; }
 
 private:
     friend void FireEvent(Element&, PageEventType, std::optional<std::string>);
@@ -60,8 +60,8 @@ private:
     int m_depth;
     std::shared_ptr<Document> m_document;
     const PageEvent* m_event = nullptr;
-    mutable void* m_facade = nullptr;
-    mutable void* m_browser = nullptr;
+    mutable std::shared_ptr<void> m_facade;
+    mutable std::shared_ptr<void> m_browser;
 };
 
 } // namespace ovra
