@@ -47,9 +47,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object);
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** object);
 
 // A new object named by a ProgID ("OvraWebAid.OvraCom") or by a class id in braces, asked for I.
-template <class I>
-HRESULT CreateComObject(std::string_view progIdOrClassId, ComPtr<I>& object)
-{
+template <class I> HRESULT CreateComObject(std::string_view progIdOrClassId, ComPtr<I>& object) {
     object.Reset();
     CLSID clsid;
     if (const auto parsed = GuidFromString(progIdOrClassId)) {

@@ -11,36 +11,32 @@
 namespace ovra {
 namespace {
 
-RegKey CreateClassesKey(const std::string& path)
-{
+RegKey CreateClassesKey(const std::string& path) {
     auto key = RegKey::Create(RootKey::ClassesRoot, path);
-    if (!key) throw RegistryError("cannot create the key HKEY_CLASSES_ROOT\\" + path);
+    if (!key)
+        throw RegistryError("cannot create the key HKEY_CLASSES_ROOT\\" + path);
     return std::move(*key);
 }
 
-void WriteClassesDefault(const std::string& path, const std::string& value)
-{
+void WriteClassesDefault(const std::string& path, const std::string& value) {
     CreateClassesKey(path).WriteString("", value);
 }
 
 } // namespace
 
 ComObjectFactory::ComObjectFactory(const ComServer& server, ComClassInfo info, Creator creator)
-    : ClassFactory(std::move(creator)), m_server(server), m_info(std::move(info))
-{
-}
+    : ClassFactory(std::move(creator)), m_server(server), m_info(std::move(info)) {}
 
-std::string ComObjectFactory::ProgID() const
-{
+std::string ComObjectFactory::ProgID() const {
     return m_info.className.empty() ? std::string() : m_server.ServerName() + "." + m_info.className;
 }
 
-void ComObjectFactory::UpdateRegistry(bool doRegister)
-{
+void ComObjectFactory::UpdateRegistry(bool doRegister) {
     const std::string classKey = "CLSID\\" + GuidToString(m_info.clsid);
     const std::string progId = ProgID();
     if (!doRegister) {
-        if (!progId.empty()) RegDeleteKeyTree(RootKey::ClassesRoot, progId);
+        if (!progId.empty())
+            RegDeleteKeyTree(RootKey::ClassesRoot, progId);
         RegDeleteKeyTree(RootKey::ClassesRoot, classKey);
         return;
     }
@@ -60,53 +56,49 @@ void ComObjectFactory::UpdateRegistry(bool doRegister)
 }
 
 ComServer::ComServer(std::string serverName, std::string libraryPath)
-    : m_serverName(std::move(serverName)), m_libraryPath(std::move(libraryPath))
-{
-}
+    : m_serverName(std::move(serverName)), m_libraryPath(std::move(libraryPath)) {}
 
-void ComServer::Add(ComPtr<ComObjectFactory> factory)
-{
+void ComServer::Add(ComPtr<ComObjectFactory> factory) {
     m_factories.insert(m_factories.begin(), std::move(factory));
 }
 
-HRESULT ComServer::GetClassObject(const CLSID& clsid, const IID& iid, void** object) const
-{
-    if (!object) return E_POINTER;
+HRESULT ComServer::GetClassObject(const CLSID& clsid, const IID& iid, void** object) const {
+    if (!object)
+        return E_POINTER;
     *object = nullptr;
     for (const auto& factory : m_factories)
-        if (factory->ClassId() == clsid) return factory->QueryInterface(iid, object);
+        if (factory->ClassId() == clsid)
+            return factory->QueryInterface(iid, object);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT ComServer::CanUnloadNow() const
-{
+HRESULT ComServer::CanUnloadNow() const {
     return ModuleObjectCount() == 0 && ModuleLockCount() == 0 ? S_OK : S_FALSE;
 }
 
-HRESULT ComServer::UpdateAll(bool doRegister) const
-{
+HRESULT ComServer::UpdateAll(bool doRegister) const {
     const HRESULT hr = GuardedCall([&] {
-        for (const auto& factory : m_factories) factory->UpdateRegistry(doRegister);
+        for (const auto& factory : m_factories)
+            factory->UpdateRegistry(doRegister);
     });
     return Failed(hr) ? E_FAIL : S_OK;
 }
 
-HRESULT ComServer::RegisterServer() const
-{
+HRESULT ComServer::RegisterServer() const {
     return UpdateAll(true);
 }
 
-HRESULT ComServer::UnregisterServer() const
-{
+HRESULT ComServer::UnregisterServer() const {
     return UpdateAll(false);
 }
 
-std::string ModulePathOf(const void* address)
-{
+std::string ModulePathOf(const void* address) {
     Dl_info info{};
-    if (!dladdr(address, &info) || !info.dli_fname) return {};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return {};
     char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved)) return resolved;
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
     return info.dli_fname;
 }
 

@@ -12,16 +12,13 @@
 
 namespace ovra {
 
-template <class First = IDispatch, class... Rest>
-class DispatchObject : public ComObject<First, Rest...> {
+template <class First = IDispatch, class... Rest> class DispatchObject : public ComObject<First, Rest...> {
 public:
-    HRESULT GetIDsOfNames(std::span<const std::string> names, std::span<DISPID> ids) override
-    {
+    HRESULT GetIDsOfNames(std::span<const std::string> names, std::span<DISPID> ids) override {
         return m_members.GetIDsOfNames(names, ids);
     }
     HRESULT Invoke(DISPID id, uint16_t flags, const DISPPARAMS& params, Variant* result, EXCEPINFO* excepInfo,
-                   uint32_t* argErr) override
-    {
+                   uint32_t* argErr) override {
         return m_members.Invoke(id, flags, params, result, excepInfo, argErr);
     }
 

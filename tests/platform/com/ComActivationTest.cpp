@@ -23,31 +23,29 @@ constexpr CLSID kOwnClass = MakeGuid("{6A1F0003-0000-4000-8000-000000000010}");
 
 const std::string kServerPath = OVRA_TEST_SERVER;
 
-void WriteClassesDefault(const std::string& path, const std::string& value)
-{
+void WriteClassesDefault(const std::string& path, const std::string& value) {
     RegKey::Create(RootKey::ClassesRoot, path)->WriteString("", value);
 }
 
 // Registers clsid as registration does: its InprocServer32 path and, when given, a ProgID.
-void RegisterClass(const CLSID& clsid, const std::string& library, const std::string& progId = {})
-{
+void RegisterClass(const CLSID& clsid, const std::string& library, const std::string& progId = {}) {
     WriteClassesDefault("CLSID\\" + GuidToString(clsid) + "\\InprocServer32", library);
-    if (!progId.empty()) WriteClassesDefault(progId + "\\CLSID", GuidToString(clsid));
+    if (!progId.empty())
+        WriteClassesDefault(progId + "\\CLSID", GuidToString(clsid));
 }
 
 // Runs one of the server library's exports the way the registration program does.
-HRESULT CallServerExport(const char* name)
-{
+HRESULT CallServerExport(const char* name) {
     void* library = dlopen(kServerPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) return E_FAIL;
+    if (!library)
+        return E_FAIL;
     const auto function = reinterpret_cast<HRESULT (*)()>(dlsym(library, name));
     const HRESULT hr = function ? function() : E_FAIL;
     dlclose(library);
     return hr;
 }
 
-std::string Greet(const ComPtr<IDispatch>& greeter, const std::string& name)
-{
+std::string Greet(const ComPtr<IDispatch>& greeter, const std::string& name) {
     return DispInvokeByName(greeter.Get(), "Greet", DISPATCH_METHOD, {Variant(name)}).ToText();
 }
 
@@ -56,8 +54,7 @@ protected:
     test::TempRoot m_root;
 };
 
-TEST_F(ComActivationTest, CreatesByProgIDAndClassIdThroughTheRegistry)
-{
+TEST_F(ComActivationTest, CreatesByProgIDAndClassIdThroughTheRegistry) {
     RegisterClass(kGreeterClass, kServerPath, "Test.Greeter");
     ComPtr<IDispatch> byProgId;
     ASSERT_EQ(CreateComObject("test.GREETER", byProgId), S_OK) << TakeErrorInfoText(); // ProgIDs match without case
@@ -71,8 +68,7 @@ TEST_F(ComActivationTest, CreatesByProgIDAndClassIdThroughTheRegistry)
     EXPECT_EQ(clsid, kGreeterClass);
 }
 
-TEST_F(ComActivationTest, ServerLibraryRegistersAndUnregistersItsClasses)
-{
+TEST_F(ComActivationTest, ServerLibraryRegistersAndUnregistersItsClasses) {
     ASSERT_EQ(CallServerExport("DllRegisterServer"), S_OK);
     const std::string classKey = "CLSID\\" + GuidToString(kGreeterClass);
     auto server = RegKey::Open(RootKey::ClassesRoot, classKey + "\\InprocServer32");
@@ -102,15 +98,13 @@ TEST_F(ComActivationTest, ServerLibraryRegistersAndUnregistersItsClasses)
     EXPECT_FALSE(RegKeyExists(RootKey::ClassesRoot, "TestServer.Greeter"));
 }
 
-TEST_F(ComActivationTest, RegistrationThatCannotWriteFails)
-{
+TEST_F(ComActivationTest, RegistrationThatCannotWriteFails) {
     RegSetReadOnly(RootKey::ClassesRoot, "CLSID", true);
     EXPECT_EQ(CallServerExport("DllRegisterServer"), E_FAIL);
     EXPECT_FALSE(RegKeyExists(RootKey::ClassesRoot, "TestServer.Greeter")); // the run ended at the first error
 }
 
-TEST_F(ComActivationTest, ServerStaysLoadedWhileItsObjectsLive)
-{
+TEST_F(ComActivationTest, ServerStaysLoadedWhileItsObjectsLive) {
     RegisterClass(kGreeterClass, kServerPath);
     ComPtr<IDispatch> greeter;
     ASSERT_EQ(CreateComObject(GuidToString(kGreeterClass), greeter), S_OK);
@@ -119,8 +113,7 @@ TEST_F(ComActivationTest, ServerStaysLoadedWhileItsObjectsLive)
     EXPECT_EQ(CallServerExport("DllCanUnloadNow"), S_OK);
 }
 
-TEST_F(ComActivationTest, FailuresGiveTheirCodes)
-{
+TEST_F(ComActivationTest, FailuresGiveTheirCodes) {
     const std::string textFile = m_root.WriteFile("not-a-library.so", "plain text");
     RegisterClass(kUnservedClass, kServerPath, "Test.Unserved");
     const CLSID missingFile = MakeGuid("{6A1F0003-0000-4000-8000-000000000021}");
@@ -140,14 +133,14 @@ TEST_F(ComActivationTest, FailuresGiveTheirCodes)
         const char* name;
         HRESULT expected;
     } cases[] = {
-        {"Test.Unserved", CLASS_E_CLASSNOTAVAILABLE},              // the library does not serve that class
+        {"Test.Unserved", CLASS_E_CLASSNOTAVAILABLE},                    // the library does not serve that class
         {"{6A1F0003-0000-4000-8000-0000000000EE}", REGDB_E_CLASSNOTREG}, // a class nobody registered
         {"Test.MissingFile", CO_E_DLLNOTFOUND},
-        {"Test.Plain", CO_E_ERRORINDLL},                            // no DllGetClassObject
-        {"Test.Relative", CO_E_DLLNOTFOUND},                        // never searched for on the loader's paths
+        {"Test.Plain", CO_E_ERRORINDLL},     // no DllGetClassObject
+        {"Test.Relative", CO_E_DLLNOTFOUND}, // never searched for on the loader's paths
         {"Test.Folder", CO_E_DLLNOTFOUND},
         {"Test.TextFile", CO_E_DLLNOTFOUND},
-        {"Test.Nothing", CO_E_CLASSSTRING},                         // unknown ProgID
+        {"Test.Nothing", CO_E_CLASSSTRING}, // unknown ProgID
         {"Test.BadClsid", CO_E_CLASSSTRING},
         {"Test.NumberClsid", CO_E_CLASSSTRING},
         {"", CO_E_CLASSSTRING},
@@ -167,8 +160,7 @@ TEST_F(ComActivationTest, FailuresGiveTheirCodes)
                                        std::string(OVRA_TEST_PLAIN) + "' has no DllGetClassObject");
 }
 
-TEST_F(ComActivationTest, ProcessOwnClassesComeFirstUntilRevoked)
-{
+TEST_F(ComActivationTest, ProcessOwnClassesComeFirstUntilRevoked) {
     // The registry names the test server for this class; the process's own registration wins over it.
     RegisterClass(kGreeterClass, kServerPath, "Test.Greeter");
     const uint32_t cookie =

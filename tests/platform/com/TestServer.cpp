@@ -16,20 +16,17 @@ constexpr GUID kTypeLib = MakeGuid("{6A1F0003-0000-4000-8000-0000000000FF}");
 
 class Greeter final : public DispatchObject<> {
 public:
-    Greeter()
-    {
-        Members().AddMethod(201, "Greet", 1, [](const DispatchTable::Args& a) {
-            return Variant("Hello, " + a[0].ToText());
-        });
+    Greeter() {
+        Members().AddMethod(201, "Greet", 1,
+                            [](const DispatchTable::Args& a) { return Variant("Hello, " + a[0].ToText()); });
     }
 };
 
-ComServer& Server()
-{
+ComServer& Server() {
     static ComServer server("TestServer", ModulePathOf(reinterpret_cast<const void*>(&DllGetClassObject)));
     static const bool filled = [] {
-        server.Add(MakeCom<ComObjectFactory>(
-            server, ComClassInfo{kGreeterClass, "Greeter", "Test greeter", kTypeLib}, CreatorOf<Greeter>()));
+        server.Add(MakeCom<ComObjectFactory>(server, ComClassInfo{kGreeterClass, "Greeter", "Test greeter", kTypeLib},
+                                             CreatorOf<Greeter>()));
         server.Add(MakeCom<ComObjectFactory>(server, ComClassInfo{kSilentClass, "", "Test silent", std::nullopt},
                                              CreatorOf<Greeter>()));
         return true;
@@ -43,22 +40,18 @@ ComServer& Server()
 
 using ovra::test::Server;
 
-extern "C" ovra::HRESULT DllGetClassObject(const ovra::CLSID& clsid, const ovra::IID& iid, void** object)
-{
+extern "C" ovra::HRESULT DllGetClassObject(const ovra::CLSID& clsid, const ovra::IID& iid, void** object) {
     return Server().GetClassObject(clsid, iid, object);
 }
 
-extern "C" ovra::HRESULT DllCanUnloadNow()
-{
+extern "C" ovra::HRESULT DllCanUnloadNow() {
     return Server().CanUnloadNow();
 }
 
-extern "C" ovra::HRESULT DllRegisterServer()
-{
+extern "C" ovra::HRESULT DllRegisterServer() {
     return Server().RegisterServer();
 }
 
-extern "C" ovra::HRESULT DllUnregisterServer()
-{
+extern "C" ovra::HRESULT DllUnregisterServer() {
     return Server().UnregisterServer();
 }
