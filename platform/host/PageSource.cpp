@@ -94,17 +94,17 @@ std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& lim
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        *error = "cannot open " + path.string() + ": " + ec.message();
+        *error = "cannot open " + url + ": " + ec.message();
         return std::nullopt;
     }
     if (size > limits.maxBytes) {
-        *error = "the file " + path.string() + " exceeds " + std::to_string(limits.maxBytes) + " bytes";
+        *error = "the file " + url + " exceeds " + std::to_string(limits.maxBytes) + " bytes";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     std::string bytes(size, '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        *error = "cannot read " + path.string();
+        *error = "cannot read " + url;
         return std::nullopt;
     }
     bytes = PageTextToAnsi(std::move(bytes));
