@@ -134,7 +134,6 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_type = page.type;
     m_url = page.url;
     SetWindowBrowser(*m_page, ComPtr<IUnknown>(m_browser->Identity()));
-    m_readyState = READYSTATE_INTERACTIVE;
 
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
@@ -147,6 +146,7 @@ void BrowserWindow::RunNavigation(const std::string& url)
         FireEvent(*m_frameBrowsers[frame], DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
+    m_readyState = READYSTATE_INTERACTIVE;
     std::vector<Window*> innerFirst;
     CollectFramesInnerFirst(*m_page, innerFirst);
     for (Window* frame : innerFirst) {

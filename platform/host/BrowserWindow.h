@@ -4,8 +4,9 @@
 // explorer bars, command-bar buttons. Every call into the add-on runs with the window's context current.
 //
 // Navigation (run by the host after Navigate returns): BeforeNavigate2 for the window (not busy), then the
-// load (busy, ready state 1), BeforeNavigate2 of each frame, DocumentComplete of each frame (inner frames
-// before the frame that holds them), then ready state 4, not busy, and DocumentComplete for the window.
+// load (busy, ready state 1), BeforeNavigate2 of each frame, then ready state 3 and DocumentComplete of each
+// frame (inner frames before the frame that holds them), then ready state 4, not busy, and DocumentComplete
+// for the window.
 
 #include "platform/com/ComPtr.h"
 #include "platform/host/BandInterfaces.h"
