@@ -120,9 +120,9 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_readyState = READYSTATE_LOADING;
 
     const HttpLimits limits = m_host.Options().limits;
-    std::string error;
-    auto loaded = LoadPage(url, limits, &error);
-    LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, error);
+    m_navigationError.clear();
+    auto loaded = LoadPage(url, limits, &m_navigationError);
+    LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, m_navigationError);
     PageFetcher fetchFrame = [limits](const std::string& frameUrl) -> std::optional<std::string> {
         auto framePage = LoadPage(frameUrl, limits, nullptr);
         if (!framePage) return std::nullopt;

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool Busy() const { return m_busy; }
     [[nodiscard]] const std::string& Type() const { return m_type; }
     [[nodiscard]] const std::string& LocationURL() const { return m_url; }
+    // Why the last navigation showed an error page in place of its page; empty when the page came.
+    [[nodiscard]] const std::string& NavigationError() const { return m_navigationError; }
     // The top page window; null before the first load.
     [[nodiscard]] Window* Page() const { return m_page.get(); }
     // The browser object of a frame window of the current page (the window's own for its top window).
@@ -108,6 +110,7 @@ private:
     bool m_busy = false;
     std::string m_type;
     std::string m_url;
+    std::string m_navigationError;
     std::shared_ptr<Window> m_page;
     std::map<const Window*, ComPtr<WebBrowser>> m_frameBrowsers;
     Element* m_focused = nullptr;
