@@ -233,6 +233,10 @@ TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles)
     EXPECT_EQ(inner.Title(), "Inner");
     EXPECT_EQ(inner.All().back()->Value(), "caf\xc3\xa9"); // the file's bytes are the page's ANSI text
     EXPECT_THROW(driver.LoadFile(root.Path() + "no/such/page.html"), PageError);
+
+    // A page from the net cannot frame a local file.
+    driver.Load("<iframe src='file://" + root.Path() + "site/inner.html'></iframe>", "http://evil.example/");
+    EXPECT_TRUE(driver.GetDocument().Frames()[0]->GetDocument().Title().empty());
 }
 
 TEST(PageTextTest, TextIsWindows1252AtBothEnds)
