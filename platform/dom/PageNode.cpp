@@ -150,6 +150,12 @@ void Element::CheckFault(PageOperation operation) const
                         AnsiUpperCase(m_tag) + " #" + std::to_string(m_index));
 }
 
+void Element::RequireList() const
+{
+    if (m_tag != "select")
+        throw PageError("element " + AnsiUpperCase(m_tag) + " #" + std::to_string(m_index) + " is no selection list");
+}
+
 void Element::InjectFault(PageOperation operation)
 {
     m_faults |= 1u << static_cast<unsigned>(operation);
@@ -282,12 +288,14 @@ void Element::SetChecked(bool checked, ChangeSource source)
 int Element::SelectedIndex() const
 {
     CheckFault(PageOperation::SelectedIndex);
+    RequireList();
     return Selection();
 }
 
 void Element::SetSelectedIndex(int index, ChangeSource source)
 {
     CheckFault(PageOperation::SelectedIndex);
+    RequireList();
     for (std::size_t i = 0; i < m_items.size(); ++i)
         m_items[i]->m_selected = static_cast<int>(i) == index;
     Log("selectedIndex", std::to_string(Selection()), source);

@@ -105,6 +105,7 @@ public:
     [[nodiscard]] bool Checked() const;
     // A radio button that gets checked unchecks the other buttons of its group.
     void SetChecked(bool checked, ChangeSource source);
+    // Of a selection list only (PageError for any other element).
     [[nodiscard]] int SelectedIndex() const;
     // An index out of range selects nothing.
     void SetSelectedIndex(int index, ChangeSource source);
@@ -129,6 +130,7 @@ public:
 private:
     friend class detail::PageTreeBuilder;
     void CheckFault(PageOperation operation) const;
+    void RequireList() const;
     [[nodiscard]] Element* FindControl(std::string_view name, int index) const;
     void SetMarkupAttribute(std::string_view name, std::string_view value);
     void Log(std::string property, std::string value, ChangeSource source) const;
