@@ -35,9 +35,7 @@ private:
 };
 
 // The creator for class T made with its default constructor.
-template <class T>
-[[nodiscard]] ClassFactory::Creator CreatorOf()
-{
+template <class T> [[nodiscard]] ClassFactory::Creator CreatorOf() {
     return [] {
         auto object = MakeCom<T>();
         return ComPtr<IUnknown>(object->Identity());

@@ -6,9 +6,9 @@
 // The library is loaded once per process (never unloaded) and asked through its exported DllGetClassObject.
 // Only an absolute path to a regular file is loaded: the registry text decides which code runs.
 //
-// The class table belongs to the module that links this code; a program that loads a library which links
-// it too, and wants that library to see the program's classes, exports its symbols (CMake ENABLE_EXPORTS)
-// so that both share one table.
+// The class table belongs to the module that links this code. A program that loads a library which links it
+// too, and wants that library to see the program's own classes, exports its symbols (CMake ENABLE_EXPORTS):
+// the library then shares the program's table, and with it the program's module counts.
 
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
@@ -47,9 +47,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object);
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** object);
 
 // A new object named by a ProgID ("OvraWebAid.OvraCom") or by a class id in braces, asked for I.
-template <class I>
-HRESULT CreateComObject(std::string_view progIdOrClassId, ComPtr<I>& object)
-{
+template <class I> HRESULT CreateComObject(std::string_view progIdOrClassId, ComPtr<I>& object) {
     object.Reset();
     CLSID clsid;
     if (const auto parsed = GuidFromString(progIdOrClassId)) {

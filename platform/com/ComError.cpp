@@ -8,8 +8,7 @@ namespace {
 
 thread_local std::string t_errorInfoText;
 
-HRESULT Classify(std::exception_ptr error) noexcept
-{
+HRESULT Classify(std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(error);
     } catch (const ComError& e) {
@@ -29,26 +28,24 @@ HRESULT Classify(std::exception_ptr error) noexcept
 
 } // namespace
 
-HRESULT CheckHr(HRESULT hr, std::string_view what)
-{
-    if (Failed(hr)) throw ComError(hr, std::string(what) + ": " + HResultText(hr));
+HRESULT CheckHr(HRESULT hr, std::string_view what) {
+    if (Failed(hr))
+        throw ComError(hr, std::string(what) + ": " + HResultText(hr));
     return hr;
 }
 
-HRESULT HResultFromException(std::exception_ptr error, std::string* message) noexcept
-{
+HRESULT HResultFromException(std::exception_ptr error, std::string* message) noexcept {
     const HRESULT hr = Classify(error);
-    if (message) *message = t_errorInfoText;
+    if (message)
+        *message = t_errorInfoText;
     return hr;
 }
 
-void SetErrorInfoText(std::string text) noexcept
-{
+void SetErrorInfoText(std::string text) noexcept {
     t_errorInfoText = std::move(text);
 }
 
-std::string TakeErrorInfoText() noexcept
-{
+std::string TakeErrorInfoText() noexcept {
     return std::exchange(t_errorInfoText, {});
 }
 

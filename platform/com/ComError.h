@@ -32,9 +32,7 @@ HRESULT CheckHr(HRESULT hr, std::string_view what);
 [[nodiscard]] HRESULT HResultFromException(std::exception_ptr error, std::string* message = nullptr) noexcept;
 
 // Runs body (returning HRESULT or void; void means S_OK) and turns any exception into an HRESULT.
-template <class Body>
-[[nodiscard]] HRESULT GuardedCall(Body&& body) noexcept
-{
+template <class Body> [[nodiscard]] HRESULT GuardedCall(Body&& body) noexcept {
     try {
         if constexpr (std::is_void_v<decltype(body())>) {
             body();

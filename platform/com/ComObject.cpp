@@ -8,24 +8,20 @@ std::atomic<long> g_locks{0};
 
 } // namespace
 
-long ModuleObjectCount()
-{
+long ModuleObjectCount() {
     return g_objects.load();
 }
 
-long ModuleLockCount()
-{
+long ModuleLockCount() {
     return g_locks.load();
 }
 
-void LockModule(bool lock)
-{
+void LockModule(bool lock) {
     g_locks += lock ? 1 : -1;
 }
 
 namespace detail {
-void CountObject(bool alive)
-{
+void CountObject(bool alive) {
     g_objects += alive ? 1 : -1;
 }
 } // namespace detail

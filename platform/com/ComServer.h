@@ -57,6 +57,9 @@ public:
     // serverName: the library's name, the first part of its ProgIDs ("OvraWebAid"); libraryPath: the full
     // path registration writes under InprocServer32.
     ComServer(std::string serverName, std::string libraryPath);
+    // Its factories refer to it, so it stays where it was made.
+    ComServer(const ComServer&) = delete;
+    ComServer& operator=(const ComServer&) = delete;
 
     [[nodiscard]] const std::string& ServerName() const { return m_serverName; }
     [[nodiscard]] const std::string& LibraryPath() const { return m_libraryPath; }

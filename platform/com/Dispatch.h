@@ -41,7 +41,6 @@ struct EXCEPINFO {
     std::string description;
 };
 
-
 // Caller helpers: they raise ComError naming the member (and the member's own error text) on failure.
 [[nodiscard]] DISPID GetDispId(IDispatch* object, const std::string& name);
 Variant DispInvoke(IDispatch* object, DISPID dispId, uint16_t flags, std::vector<Variant> callOrder = {});

@@ -26,20 +26,22 @@ using CLSID = GUID;
 inline constexpr GUID GUID_NULL{};
 
 namespace detail {
-constexpr int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 // Reads `digits` hex digits at `pos`; false when one is not a hex digit.
-constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint64_t& out)
-{
+constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint64_t& out) {
     out = 0;
     for (size_t i = 0; i < digits; ++i) {
         const int d = HexDigit(text[pos + i]);
-        if (d < 0) return false;
+        if (d < 0)
+            return false;
         out = out * 16 + static_cast<uint64_t>(d);
     }
     return true;
@@ -48,32 +50,35 @@ constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint64_
 
 // Parses the registry form: exactly 38 characters, braces, dashes at their places, hex digits of either case.
 // nullopt for anything else (no blanks, no missing braces).
-constexpr std::optional<GUID> GuidFromString(std::string_view text)
-{
+constexpr std::optional<GUID> GuidFromString(std::string_view text) {
     if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
         text[19] != '-' || text[24] != '-')
         return std::nullopt;
     GUID g;
     uint64_t v = 0;
-    if (!detail::ReadHex(text, 1, 8, v)) return std::nullopt;
+    if (!detail::ReadHex(text, 1, 8, v))
+        return std::nullopt;
     g.Data1 = static_cast<uint32_t>(v);
-    if (!detail::ReadHex(text, 10, 4, v)) return std::nullopt;
+    if (!detail::ReadHex(text, 10, 4, v))
+        return std::nullopt;
     g.Data2 = static_cast<uint16_t>(v);
-    if (!detail::ReadHex(text, 15, 4, v)) return std::nullopt;
+    if (!detail::ReadHex(text, 15, 4, v))
+        return std::nullopt;
     g.Data3 = static_cast<uint16_t>(v);
     constexpr size_t kBytePos[8] = {20, 22, 25, 27, 29, 31, 33, 35};
     for (size_t i = 0; i < 8; ++i) {
-        if (!detail::ReadHex(text, kBytePos[i], 2, v)) return std::nullopt;
+        if (!detail::ReadHex(text, kBytePos[i], 2, v))
+            return std::nullopt;
         g.Data4[i] = static_cast<uint8_t>(v);
     }
     return g;
 }
 
 // A GUID written in the source: a malformed text fails to compile.
-consteval GUID MakeGuid(std::string_view text)
-{
+consteval GUID MakeGuid(std::string_view text) {
     const auto g = GuidFromString(text);
-    if (!g) throw std::invalid_argument("malformed GUID literal");
+    if (!g)
+        throw std::invalid_argument("malformed GUID literal");
     return *g;
 }
 

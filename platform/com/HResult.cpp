@@ -38,12 +38,12 @@ constexpr NamedCode kNames[] = {
 
 } // namespace
 
-std::string HResultText(HRESULT hr)
-{
+std::string HResultText(HRESULT hr) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(hr));
     for (const auto& named : kNames)
-        if (named.code == hr) return std::string(hex) + " (" + named.name + ")";
+        if (named.code == hr)
+            return std::string(hex) + " (" + named.name + ")";
     return hex;
 }
 

@@ -9,7 +9,9 @@ namespace ovra {
 using HRESULT = int32_t;
 
 namespace detail {
-constexpr HRESULT Code(uint32_t bits) { return static_cast<HRESULT>(bits); }
+constexpr HRESULT Code(uint32_t bits) {
+    return static_cast<HRESULT>(bits);
+}
 } // namespace detail
 
 inline constexpr HRESULT S_OK = 0;
@@ -32,12 +34,16 @@ inline constexpr HRESULT CONNECT_E_CANNOTCONNECT = detail::Code(0x80040202);
 inline constexpr HRESULT CLASS_E_NOAGGREGATION = detail::Code(0x80040110);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = detail::Code(0x80040111);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = detail::Code(0x80040154);
-inline constexpr HRESULT CO_E_CLASSSTRING = detail::Code(0x800401F3);   // ProgID or class id text unknown
-inline constexpr HRESULT CO_E_DLLNOTFOUND = detail::Code(0x800401F8);   // the server library cannot be loaded
-inline constexpr HRESULT CO_E_ERRORINDLL = detail::Code(0x800401F9);    // the library lacks DllGetClassObject
+inline constexpr HRESULT CO_E_CLASSSTRING = detail::Code(0x800401F3); // ProgID or class id text unknown
+inline constexpr HRESULT CO_E_DLLNOTFOUND = detail::Code(0x800401F8); // the server library cannot be loaded
+inline constexpr HRESULT CO_E_ERRORINDLL = detail::Code(0x800401F9);  // the library lacks DllGetClassObject
 
-[[nodiscard]] constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
-[[nodiscard]] constexpr bool Failed(HRESULT hr) { return hr < 0; }
+[[nodiscard]] constexpr bool Succeeded(HRESULT hr) {
+    return hr >= 0;
+}
+[[nodiscard]] constexpr bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 // "0x80004002 (E_NOINTERFACE)" for a known code, the hex form alone otherwise; for error messages.
 [[nodiscard]] std::string HResultText(HRESULT hr);

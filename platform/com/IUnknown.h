@@ -29,10 +29,9 @@ protected:
 };
 
 // True when `iid` names interface I or one that I extends.
-template <class I>
-[[nodiscard]] constexpr bool InterfaceAnswers(const IID& iid)
-{
-    if (iid == I::kIid) return true;
+template <class I> [[nodiscard]] constexpr bool InterfaceAnswers(const IID& iid) {
+    if (iid == I::kIid)
+        return true;
     if constexpr (requires { typename I::Base; })
         return InterfaceAnswers<typename I::Base>(iid);
     else

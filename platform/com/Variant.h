@@ -19,9 +19,9 @@ public:
     Variant(bool value);
     Variant(int32_t value);
     Variant(double value);
-    Variant(std::string value);          // 8-bit ANSI text
+    Variant(std::string value); // 8-bit ANSI text
     Variant(const char* value);
-    Variant(ComPtr<IDispatch> value);    // an empty pointer gives a Dispatch variant holding nothing
+    Variant(ComPtr<IDispatch> value); // an empty pointer gives a Dispatch variant holding nothing
     Variant(ComPtr<IUnknown> value);
 
     [[nodiscard]] VarType Type() const { return m_type; }
@@ -50,8 +50,7 @@ public:
 
 private:
     VarType m_type = VarType::Empty;
-    std::variant<std::monostate, bool, int32_t, double, std::string, ComPtr<IDispatch>, ComPtr<IUnknown>>
-        m_value;
+    std::variant<std::monostate, bool, int32_t, double, std::string, ComPtr<IDispatch>, ComPtr<IUnknown>> m_value;
 };
 
 } // namespace ovra

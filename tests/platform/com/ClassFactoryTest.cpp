@@ -9,8 +9,7 @@ namespace {
 
 using test::RecordingSink;
 
-TEST(ClassFactoryTest, CreatesNewObjectsAskedForAnInterface)
-{
+TEST(ClassFactoryTest, CreatesNewObjectsAskedForAnInterface) {
     const auto factory = MakeCom<ClassFactory>(CreatorOf<RecordingSink>());
     ComPtr<IDispatch> a;
     ComPtr<IDispatch> b;
@@ -22,8 +21,7 @@ TEST(ClassFactoryTest, CreatesNewObjectsAskedForAnInterface)
     EXPECT_EQ(a->Release(), 1u); // the caller holds the only reference
 }
 
-TEST(ClassFactoryTest, RefusalsLeaveNoObject)
-{
+TEST(ClassFactoryTest, RefusalsLeaveNoObject) {
     const long before = ModuleObjectCount();
     const auto factory = MakeCom<ClassFactory>(CreatorOf<RecordingSink>());
     const auto outer = MakeCom<RecordingSink>();
@@ -33,14 +31,12 @@ TEST(ClassFactoryTest, RefusalsLeaveNoObject)
     EXPECT_EQ(factory->CreateInstance(nullptr, IClassFactory::kIid, &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(factory->CreateInstance(nullptr, IDispatch::kIid, nullptr), E_POINTER);
-    EXPECT_EQ(ModuleObjectCount(), before + 2); // the factory and the outer object; the refused one is gone
+    EXPECT_EQ(ModuleObjectCount(), before + 1); // the outer object; the refused one is gone, factories do not count
 }
 
-TEST(ClassFactoryTest, CreatorErrorBecomesCodeWithMessage)
-{
-    const auto factory = MakeCom<ClassFactory>([]() -> ComPtr<IUnknown> {
-        throw ComError(E_OUTOFMEMORY, "no room for the band");
-    });
+TEST(ClassFactoryTest, CreatorErrorBecomesCodeWithMessage) {
+    const auto factory =
+        MakeCom<ClassFactory>([]() -> ComPtr<IUnknown> { throw ComError(E_OUTOFMEMORY, "no room for the band"); });
     void* object = nullptr;
     EXPECT_EQ(factory->CreateInstance(nullptr, IDispatch::kIid, &object), E_OUTOFMEMORY);
     EXPECT_EQ(TakeErrorInfoText(), "no room for the band");
@@ -48,8 +44,7 @@ TEST(ClassFactoryTest, CreatorErrorBecomesCodeWithMessage)
     EXPECT_EQ(empty->CreateInstance(nullptr, IDispatch::kIid, &object), E_UNEXPECTED);
 }
 
-TEST(ClassFactoryTest, LockServerCountsLocks)
-{
+TEST(ClassFactoryTest, LockServerCountsLocks) {
     const auto factory = MakeCom<ClassFactory>(CreatorOf<RecordingSink>());
     const long before = ModuleLockCount();
     EXPECT_EQ(factory->LockServer(true), S_OK);

@@ -1,5 +1,5 @@
-#include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +31,11 @@ public:
     int Corners() override { return 4; }
     int Color() override { return 7; }
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override
-    {
-        return E_NOTIMPL;
-    }
+    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override { return E_NOTIMPL; }
 
 protected:
     // Answered with the IDispatch, the way an event sink answers its event ids.
-    void* QueryOtherInterface(const IID& iid) override
-    {
+    void* QueryOtherInterface(const IID& iid) override {
         return iid == kExtraIid ? static_cast<IDispatch*>(this) : nullptr;
     }
 
@@ -47,8 +43,7 @@ private:
     bool* m_destroyed;
 };
 
-TEST(ComObjectTest, QueryInterfaceFollowsTheIdentityRules)
-{
+TEST(ComObjectTest, QueryInterfaceFollowsTheIdentityRules) {
     bool destroyed = false;
     auto square = MakeCom<Square>(&destroyed);
     const ComPtr<IShape> shape = square;
@@ -67,8 +62,7 @@ TEST(ComObjectTest, QueryInterfaceFollowsTheIdentityRules)
     EXPECT_EQ(extra, dispatch);
 }
 
-TEST(ComObjectTest, RefusedInterfaceLeavesNullAndNoReference)
-{
+TEST(ComObjectTest, RefusedInterfaceLeavesNullAndNoReference) {
     bool destroyed = false;
     auto square = MakeCom<Square>(&destroyed);
     void* out = reinterpret_cast<void*>(0x1);
@@ -85,8 +79,7 @@ TEST(ComObjectTest, RefusedInterfaceLeavesNullAndNoReference)
     EXPECT_FALSE(SameObject(empty.Get(), square.Get()));
 }
 
-TEST(ComObjectTest, LastReleaseDestroysTheObject)
-{
+TEST(ComObjectTest, LastReleaseDestroysTheObject) {
     bool destroyed = false;
     const long before = ModuleObjectCount();
     {
@@ -106,8 +99,7 @@ TEST(ComObjectTest, LastReleaseDestroysTheObject)
     EXPECT_EQ(ModuleObjectCount(), before);
 }
 
-TEST(ComErrorTest, GuardTurnsExceptionsIntoCodesAndKeepsTheMessage)
-{
+TEST(ComErrorTest, GuardTurnsExceptionsIntoCodesAndKeepsTheMessage) {
     EXPECT_EQ(GuardedCall([] {}), S_OK);
     EXPECT_EQ(GuardedCall([] { return S_FALSE; }), S_FALSE);
     EXPECT_EQ(GuardedCall([] { throw ComError(E_INVALIDARG, "bad field 'x'"); }), E_INVALIDARG);

@@ -14,10 +14,7 @@ constexpr IID kOtherEventsIid = MakeGuid("{6A1F0002-0000-4000-8000-000000000002}
 // An object that fires test events, as a page element or browser does.
 class Source final : public ComObject<IConnectionPointContainer> {
 public:
-    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override
-    {
-        return m_points.Find(iid, point);
-    }
+    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override { return m_points.Find(iid, point); }
 
 private:
     ConnectionPoints m_points;
@@ -31,15 +28,13 @@ struct Connected {
     uint32_t cookie = 0;
 };
 
-Connected Advise(IConnectionPoint* point)
-{
+Connected Advise(IConnectionPoint* point) {
     Connected c;
     EXPECT_EQ(point->Advise(c.sink->Identity(), &c.cookie), S_OK);
     return c;
 }
 
-TEST(ConnectionPointTest, ContainerFindsItsPoints)
-{
+TEST(ConnectionPointTest, ContainerFindsItsPoints) {
     const auto source = MakeCom<Source>();
     ComPtr<IConnectionPoint> point;
     EXPECT_EQ(source->FindConnectionPoint(kTestEventsIid, point.Put()), S_OK);
@@ -49,8 +44,7 @@ TEST(ConnectionPointTest, ContainerFindsItsPoints)
     EXPECT_EQ(source->FindConnectionPoint(kTestEventsIid, nullptr), E_POINTER);
 }
 
-TEST(ConnectionPointTest, CookiesAreDistinctAndUnadviseOnce)
-{
+TEST(ConnectionPointTest, CookiesAreDistinctAndUnadviseOnce) {
     const auto source = MakeCom<Source>();
     auto a = Advise(source->events.Get());
     auto b = Advise(source->events.Get());
@@ -66,8 +60,7 @@ TEST(ConnectionPointTest, CookiesAreDistinctAndUnadviseOnce)
     EXPECT_EQ(source->events->SinkCount(), 2u);
 }
 
-TEST(ConnectionPointTest, RefusesSinkWithoutTheEventInterface)
-{
+TEST(ConnectionPointTest, RefusesSinkWithoutTheEventInterface) {
     const auto sink = MakeCom<RecordingSink>(); // answers only kTestEventsIid
     uint32_t cookie = 99;
     const auto point = MakeCom<ConnectionPoint>(kOtherEventsIid);
@@ -78,8 +71,7 @@ TEST(ConnectionPointTest, RefusesSinkWithoutTheEventInterface)
     EXPECT_EQ(point->SinkCount(), 0u);
 }
 
-TEST(ConnectionPointTest, EventsReachEverySinkWithTheirArguments)
-{
+TEST(ConnectionPointTest, EventsReachEverySinkWithTheirArguments) {
     const auto source = MakeCom<Source>();
     auto a = Advise(source->events.Get());
     auto b = Advise(source->events.Get());
@@ -95,8 +87,7 @@ TEST(ConnectionPointTest, EventsReachEverySinkWithTheirArguments)
     EXPECT_EQ(b.sink->calls.size(), 2u);
 }
 
-TEST(ConnectionPointTest, SinkUnadvisingDuringTheCall)
-{
+TEST(ConnectionPointTest, SinkUnadvisingDuringTheCall) {
     const auto source = MakeCom<Source>();
     auto first = Advise(source->events.Get());
     auto second = Advise(source->events.Get());
@@ -115,7 +106,8 @@ TEST(ConnectionPointTest, SinkUnadvisingDuringTheCall)
     // A sink advised during a call gets the next event, not the running one.
     Connected late;
     second.sink->onEvent = [&] {
-        if (!late.cookie) late = Advise(source->events.Get());
+        if (!late.cookie)
+            late = Advise(source->events.Get());
     };
     EXPECT_EQ(source->events->Fire(1007, {}), 1u);
     EXPECT_TRUE(late.sink->calls.empty());
@@ -123,8 +115,7 @@ TEST(ConnectionPointTest, SinkUnadvisingDuringTheCall)
     EXPECT_EQ(late.sink->calls.size(), 1u);
 }
 
-TEST(ConnectionPointTest, PointHoldsSinkUntilUnadvised)
-{
+TEST(ConnectionPointTest, PointHoldsSinkUntilUnadvised) {
     const auto point = MakeCom<ConnectionPoint>(kTestEventsIid);
     const long before = ModuleObjectCount();
     uint32_t cookie = 0;

@@ -1,7 +1,7 @@
+#include "platform/com/Dispatch.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
-#include "platform/com/DispatchTable.h"
+#include "platform/com/DispatchObject.h"
 
 #include <gtest/gtest.h>
 
@@ -9,40 +9,27 @@ namespace ovra {
 namespace {
 
 // A scriptable object: a method, a read/write property, a read-only property, and a method that fails.
-class Counter final : public ComObject<IDispatch> {
+class Counter final : public DispatchObject<> {
 public:
-    Counter()
-    {
-        m_members
+    Counter() {
+        Members()
             .AddMethod(201, "Add", 2,
                        [this](const DispatchTable::Args& a) {
                            m_value += a[0].ToInt32() * a[1].ToInt32();
                            return Variant(m_value);
                        })
-            .AddProperty(202, "Value", [this] { return Variant(m_value); },
-                         [this](const Variant& v) { m_value = v.ToInt32(); })
+            .AddProperty(
+                202, "Value", [this] { return Variant(m_value); }, [this](const Variant& v) { m_value = v.ToInt32(); })
             .AddProperty(203, "Name", [] { return Variant("counter"); })
-            .AddMethod(204, "Fail", 0, [](const DispatchTable::Args&) -> Variant {
-                throw ComError(E_INVALIDARG, "cannot count 'x'");
-            });
-    }
-    HRESULT GetIDsOfNames(std::span<const std::string> names, std::span<DISPID> ids) override
-    {
-        return m_members.GetIDsOfNames(names, ids);
-    }
-    HRESULT Invoke(DISPID id, uint16_t flags, const DISPPARAMS& params, Variant* result, EXCEPINFO* excep,
-                   uint32_t* argErr) override
-    {
-        return m_members.Invoke(id, flags, params, result, excep, argErr);
+            .AddMethod(204, "Fail", 0,
+                       [](const DispatchTable::Args&) -> Variant { throw ComError(E_INVALIDARG, "cannot count 'x'"); });
     }
 
 private:
-    DispatchTable m_members;
     int32_t m_value = 0;
 };
 
-TEST(DispatchTest, ArgumentsTravelLastFirst)
-{
+TEST(DispatchTest, ArgumentsTravelLastFirst) {
     const DISPPARAMS params = MakeDispParams({Variant(1), Variant("two"), Variant(3.0)});
     ASSERT_EQ(params.rgvarg.size(), 3u);
     EXPECT_EQ(params.rgvarg[0], Variant(3.0));
@@ -57,14 +44,13 @@ TEST(DispatchTest, ArgumentsTravelLastFirst)
     EXPECT_EQ(PositionalArgument(withNamed, 2), nullptr);
 }
 
-TEST(DispatchTest, CallsByIdAndByName)
-{
+TEST(DispatchTest, CallsByIdAndByName) {
     const ComPtr<IDispatch> counter = MakeCom<Counter>();
     EXPECT_EQ(DispInvoke(counter.Get(), 201, DISPATCH_METHOD, {Variant(2), Variant(3)}), Variant(6));
     EXPECT_EQ(GetDispId(counter.Get(), "aDD"), 201); // names match without case
-    EXPECT_EQ(DispInvokeByName(counter.Get(), "add", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                               {Variant("1"), Variant(4)}),
-              Variant(10));
+    EXPECT_EQ(
+        DispInvokeByName(counter.Get(), "add", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant("1"), Variant(4)}),
+        Variant(10));
     DispInvokeByName(counter.Get(), "Value", DISPATCH_PROPERTYPUT, {Variant(99)});
     EXPECT_EQ(DispInvokeByName(counter.Get(), "value", DISPATCH_PROPERTYGET), Variant(99));
 
@@ -75,8 +61,7 @@ TEST(DispatchTest, CallsByIdAndByName)
     EXPECT_EQ(DispInvoke(counter.Get(), 202, DISPATCH_PROPERTYGET), Variant(5));
 }
 
-TEST(DispatchTest, RefusedCalls)
-{
+TEST(DispatchTest, RefusedCalls) {
     const ComPtr<IDispatch> counter = MakeCom<Counter>();
     struct Case {
         DISPID id;
@@ -88,7 +73,7 @@ TEST(DispatchTest, RefusedCalls)
         {999, DISPATCH_METHOD, {}, DISP_E_MEMBERNOTFOUND},
         {203, DISPATCH_PROPERTYPUT, {Variant("x")}, DISP_E_MEMBERNOTFOUND}, // read-only
         {201, DISPATCH_PROPERTYPUT, {Variant(1)}, DISP_E_MEMBERNOTFOUND},   // a method has no put
-        {202, DISPATCH_METHOD, {}, DISP_E_MEMBERNOTFOUND},                   // a property is no method
+        {202, DISPATCH_METHOD, {}, DISP_E_MEMBERNOTFOUND},                  // a property is no method
         {201, DISPATCH_METHOD, {Variant(1)}, DISP_E_BADPARAMCOUNT},
         {203, DISPATCH_PROPERTYGET, {Variant(1)}, DISP_E_BADPARAMCOUNT},
         {202, DISPATCH_PROPERTYPUT, {}, DISP_E_BADPARAMCOUNT},
@@ -108,8 +93,7 @@ TEST(DispatchTest, RefusedCalls)
     EXPECT_EQ(counter->GetIDsOfNames(names, std::span(ids, 1)), E_INVALIDARG);
 }
 
-TEST(DispatchTest, MemberErrorBecomesExceptionInfo)
-{
+TEST(DispatchTest, MemberErrorBecomesExceptionInfo) {
     const ComPtr<IDispatch> counter = MakeCom<Counter>();
     EXCEPINFO excep;
     EXPECT_EQ(counter->Invoke(204, DISPATCH_METHOD, {}, nullptr, &excep, nullptr), DISP_E_EXCEPTION);

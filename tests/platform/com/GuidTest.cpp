@@ -10,8 +10,7 @@ namespace {
 
 constexpr GUID kSample = MakeGuid("{3050f364-98B5-11CF-BB82-00AA00BDCE0B}");
 
-TEST(GuidTest, ParsesEitherCaseAndWritesUpperCaseInBraces)
-{
+TEST(GuidTest, ParsesEitherCaseAndWritesUpperCaseInBraces) {
     EXPECT_EQ(kSample.Data1, 0x3050F364u);
     EXPECT_EQ(kSample.Data2, 0x98B5);
     EXPECT_EQ(kSample.Data3, 0x11CF);
@@ -21,8 +20,7 @@ TEST(GuidTest, ParsesEitherCaseAndWritesUpperCaseInBraces)
     EXPECT_EQ(GuidToString(GUID_NULL), "{00000000-0000-0000-0000-000000000000}");
 }
 
-TEST(GuidTest, TextRoundTrip)
-{
+TEST(GuidTest, TextRoundTrip) {
     for (const char* text : {"{00000000-0000-0000-C000-000000000046}", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
                              "{1FBA04EE-3024-11D2-8F1F-0000F87ABD16}"}) {
         const auto parsed = GuidFromString(text);
@@ -31,22 +29,20 @@ TEST(GuidTest, TextRoundTrip)
     }
 }
 
-TEST(GuidTest, RefusesMalformedText)
-{
-    for (const char* text : {"", "{}", "3050F364-98B5-11CF-BB82-00AA00BDCE0B",       // no braces
-                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B",                // no closing brace
-                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B} ",              // trailing blank
-                             " {3050F364-98B5-11CF-BB82-00AA00BDCE0B}",              // leading blank
-                             "{3050F364-98B5-11CF-BB8200-AA00BDCE0B}",               // dash misplaced
-                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0G}",               // not hex
-                             "{3050F364+98B5-11CF-BB82-00AA00BDCE0B}",               // wrong separator
-                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B0}"}) {           // too long
+TEST(GuidTest, RefusesMalformedText) {
+    for (const char* text : {"", "{}", "3050F364-98B5-11CF-BB82-00AA00BDCE0B", // no braces
+                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B",          // no closing brace
+                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B} ",        // trailing blank
+                             " {3050F364-98B5-11CF-BB82-00AA00BDCE0B}",        // leading blank
+                             "{3050F364-98B5-11CF-BB8200-AA00BDCE0B}",         // dash misplaced
+                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0G}",         // not hex
+                             "{3050F364+98B5-11CF-BB82-00AA00BDCE0B}",         // wrong separator
+                             "{3050F364-98B5-11CF-BB82-00AA00BDCE0B0}"}) {     // too long
         EXPECT_FALSE(GuidFromString(text)) << '"' << text << '"';
     }
 }
 
-TEST(GuidTest, OrdersAndHashesByValue)
-{
+TEST(GuidTest, OrdersAndHashesByValue) {
     const GUID a = MakeGuid("{00000001-0000-0000-0000-000000000000}");
     const GUID b = MakeGuid("{00000001-0000-0000-0000-000000000001}");
     EXPECT_LT(a, b);
@@ -55,8 +51,7 @@ TEST(GuidTest, OrdersAndHashesByValue)
     EXPECT_EQ(set.size(), 2u);
 }
 
-TEST(HResultTest, FailureTestAndText)
-{
+TEST(HResultTest, FailureTestAndText) {
     EXPECT_TRUE(Succeeded(S_OK));
     EXPECT_TRUE(Succeeded(S_FALSE));
     EXPECT_TRUE(Failed(E_FAIL));

@@ -22,12 +22,13 @@ public:
     };
 
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, uint16_t, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override
-    {
+    HRESULT Invoke(DISPID id, uint16_t, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override {
         Call call{id, {}};
-        for (size_t k = 0; const Variant* arg = PositionalArgument(params, k); ++k) call.args.push_back(*arg);
+        for (size_t k = 0; const Variant* arg = PositionalArgument(params, k); ++k)
+            call.args.push_back(*arg);
         calls.push_back(std::move(call));
-        if (onEvent) onEvent();
+        if (onEvent)
+            onEvent();
         return S_OK;
     }
 
@@ -35,8 +36,7 @@ public:
     std::function<void()> onEvent;
 
 protected:
-    void* QueryOtherInterface(const IID& iid) override
-    {
+    void* QueryOtherInterface(const IID& iid) override {
         return iid == kTestEventsIid ? static_cast<IDispatch*>(this) : nullptr;
     }
 };

@@ -1,5 +1,5 @@
-#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/com/ComError.h"
 #include "tests/platform/com/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ struct TextCase {
     const char* text;
 };
 
-TEST(VariantTest, TextOfEveryKind)
-{
+TEST(VariantTest, TextOfEveryKind) {
     const ComPtr<IDispatch> object = MakeCom<RecordingSink>();
     const TextCase cases[] = {
         {Variant(), ""},
@@ -36,31 +35,22 @@ TEST(VariantTest, TextOfEveryKind)
         {Variant(ComPtr<IDispatch>()), "[object]"},
         {Variant(IdentityOf(object.Get())), "[object]"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value.ToText(), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.ToText(), c.text);
 }
 
-TEST(VariantTest, NumberAndBooleanReadings)
-{
+TEST(VariantTest, NumberAndBooleanReadings) {
     struct Case {
         Variant value;
         bool asBool;
         int32_t asInt;
     };
     const Case cases[] = {
-        {Variant(), false, 0},
-        {Variant::Null(), false, 0},
-        {Variant(true), true, -1},
-        {Variant(false), false, 0},
-        {Variant(7), true, 7},
-        {Variant(2.5), true, 2},  // half to even
-        {Variant(3.5), true, 4},
-        {Variant(-0.4), true, 0}, // a non-zero double is true even when it rounds to 0
-        {Variant(" 12 "), true, 12},
-        {Variant("-3.5"), true, -4},
-        {Variant("0"), false, 0},
-        {Variant("true"), true, -1},
-        {Variant("FALSE"), false, 0},
-        {Variant(" True "), true, -1},
+        {Variant(), false, 0},       {Variant::Null(), false, 0},  {Variant(true), true, -1},
+        {Variant(false), false, 0},  {Variant(7), true, 7},        {Variant(2.5), true, 2}, // half to even
+        {Variant(3.5), true, 4},     {Variant(-0.4), true, 0}, // a non-zero double is true even when it rounds to 0
+        {Variant(" 12 "), true, 12}, {Variant("-3.5"), true, -4},  {Variant("0"), false, 0},
+        {Variant("true"), true, -1}, {Variant("FALSE"), false, 0}, {Variant(" True "), true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.ToText());
@@ -70,8 +60,7 @@ TEST(VariantTest, NumberAndBooleanReadings)
     EXPECT_DOUBLE_EQ(Variant("1.25").ToDouble(), 1.25);
 }
 
-TEST(VariantTest, ConversionErrorsCarryTheirCode)
-{
+TEST(VariantTest, ConversionErrorsCarryTheirCode) {
     const ComPtr<IDispatch> object = MakeCom<RecordingSink>();
     auto codeOf = [](auto&& convert) {
         try {
@@ -90,8 +79,7 @@ TEST(VariantTest, ConversionErrorsCarryTheirCode)
     EXPECT_EQ(codeOf([] { (void)Variant(std::nan("")).ToInt32(); }), DISP_E_OVERFLOW);
 }
 
-TEST(VariantTest, ObjectsAndEquality)
-{
+TEST(VariantTest, ObjectsAndEquality) {
     const ComPtr<IDispatch> object = MakeCom<RecordingSink>();
     const Variant asDispatch(object);
     const Variant asUnknown(IdentityOf(object.Get()));
