@@ -2,13 +2,13 @@
 // and the print-preview command.
 
 #include "platform/com/ComObject.h"
+#include "platform/com/IOleCommandTarget.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/HtmlObjects.h"
-#include "platform/dom/OleInterfaces.h"
 #include "platform/dom/Window.h"
 
-#include <functional>
 
 namespace ovra {
 
@@ -145,7 +145,7 @@ public:
     }
 
     // IOleCommandTarget: print preview is the one command of a document.
-    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, std::string*) override
+    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, OLECMDTEXT*) override
     {
         if (group)
             return OLECMDERR_E_NOTSUPPORTED;

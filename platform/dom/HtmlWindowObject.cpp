@@ -1,11 +1,12 @@
 // The object of one window: its document, its `event`, and the browser that shows it as a service.
 
 #include "platform/com/ComObject.h"
+#include "platform/com/IServiceProvider.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventObject.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/HtmlObjects.h"
-#include "platform/dom/OleInterfaces.h"
 #include "platform/dom/Window.h"
 
 namespace ovra {

@@ -4,10 +4,12 @@
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/IConnectionPoint.h"
+#include "platform/com/IOleCommandTarget.h"
+#include "platform/com/IServiceProvider.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventIds.h"
 #include "platform/dom/HtmlFacade.h"
-#include "platform/dom/OleInterfaces.h"
 #include "platform/dom/PageDriver.h"
 
 #include <gtest/gtest.h>
