@@ -9,7 +9,6 @@
 #include "platform/dom/HtmlObjects.h"
 #include "platform/dom/Window.h"
 
-
 namespace ovra {
 
 namespace {
