@@ -19,8 +19,8 @@ class Document;
 using PageFetcher = std::function<std::optional<std::string>(const std::string& url)>;
 
 struct FrameLimits {
-    int maxDepth = 4;    // frames nested deeper get an empty document
-    int maxFrames = 64;  // frames of one page beyond this get no window at all
+    int maxDepth = 4;   // frames nested deeper get an empty document
+    int maxFrames = 64; // frames of one page beyond this get no window at all
 };
 
 class Window : public std::enable_shared_from_this<Window> {

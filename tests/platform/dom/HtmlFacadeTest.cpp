@@ -1,6 +1,7 @@
 // The page model through its object interfaces: what the add-on calls, the events it receives through
 // connection points, and page failures arriving as failure codes with the page's message.
 
+#include "platform/dom/HtmlFacade.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/IConnectionPoint.h"
@@ -9,7 +10,6 @@
 #include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventIds.h"
-#include "platform/dom/HtmlFacade.h"
 #include "platform/dom/PageDriver.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,7 @@ using namespace ovra;
 
 namespace {
 
-std::string Text(HRESULT hr, const std::string& value)
-{
+std::string Text(HRESULT hr, const std::string& value) {
     EXPECT_EQ(hr, S_OK) << TakeErrorInfoText();
     return value;
 }
@@ -29,8 +28,7 @@ class RecordingSink final : public ComObject<IDispatch> {
 public:
     explicit RecordingSink(ComPtr<IHTMLWindow2> window) : m_window(std::move(window)) {}
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID dispId, uint16_t flags, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override
-    {
+    HRESULT Invoke(DISPID dispId, uint16_t flags, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override {
         std::string line = std::to_string(dispId);
         if (!(flags & DISPATCH_METHOD))
             line += " not-a-method";
@@ -55,8 +53,7 @@ public:
     std::vector<std::string> log;
 
 protected:
-    void* QueryOtherInterface(const IID& iid) override
-    {
+    void* QueryOtherInterface(const IID& iid) override {
         const bool event = iid == DIID_HTMLFormElementEvents || iid == DIID_HTMLSelectElementEvents2 ||
                            iid == DIID_HTMLInputTextElementEvents2;
         return event ? static_cast<IDispatch*>(this) : nullptr;
@@ -74,21 +71,18 @@ constexpr const char* kPage = R"(<html><head><title>Shop</title><link rel="Short
 
 class HtmlFacadeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         driver.Load(kPage, "ftp://example.com/shop/");
         doc = DocumentObject(driver.GetDocument());
     }
-    ComPtr<IHTMLElement> Named(const char* name, int occurrence = 0)
-    {
+    ComPtr<IHTMLElement> Named(const char* name, int occurrence = 0) {
         return ElementObject(driver.Find(name, occurrence));
     }
     PageDriver driver;
     ComPtr<IHTMLDocument2> doc;
 };
 
-TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties)
-{
+TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties) {
     std::string value;
     EXPECT_EQ(Text(doc->get_URL(&value), value), "ftp://example.com/shop/");
     EXPECT_EQ(Text(doc->get_title(&value), value), "Shop");
@@ -130,8 +124,7 @@ TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties)
     EXPECT_FALSE(noEvent);
 }
 
-TEST_F(HtmlFacadeTest, AttributesArriveAsVariants)
-{
+TEST_F(HtmlFacadeTest, AttributesArriveAsVariants) {
     Variant value;
     ASSERT_EQ(Named("user")->getAttribute("value", 0, &value), S_OK);
     EXPECT_EQ(value, Variant("Ann"));
@@ -151,8 +144,7 @@ TEST_F(HtmlFacadeTest, AttributesArriveAsVariants)
     EXPECT_TRUE(driver.Find("c").IsChecked());
 }
 
-TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks)
-{
+TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks) {
     EXPECT_FALSE(Named("user").As<IHTMLSelectElement>());
     EXPECT_FALSE(Named("f").As<IHTMLInputElement>());
     EXPECT_TRUE(Named("f").As<IHTMLFormElement>());
@@ -208,16 +200,15 @@ TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks)
     EXPECT_EQ(links, (std::vector<std::string>{"Shortcut Icon /i.ico"}));
 }
 
-TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
-{
+TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId) {
     ComPtr<IHTMLWindow2> window;
     ASSERT_EQ(doc->get_parentWindow(window.Put()), S_OK);
     auto sink = MakeCom<RecordingSink>(window);
     std::vector<std::pair<ComPtr<IConnectionPoint>, uint32_t>> connections;
     const std::pair<const char*, IID> wanted[] = {{"user", DIID_HTMLInputTextElementEvents2},
-                                                   {"t", DIID_HTMLInputTextElementEvents2},
-                                                   {"s", DIID_HTMLSelectElementEvents2},
-                                                   {"f", DIID_HTMLFormElementEvents}};
+                                                  {"t", DIID_HTMLInputTextElementEvents2},
+                                                  {"s", DIID_HTMLSelectElementEvents2},
+                                                  {"f", DIID_HTMLFormElementEvents}};
     for (const auto& [name, iid] : wanted) {
         ComPtr<IConnectionPoint> point;
         ASSERT_EQ(Named(name).As<IConnectionPointContainer>()->FindConnectionPoint(iid, point.Put()), S_OK) << name;
@@ -238,18 +229,18 @@ TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
     driver.RightClick(driver.Find("go"));
     driver.PressEnter();
     EXPECT_EQ(sink->log, (std::vector<std::string>{
-                             "-2147418111 src=user args=1",        // focus
-                             "-604 src=user args=1",               // keyup
-                             "-604 src=user args=0",               // keyup, heard by the form
-                             "-2147418112 src=user args=1",        // blur
-                             "-2147418111 src=t args=1",           // focus
-                             "-2147418084 src=t args=1",           // paste
-                             "-2147418084 src=t args=0",           // paste, heard by the form
-                             "-2147418112 src=t args=1",           // blur
+                             "-2147418111 src=user args=1",              // focus
+                             "-604 src=user args=1",                     // keyup
+                             "-604 src=user args=0",                     // keyup, heard by the form
+                             "-2147418112 src=user args=1",              // blur
+                             "-2147418111 src=t args=1",                 // focus
+                             "-2147418084 src=t args=1",                 // paste
+                             "-2147418084 src=t args=0",                 // paste, heard by the form
+                             "-2147418112 src=t args=1",                 // blur
                              "-2147418087 src=user data=dropped args=1", // drop
                              "-2147418087 src=user data=dropped args=0",
-                             "1023 src=go args=0",                 // the button's right click, at the form
-                             "1007 src=f args=0",                  // Enter on the focused button submits
+                             "1023 src=go args=0", // the button's right click, at the form
+                             "1007 src=f args=0",  // Enter on the focused button submits
                          }));
 
     for (auto& [point, cookie] : connections)
@@ -259,8 +250,7 @@ TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
     EXPECT_TRUE(sink->log.empty());
 }
 
-TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage)
-{
+TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage) {
     PageDriver::InjectFault(driver.Find("user"), PageOperation::GetAttribute);
     Variant value;
     const HRESULT hr = Named("user")->getAttribute("name", 0, &value);
@@ -269,22 +259,22 @@ TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage)
         CheckPageCall(hr, "getAttribute");
         FAIL() << "no error raised";
     } catch (const ComError& error) {
-        EXPECT_EQ(std::string(error.what()), "getAttribute failed: page operation 'getAttribute' failed on element INPUT #" +
-                                                 std::to_string(driver.Find("user").Index()));
+        EXPECT_EQ(std::string(error.what()),
+                  "getAttribute failed: page operation 'getAttribute' failed on element INPUT #" +
+                      std::to_string(driver.Find("user").Index()));
     }
     PageDriver::InjectFault(driver.Find("t"), PageOperation::Advise);
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(Named("t").As<IConnectionPointContainer>()->FindConnectionPoint(DIID_HTMLInputTextElementEvents2,
-                                                                              point.Put()),
-              S_OK);
+    ASSERT_EQ(
+        Named("t").As<IConnectionPointContainer>()->FindConnectionPoint(DIID_HTMLInputTextElementEvents2, point.Put()),
+        S_OK);
     auto sink = MakeCom<RecordingSink>(ComPtr<IHTMLWindow2>{});
     uint32_t cookie = 0;
     EXPECT_TRUE(Failed(point->Advise(ComPtr<IUnknown>(sink).Get(), &cookie)));
     (void)TakeErrorInfoText();
 }
 
-TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely)
-{
+TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely) {
     ComPtr<IHTMLElement> user = Named("user");
     EXPECT_EQ(ModelElement(user.Get()), &driver.Find("user"));
     driver.Load("<p>next page</p>");
@@ -295,8 +285,7 @@ TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely)
     EXPECT_NE(TakeErrorInfoText().find("gone"), std::string::npos);
 }
 
-TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview)
-{
+TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview) {
     ASSERT_EQ(doc->write({Variant("<html><body><h1>Report</h1></body></html>")}), S_OK);
     ASSERT_EQ(doc->put_title("Forms"), S_OK);
     ASSERT_EQ(doc->close(), S_OK);
@@ -311,8 +300,7 @@ TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview)
     EXPECT_EQ(driver.GetDocument().PrintPreviewCount(), 1);
 }
 
-TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser)
-{
+TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser) {
     PageDriver driver;
     driver.AddPage("http://a.example/menu.html", "<input name=m>");
     driver.Load("<iframe src=menu.html></iframe><iframe></iframe>", "http://a.example/");
