@@ -27,7 +27,7 @@ bool TakesText(const Element& e) {
 
 } // namespace
 
-PageDriver::PageDriver(FrameLimits limits) {
+PageDriver::PageDriver(FrameLimits limits, FrameHook onFrameLoaded) {
     m_window = Window::CreateTop(
         [this](const std::string& url) -> std::optional<std::string> {
             if (const auto it = m_pages.find(url); it != m_pages.end())
@@ -43,7 +43,7 @@ PageDriver::PageDriver(FrameLimits limits) {
             }
             return std::nullopt;
         },
-        limits);
+        limits, std::move(onFrameLoaded));
 }
 
 void PageDriver::AddPage(std::string url, std::string html) {

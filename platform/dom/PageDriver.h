@@ -24,7 +24,7 @@ class Document;
 
 class PageDriver {
 public:
-    explicit PageDriver(FrameLimits limits = {});
+    explicit PageDriver(FrameLimits limits = {}, FrameHook onFrameLoaded = {});
 
     // Pages a frame can fetch by address, beside file: addresses, which are read from disk when the page
     // itself was loaded from a file.

@@ -30,13 +30,15 @@ std::string ResolveAddress(const std::string& base, const std::string& ref) {
 struct Window::Shared {
     PageFetcher fetcher;
     FrameLimits limits;
+    FrameHook onFrameLoaded;
     int frames = 0;
 };
 
-std::shared_ptr<Window> Window::CreateTop(PageFetcher fetcher, FrameLimits limits) {
+std::shared_ptr<Window> Window::CreateTop(PageFetcher fetcher, FrameLimits limits, FrameHook onFrameLoaded) {
     auto shared = std::make_shared<Shared>();
     shared->fetcher = std::move(fetcher);
     shared->limits = limits;
+    shared->onFrameLoaded = std::move(onFrameLoaded);
     return std::shared_ptr<Window>(new Window(std::move(shared), nullptr, 0));
 }
 
@@ -88,6 +90,8 @@ void Window::LoadFrames() {
             !ShowsOrFrames(url))
             html = m_shared->fetcher(url);
         frame->Load(html.value_or(std::string{}), url);
+        if (m_shared->onFrameLoaded)
+            m_shared->onFrameLoaded(*frame);
     }
 }
 

@@ -301,9 +301,16 @@ TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview) {
 }
 
 TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser) {
-    PageDriver driver;
-    driver.AddPage("http://a.example/menu.html", "<input name=m>");
+    // The host gives every frame its browser object as the frame loads; any object serves here.
+    std::vector<ComPtr<IUnknown>> browsers;
+    PageDriver driver({}, [&](Window& frame) {
+        browsers.push_back(ComPtr<IUnknown>(MakeCom<RecordingSink>(ComPtr<IHTMLWindow2>{})));
+        SetWindowBrowser(frame, browsers.back());
+    });
+    driver.AddPage("http://a.example/menu.html", "<input name=m><iframe src=inner.html></iframe>");
     driver.Load("<iframe src=menu.html></iframe><iframe></iframe>", "http://a.example/");
+    ASSERT_EQ(browsers.size(), 3u); // menu, its inner frame, the empty frame
+
     const auto doc = DocumentObject(driver.GetDocument());
     ComPtr<IHTMLFramesCollection2> frames;
     ASSERT_EQ(doc->get_frames(frames.Put()), S_OK);
@@ -319,17 +326,22 @@ TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser) {
     std::string url;
     ASSERT_EQ(frameDoc->get_URL(&url), S_OK);
     EXPECT_EQ(url, "http://a.example/menu.html");
+    ASSERT_EQ(frames->item(2, item.Put()), S_OK);
+    EXPECT_FALSE(item);
 
-    // Without a browser object the service is refused; with one, it is that object.
     ComPtr<IUnknown> service;
-    EXPECT_EQ(frameWindow.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
+    const auto provider = frameWindow.As<IServiceProvider>();
+    ASSERT_EQ(provider->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()), S_OK);
+    EXPECT_TRUE(SameObject(service.Get(), browsers[1].Get())); // the menu's inner frame loaded first
+    EXPECT_EQ(provider->QueryService(IUnknown::kIid, IUnknown::kIid, service.PutVoid()), E_NOINTERFACE);
+
+    // The top window has no browser until the host gives it one.
+    ComPtr<IHTMLWindow2> top;
+    ASSERT_EQ(doc->get_parentWindow(top.Put()), S_OK);
+    EXPECT_EQ(top.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
               E_NOINTERFACE);
-    const auto browser = DocumentObject(driver.GetDocument().Frames()[1]->GetDocument()); // any object will do
-    SetWindowBrowser(*driver.GetDocument().Frames()[0], ComPtr<IUnknown>(browser));
-    ASSERT_EQ(frameWindow.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
-              S_OK);
-    EXPECT_TRUE(SameObject(service.Get(), browser.Get()));
-    SetWindowBrowser(*driver.GetDocument().Frames()[0], {});
+    for (const auto& frame : driver.GetDocument().Frames())
+        SetWindowBrowser(*frame, {});
 }
 
 } // namespace
