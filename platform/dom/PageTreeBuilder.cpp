@@ -18,6 +18,8 @@ std::string TagOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
     GumboStringPiece name = element.original_tag;
+    if (!name.data || name.length < 2)
+        return "unknown"; // the parser made the element up; it has no text of its own
     gumbo_tag_from_original_text(&name);
     return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
 }
