@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace ovra::detail {
 
@@ -71,6 +72,15 @@ std::string LimitNesting(std::string_view html, int maxNesting) {
     std::string out;
     bool dropped = false;
     std::size_t copiedTo = 0; // html[0, copiedTo) is in `out` once something was dropped
+    const auto drop = [&](std::size_t from, std::size_t to) {
+        if (!dropped)
+            out.reserve(html.size());
+        dropped = true;
+        out.append(html.substr(copiedTo, from - copiedTo));
+        copiedTo = to;
+    };
+    // End tags of dropped start tags go too: counted, they would let the depth grow again.
+    std::unordered_map<std::string, int> droppedOpen;
     int depth = 0;
     std::size_t pos = 0;
     while ((pos = html.find('<', pos)) != std::string_view::npos) {
@@ -89,19 +99,19 @@ std::string LimitNesting(std::string_view html, int maxNesting) {
         }
         const std::size_t end = TagEnd(html, pos);
         if (endTag) {
-            if (!AddsNoDepth(name) && depth > 0)
+            if (const auto it = droppedOpen.find(name); it != droppedOpen.end() && it->second > 0) {
+                --it->second;
+                drop(pos, end);
+            } else if (!AddsNoDepth(name) && depth > 0) {
                 --depth;
+            }
         } else if (IsRawText(name)) {
-            const std::size_t close = FindEndTag(html, end, name);
-            pos = close;
+            pos = FindEndTag(html, end, name);
             continue;
         } else if (!AddsNoDepth(name)) {
             if (depth >= maxNesting && !AlwaysKept(name)) {
-                if (!dropped)
-                    out.reserve(html.size());
-                dropped = true;
-                out.append(html.substr(copiedTo, pos - copiedTo));
-                copiedTo = end;
+                ++droppedOpen[name];
+                drop(pos, end);
             } else {
                 ++depth;
             }

@@ -77,6 +77,24 @@ TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo) {
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><SPAN title=\"<div>\">"), 0u);
 }
 
+TEST(HostilePageTest, ClosedPairsBeyondTheBoundDoNotLetItGrow) {
+    // Past the bound, an open-and-close pair must not make room for yet more nesting.
+    std::string page;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 2000; ++i)
+            page += "<div>";
+        for (int i = 0; i < 2000; ++i)
+            page += "<b></b>";
+    }
+    page += "<input name=deep>";
+    PageDriver driver;
+    driver.Load(page);
+    std::size_t depth = 0;
+    for (Element* e = &driver.Find("deep"); e; e = e->Parent())
+        ++depth;
+    EXPECT_LT(depth, 1100u);
+}
+
 TEST(HostilePageTest, HugeAttributeValues) {
     const std::string huge(4 * 1024 * 1024, 'x');
     PageDriver driver;
