@@ -12,29 +12,25 @@ namespace {
 
 constexpr std::string_view kWebPrefix = "www.";
 
-std::string TrimLeft(std::string_view text)
-{
+std::string TrimLeft(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ')
         ++start;
     return std::string(text.substr(start));
 }
 
-void KeepBefore(std::string& s, std::string_view what)
-{
+void KeepBefore(std::string& s, std::string_view what) {
     if (const auto at = s.find(what); at != std::string::npos)
         s.erase(at);
 }
 
-int TextCharacters(std::string_view s)
-{
+int TextCharacters(std::string_view s) {
     return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !IsWordDelimiter(c); }));
 }
 
 } // namespace
 
-std::string GetSiteName(std::string_view address)
-{
+std::string GetSiteName(std::string_view address) {
     std::string s = Trim(address);
     if (s.find("file://") != std::string::npos)
         s = "_";
@@ -49,8 +45,7 @@ std::string GetSiteName(std::string_view address)
     return s;
 }
 
-std::string TrimURL(std::string_view address)
-{
+std::string TrimURL(std::string_view address) {
     try {
         std::string s(address);
         if (const auto at = s.find(kWebPrefix); at != std::string::npos)
@@ -67,8 +62,7 @@ std::string TrimURL(std::string_view address)
     }
 }
 
-std::string FirstTagText(std::string_view text)
-{
+std::string FirstTagText(std::string_view text) {
     std::string s(text);
     for (;;) {
         std::size_t p = 0; // 1-based position of the first ">", or the length when there is none
@@ -95,23 +89,21 @@ std::string FirstTagText(std::string_view text)
     return gt == std::string::npos ? s : s.substr(0, gt);
 }
 
-int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase)
-{
+int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase) {
     if (!list || text.empty())
         return -1;
     const std::string wanted = ignoreCase ? AnsiUpperCase(text) : std::string(text);
     for (std::size_t i = 0; i < list->size(); ++i) {
         const std::string& line = (*list)[i];
-        const bool found = ignoreCase ? AnsiUpperCase(line).find(wanted) != std::string::npos
-                                      : line.find(wanted) != std::string::npos;
+        const bool found =
+            ignoreCase ? AnsiUpperCase(line).find(wanted) != std::string::npos : line.find(wanted) != std::string::npos;
         if (found)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-int LastPos(std::string_view sub, std::string_view text)
-{
+int LastPos(std::string_view sub, std::string_view text) {
     const std::string reversed(text.rbegin(), text.rend());
     const auto at = sub.empty() ? std::string::npos : reversed.find(sub);
     if (at == std::string::npos)
@@ -119,8 +111,7 @@ int LastPos(std::string_view sub, std::string_view text)
     return static_cast<int>(text.size() - (at + 1) + 1);
 }
 
-std::string ActionFromTagText(std::string_view tagText)
-{
+std::string ActionFromTagText(std::string_view tagText) {
     const auto word = tagText.find("action");
     if (word == std::string_view::npos)
         return {};

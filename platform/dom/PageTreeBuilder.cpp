@@ -8,16 +8,18 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace ovra::detail {
 
 namespace {
 
-std::string TagOf(const GumboElement& element)
-{
+std::string TagOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
     GumboStringPiece name = element.original_tag;
+    if (!name.data || name.length < 2)
+        return "unknown"; // the parser made the element up; it has no text of its own
     gumbo_tag_from_original_text(&name);
     return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
 }
@@ -32,11 +34,8 @@ struct GumboOutputDeleter {
 
 namespace ovra::detail {
 
-void PageTreeBuilder::Build(Document& document, std::string_view html)
-{
-    for (auto& node : document.m_nodes)
-        document.m_retired.push_back(std::move(node));
-    document.m_nodes.clear();
+void PageTreeBuilder::Build(Document& document, std::string_view html) {
+    document.m_retired.push_back(std::exchange(document.m_tree, {}));
     document.m_all.clear();
     document.m_forms.clear();
     document.m_frames.clear();
@@ -76,18 +75,15 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
             if (!pending.parent)
                 break; // comments around the root element stay out of the tree
             const Node::Kind kind = node->type == GUMBO_NODE_COMMENT ? Node::Kind::Comment : Node::Kind::Text;
-            auto text = std::make_unique<TextNode>(kind, Utf8ToAnsi(node->v.text.text));
-            text->m_parent = pending.parent;
-            pending.parent->m_children.push_back(text.get());
-            document.m_nodes.push_back(std::move(text));
+            TextNode& text = document.m_tree.texts.Emplace(kind, Utf8ToAnsi(node->v.text.text));
+            text.m_parent = pending.parent;
+            pending.parent->m_children.push_back(&text);
             break;
         }
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& source = node->v.element;
-            auto owned = std::make_unique<Element>(document, TagOf(source));
-            Element* element = owned.get();
-            document.m_nodes.push_back(std::move(owned));
+            Element* element = &document.m_tree.elements.Emplace(document, TagOf(source));
             element->m_index = document.m_all.size();
             document.m_all.push_back(element);
             element->m_parent = pending.parent;
@@ -117,8 +113,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
     FinishSelections(document);
 }
 
-void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select)
-{
+void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select) {
     Document& document = *element.m_document;
     const std::string& tag = element.m_tag;
     if (const std::string* style = element.FindAttribute("style"))
@@ -145,8 +140,7 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
     }
 }
 
-void PageTreeBuilder::FinishSelections(Document& document)
-{
+void PageTreeBuilder::FinishSelections(Document& document) {
     for (Element* element : document.m_all) {
         if (element->m_tag == "textarea") {
             element->m_value = element->TextContent();

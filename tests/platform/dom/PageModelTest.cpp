@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
 #include "platform/dom/PageError.h"
+#include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ protected:
     PageDriver driver;
 };
 
-TEST_F(PageModelTest, CollectionsFollowDocumentOrder)
-{
+TEST_F(PageModelTest, CollectionsFollowDocumentOrder) {
     const auto& all = doc().All();
     ASSERT_GE(all.size(), 5u);
     EXPECT_EQ(all[0]->TagName(), "HTML");
@@ -51,8 +51,7 @@ TEST_F(PageModelTest, CollectionsFollowDocumentOrder)
     EXPECT_EQ(driver.Find("user").ParentElement()->TagName(), "TD");
 }
 
-TEST_F(PageModelTest, AttributesReadLiveValues)
-{
+TEST_F(PageModelTest, AttributesReadLiveValues) {
     struct Case {
         const char* element;
         const char* attribute;
@@ -84,8 +83,7 @@ TEST_F(PageModelTest, AttributesReadLiveValues)
     EXPECT_EQ(driver.Find("second").GetAttribute("action").element, &driver.Find("action"));
 }
 
-TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents)
-{
+TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents) {
     Element& user = driver.Find("user");
     user.SetAttribute("value", "Bob", ChangeSource::AddOn);
     EXPECT_EQ(user.GetAttribute("value").text, "Bob");
@@ -97,8 +95,7 @@ TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents)
     EXPECT_EQ(user.GetAttribute("OV_COUNT").text, "3");
 }
 
-TEST_F(PageModelTest, RadioGroupsStayExclusive)
-{
+TEST_F(PageModelTest, RadioGroupsStayExclusive) {
     Element& female = driver.Find("sex", 0);
     Element& male = driver.Find("sex", 1);
     EXPECT_TRUE(male.Checked());
@@ -114,8 +111,7 @@ TEST_F(PageModelTest, RadioGroupsStayExclusive)
     EXPECT_TRUE(driver.Find("r", 1).Checked());
 }
 
-TEST_F(PageModelTest, SelectionListsAndFormItems)
-{
+TEST_F(PageModelTest, SelectionListsAndFormItems) {
     Element& month = driver.Find("month");
     EXPECT_EQ(month.Length(), 3);
     EXPECT_EQ(month.SelectedIndex(), 1);
@@ -138,8 +134,7 @@ TEST_F(PageModelTest, SelectionListsAndFormItems)
     EXPECT_EQ(driver.Find("e").SelectedIndex(), -1);
 }
 
-TEST_F(PageModelTest, StyleColoursAreSetAndRemoved)
-{
+TEST_F(PageModelTest, StyleColoursAreSetAndRemoved) {
     Element& user = driver.Find("user");
     user.SetStyleColor(StyleColor::Background, "#FFFF00", ChangeSource::AddOn);
     user.SetStyleColor(StyleColor::Text, "#000000", ChangeSource::AddOn);
@@ -153,11 +148,10 @@ TEST_F(PageModelTest, StyleColoursAreSetAndRemoved)
     EXPECT_EQ(PageDriver::TextColorOf(driver.Find("c")), "red");
 }
 
-TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges)
-{
+TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges) {
     Element& user = driver.Find("user");
     driver.Focus(user);
-    driver.Type("x");                                           // the user's: not logged
+    driver.Type("x");                                          // the user's: not logged
     user.SetValue("from the live page", ChangeSource::Mirror); // the mirror's: not logged
     user.SetAttribute("value", "Bob", ChangeSource::AddOn);
     user.SetStyleColor(StyleColor::Background, "#00ff00", ChangeSource::AddOn);
@@ -177,8 +171,7 @@ TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges)
     EXPECT_TRUE(doc().Changes().empty());
 }
 
-TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid)
-{
+TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid) {
     Element& old = driver.Find("user");
     doc().Write("<html><body><p>Report <b>one</b></p>");
     doc().Write("</body></html>");
@@ -193,8 +186,7 @@ TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid)
     EXPECT_EQ(doc().PrintPreviewCount(), 1);
 }
 
-TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument)
-{
+TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument) {
     PageDriver driver;
     driver.AddPage("http://a.example/menu.html", "<title>Menu</title><input name=m>");
     driver.AddPage("http://a.example/sub/inner.html", "<iframe src=/top.html></iframe><iframe src=deep.html>");
@@ -218,10 +210,30 @@ TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument)
     EXPECT_EQ(driver.GetDocument().Body()->TagName(), "FRAMESET");
 }
 
-TEST(PageFramesTest, FileLoadsGiveFileAddresses)
-{
+TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles) {
+    test::TempRoot root;
+    root.WriteFile("site/inner.html", "<title>Inner</title><input name=i value='caf\xc3\xa9'>");
+    const std::string top = root.WriteFile("site/top.html", "<iframe src=inner.html></iframe><input name=t>");
     PageDriver driver;
-    EXPECT_THROW(driver.LoadFile("no/such/page.html"), PageError);
+    driver.LoadFile(top);
+    EXPECT_EQ(driver.GetDocument().Url(), "file://" + top);
+    ASSERT_EQ(driver.GetDocument().Frames().size(), 1u);
+    const Document& inner = driver.GetDocument().Frames()[0]->GetDocument();
+    EXPECT_EQ(inner.Url(), "file://" + root.Path() + "site/inner.html");
+    EXPECT_EQ(inner.Title(), "Inner");
+    EXPECT_EQ(inner.All().back()->Value(), "caf\xc3\xa9"); // the file's bytes are the page's ANSI text
+    EXPECT_THROW(driver.LoadFile(root.Path() + "no/such/page.html"), PageError);
+
+    // A page from the net cannot frame a local file.
+    driver.Load("<iframe src='file://" + root.Path() + "site/inner.html'></iframe>", "http://evil.example/");
+    EXPECT_TRUE(driver.GetDocument().Frames()[0]->GetDocument().Title().empty());
+}
+
+TEST(PageTextTest, TextIsWindows1252AtBothEnds) {
+    PageDriver driver;
+    driver.Load("<body><p>caf\xe9 &eacute; &euro; &#x4e2d;</p><input name=n value=\"\xe9\"></body>");
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<P>caf\xe9 \xe9 \x80 ?</P><INPUT name=n value=\xe9>");
+    EXPECT_EQ(driver.Find("n").Value(), "\xe9");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
+#include "platform/text/AnsiText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,13 @@ using namespace ovra;
 
 namespace {
 
-std::string BodyHtml(const std::string& body)
-{
+std::string BodyHtml(const std::string& body) {
     PageDriver driver;
     driver.Load("<html><body>" + body + "</body></html>");
     return driver.GetDocument().Body()->InnerHtml();
 }
 
-TEST(PageSerializerTest, BodyInnerHtmlShape)
-{
+TEST(PageSerializerTest, BodyInnerHtmlShape) {
     struct Case {
         const char* markup;
         const char* expected;
@@ -40,23 +39,42 @@ TEST(PageSerializerTest, BodyInnerHtmlShape)
         {"<textarea name=t>x < y</textarea>", "<TEXTAREA name=t>x &lt; y</TEXTAREA>"},
         {"<!-- note -->x", "<!-- note -->x"},
         {"<custom-tag data-x=1>y</custom-tag>", "<CUSTOM-TAG data-x=1>y</CUSTOM-TAG>"},
-        {"<font color=red>Name</font><label for=n>Nom</label>",
-         "<FONT color=red>Name</FONT><LABEL for=n>Nom</LABEL>"},
+        {"<font color=red>Name</font><label for=n>Nom</label>", "<FONT color=red>Name</FONT><LABEL for=n>Nom</LABEL>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BodyHtml(c.markup), c.expected) << c.markup;
 }
 
-TEST(PageSerializerTest, ScriptTextStaysRaw)
-{
+TEST(PageSerializerTest, EveryFieldNameCanBeFoundInTheLowerCasedBody) {
+    // The form fill finds a field by "name=" and the lower-case name, unquoted and followed by a word
+    // delimiter, or in double or single quotes.
+    PageDriver driver;
+    driver.Load("<body><form><input NAME=First type=text><input name='last name'><input name=\"a'b\">"
+                "<select name=Sel.1><option>x</select><textarea name=t>x</textarea><input name=end></form></body>");
+    const std::string text = AnsiLowerCase(driver.GetDocument().Body()->InnerHtml());
+    for (Element* e : driver.GetDocument().All()) {
+        const std::string* name = e->FindAttribute("name");
+        if (!name)
+            continue;
+        const std::string n = AnsiLowerCase(*name);
+        const auto unquoted = text.find("name=" + n);
+        const bool found = (unquoted != std::string::npos &&
+                            std::string_view(" !\"#&'*,-./:;<=>?[\\]{|}").find(text[unquoted + 5 + n.size()]) !=
+                                std::string_view::npos) ||
+                           text.find("name=\"" + n + "\"") != std::string::npos ||
+                           text.find("name='" + n + "'") != std::string::npos;
+        EXPECT_TRUE(found) << n << " in " << text;
+    }
+}
+
+TEST(PageSerializerTest, ScriptTextStaysRaw) {
     // Raw text is written as it stands: a "<" in a script is not an entity there.
     PageDriver driver;
     driver.Load("<body><script>if (a < b) x();</script><style>p>b{}</style></body>");
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<SCRIPT>if (a < b) x();</SCRIPT><STYLE>p>b{}</STYLE>");
 }
 
-TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup)
-{
+TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup) {
     PageDriver driver;
     driver.Load("<body><form action=/go><input name=u value=old><input type=checkbox name=c checked>"
                 "<select name=s><option>a<option>b</select><textarea name=t>x</textarea></form></body>");
@@ -71,8 +89,7 @@ TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup)
               "<TEXTAREA name=t>typed &amp; kept</TEXTAREA></FORM>");
 }
 
-TEST(PageSerializerTest, OuterHtmlBeginsWithTheOpeningTag)
-{
+TEST(PageSerializerTest, OuterHtmlBeginsWithTheOpeningTag) {
     PageDriver driver;
     driver.Load("<form name=f action='/cgi/go' method=post><input name=action></form><br>");
     const Document& doc = driver.GetDocument();
