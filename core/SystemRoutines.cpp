@@ -101,7 +101,12 @@ void ExecFile(NativeWindow* owner, const std::string& operation, const std::stri
         error = StartDocument(fileName, args, folder);
     }
     if (error != 0)
-        ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), std::string(OvraConst::ApplicationTitle), MsgButtons::Ok, MsgIcon::Error});
+        ShowStartError(owner, error);
+}
+
+void ShowStartError(NativeWindow* owner, int error) {
+    ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), std::string(OvraConst::ApplicationTitle),
+                    MsgButtons::Ok, MsgIcon::Error});
 }
 
 } // namespace ovra

@@ -30,4 +30,7 @@ inline constexpr int kShowRestore = 9;
 void ExecFile(NativeWindow* owner, const std::string& operation, const std::string& fileName,
               const std::string& parameters, const std::string& folder, int showMode);
 
+// The error box of a start that failed with `error` (an errno), with the system's text, owned by `owner`.
+void ShowStartError(NativeWindow* owner, int error);
+
 } // namespace ovra

@@ -1,6 +1,8 @@
 #include "platform/shell/StartProcess.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace ovra {
 namespace {
@@ -65,9 +69,14 @@ void ReportAndExit(int fd, int error) {
     ::_exit(127);
 }
 
-} // namespace
+// A pipe's read end that the started program inherits, with the environment that names it.
+struct HandedPipe {
+    int readFd = -1;
+    std::vector<std::string> environment; // "NAME=value" lines
+};
 
-int StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir) {
+int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+          const HandedPipe* handed) {
     const std::string path = ResolveProgram(program);
     if (path.empty())
         return ENOENT;
@@ -77,6 +86,12 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (handed) {
+        for (const std::string& entry : handed->environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+    }
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -91,10 +106,15 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); // the program inherits none of our files
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); // the program inherits none of our files...
+            if (handed && ::fcntl(handed->readFd, F_SETFD, 0) != 0) // ...but the pipe handed to it
+                ReportAndExit(fds[1], errno);
             if (!workDir.empty() && ::chdir(workDir.c_str()) != 0)
                 ReportAndExit(fds[1], errno);
-            ::execv(argv[0], argv.data());
+            if (handed)
+                ::execve(argv[0], argv.data(), envp.data());
+            else
+                ::execv(argv[0], argv.data());
             ReportAndExit(fds[1], errno);
         }
         if (grandchild < 0)
@@ -115,6 +135,72 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
     }
     ::close(fds[0]);
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+// This process's environment with `name` set to `value`.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view line = *entry;
+        if (!line.starts_with(name + "="))
+            environment.emplace_back(line);
+    }
+    environment.push_back(name + "=" + value);
+    return environment;
+}
+
+} // namespace
+
+int StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir) {
+    return Spawn(program, args, workDir, nullptr);
+}
+
+int StartProgramWithSecret(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& workDir, const std::string& fdVariable, std::string_view secret) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return errno;
+    // The whole secret goes into the pipe's buffer before the start, so the write end is closed before any
+    // fork and the program reads the secret and then end of file.
+    const ssize_t written = secret.empty() ? 0 : ::write(fds[1], secret.data(), secret.size());
+    const int writeError = written < 0 ? errno : EMSGSIZE;
+    ::close(fds[1]);
+    if (written != static_cast<ssize_t>(secret.size())) {
+        ::close(fds[0]);
+        return writeError;
+    }
+    const int flags = ::fcntl(fds[0], F_GETFL);
+    ::fcntl(fds[0], F_SETFL, flags & ~O_NONBLOCK);
+    HandedPipe handed{fds[0], EnvironmentWith(fdVariable, std::to_string(fds[0]))};
+    const int error = Spawn(program, args, workDir, &handed);
+    ::close(fds[0]);
+    return error;
+}
+
+std::optional<std::string> ReceiveSecret(const std::string& fdVariable) {
+    const char* text = std::getenv(fdVariable.c_str());
+    if (!text)
+        return std::nullopt;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    ::unsetenv(fdVariable.c_str());
+    struct stat st {};
+    if (*end != '\0' || fd <= 2 || fd > INT32_MAX || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISFIFO(st.st_mode))
+        return std::nullopt;
+    std::string secret;
+    secret.reserve(4096); // secrets are short: no reallocation leaves a copy behind
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(static_cast<int>(fd), buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        secret.append(buf, static_cast<size_t>(n));
+    }
+    ::explicit_bzero(buf, sizeof buf);
+    ::close(static_cast<int>(fd));
+    return secret;
 }
 
 int StartDocument(const std::string& target, const std::vector<std::string>& args, const std::string& workDir) {
