@@ -1,4 +1,6 @@
+#include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
+#include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/ComError.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
@@ -125,6 +127,38 @@ TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageA
     Show(Page("notes.txt", "plain"));
     ShowHtmlPrintPreview("<p>x</p>", m_browser.Get(), "t");
     EXPECT_EQ(m_host.Windows().size(), 2u);
+}
+
+TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext)
+{
+    test::TempRoot root;
+    HostOptions options;
+    options.context = HostWindowContextHooks();
+    BrowserHost host(options);
+    WindowContext* const outside = &CurrentWindowContext();
+    std::vector<WindowContext*> seen;
+    std::vector<ComPtr<test::TestSink>> sinks;
+    for (int i = 0; i < 2; ++i) {
+        auto browser = host.OpenWindow().Browser();
+        auto sink = MakeCom<test::TestSink>(browser);
+        sink->onEvent = [&seen](const test::SeenEvent&) { seen.push_back(&CurrentWindowContext()); };
+        ComPtr<IConnectionPointContainer> container;
+        ComPtr<IConnectionPoint> point;
+        uint32_t cookie = 0;
+        ASSERT_EQ(browser.As(container), S_OK);
+        ASSERT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()), S_OK);
+        ASSERT_EQ(point->Advise(sink->Identity(), &cookie), S_OK);
+        NavigateTo(browser.Get(), "about:blank");
+        sinks.push_back(sink);
+    }
+    host.RunUntilIdle();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[2], seen[3]);
+    EXPECT_NE(seen[0], seen[2]);
+    EXPECT_NE(seen[0], outside);
+    EXPECT_EQ(&CurrentWindowContext(), outside);
+    for (auto& sink : sinks) sink->onEvent = nullptr;
 }
 
 } // namespace
