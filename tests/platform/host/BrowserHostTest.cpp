@@ -82,14 +82,7 @@ protected:
     }
     static ComPtr<test::TestSink> Advise(IWebBrowser2* browser)
     {
-        auto sink = MakeCom<test::TestSink>(ComPtr<IWebBrowser2>(browser));
-        ComPtr<IConnectionPointContainer> container;
-        ComPtr<IConnectionPoint> point;
-        uint32_t cookie = 0;
-        EXPECT_EQ(browser->QueryInterface(IConnectionPointContainer::kIid, container.PutVoid()), S_OK);
-        EXPECT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()), S_OK);
-        EXPECT_EQ(point->Advise(sink->Identity(), &cookie), S_OK);
-        return sink;
+        return test::AdviseSink(ComPtr<IWebBrowser2>(browser));
     }
     static void Navigate(BrowserHost& host, IWebBrowser2* browser, const std::string& url)
     {

@@ -5,6 +5,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/IConnectionPoint.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/DispatchObject.h"
 #include "platform/dom/HtmlInterfaces.h"
@@ -13,6 +14,7 @@
 #include "platform/registry/Registry.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,5 +219,18 @@ protected:
 private:
     ComPtr<IWebBrowser2> m_browser;
 };
+
+// A TestSink advised on the browser's events.
+inline ComPtr<TestSink> AdviseSink(const ComPtr<IWebBrowser2>& browser)
+{
+    auto sink = MakeCom<TestSink>(browser);
+    ComPtr<IConnectionPointContainer> container;
+    ComPtr<IConnectionPoint> point;
+    uint32_t cookie = 0;
+    if (Failed(browser.As(container)) || Failed(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) ||
+        Failed(point->Advise(sink->Identity(), &cookie)))
+        throw std::runtime_error("cannot advise a sink on the browser");
+    return sink;
+}
 
 } // namespace ovra::test
