@@ -212,6 +212,7 @@ void BrowserWindow::CloseBand(const CLSID& clsid)
     const ComPtr<IUnknown> object = hosted->object;
     const ComPtr<BandSite> site = hosted->site;
     m_bands.remove_if([&](const HostedBand& band) { return band.clsid == clsid; });
+    if (m_focusedBand == clsid) m_focusedBand.reset();
     if (const auto band = object.As<IDockingWindow>()) (void)band->CloseDW(0);
     if (const auto withSite = object.As<IObjectWithSite>()) (void)withSite->SetSite(nullptr);
     site->Detach();
@@ -258,6 +259,41 @@ HRESULT BrowserWindow::ShowBrowserBar(const CLSID& clsid, bool show)
     const ComPtr<IUnknown> object = hosted->object;
     if (const auto band = object.As<IDockingWindow>()) (void)band->ShowDW(true);
     return S_OK;
+}
+
+HRESULT BrowserWindow::ActivateBand(const CLSID& clsid)
+{
+    if (m_closed) return E_UNEXPECTED;
+    HostedBand* hosted = Find(clsid);
+    if (!hosted) return E_INVALIDARG;
+    ScopedWindowContext scope(m_host.Options().context, Context());
+    const ComPtr<IUnknown> object = hosted->object;
+    if (m_focusedBand && *m_focusedBand != clsid) {
+        if (HostedBand* previous = Find(*m_focusedBand)) {
+            const ComPtr<IUnknown> previousObject = previous->object;
+            if (const auto input = previousObject.As<IInputObject>()) (void)input->UIActivateIO(false, nullptr);
+        }
+    }
+    m_focusedBand = clsid;
+    const auto input = object.As<IInputObject>();
+    return input ? input->UIActivateIO(true, nullptr) : E_NOINTERFACE;
+}
+
+HRESULT BrowserWindow::TranslateBandKey(const MSG& msg)
+{
+    if (m_closed) return E_UNEXPECTED;
+    HostedBand* hosted = m_focusedBand ? Find(*m_focusedBand) : nullptr;
+    if (!hosted) return S_FALSE;
+    ScopedWindowContext scope(m_host.Options().context, Context());
+    const ComPtr<IUnknown> object = hosted->object;
+    const auto input = object.As<IInputObject>();
+    HRESULT hr = S_FALSE;
+    if (input && input->HasFocusIO() == S_OK) hr = input->TranslateAcceleratorIO(&msg);
+    if (hr != S_OK) {
+        if (input) (void)input->UIActivateIO(false, nullptr);
+        m_focusedBand.reset();
+    }
+    return hr;
 }
 
 HRESULT BrowserWindow::PressCommandButton(const CommandButton& button)

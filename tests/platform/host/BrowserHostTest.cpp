@@ -256,6 +256,24 @@ TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
     EXPECT_EQ(browser->ShowBrowserBar("no class id", true, Variant(0)), E_INVALIDARG);
 }
 
+TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack)
+{
+    BrowserHost host;
+    BrowserWindow& window = host.OpenWindow();
+    ASSERT_EQ(ShowBar(window.Browser().Get(), test::kLinksBarId, true), S_OK);
+    size_t mark = Log().calls.size();
+    ASSERT_EQ(window.ActivateBand(test::kToolBandId), S_OK);
+    ASSERT_EQ(window.ActivateBand(test::kLinksBarId), S_OK);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'A', 0}), S_OK);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 9, 0}), S_FALSE);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'B', 0}), S_FALSE); // the page has the focus again
+    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{
+                                   "ToolBand.UIActivateIO(1)", "ToolBand.UIActivateIO(0)", "Links.UIActivateIO(1)",
+                                   "Links.TranslateAcceleratorIO(65)", "Links.TranslateAcceleratorIO(9)",
+                                   "Links.UIActivateIO(0)"}));
+    EXPECT_EQ(window.ActivateBand(test::kFormsBarId), E_INVALIDARG);
+}
+
 TEST_F(BrowserHostTest, QuitSendsOnQuitNotBusyThenClosesEveryBand)
 {
     BrowserHost host;

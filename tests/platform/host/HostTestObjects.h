@@ -113,9 +113,19 @@ public:
     {
         return m_site ? m_site->QueryInterface(iid, site) : E_FAIL;
     }
-    HRESULT UIActivateIO(bool, const MSG*) override { return S_OK; }
-    HRESULT HasFocusIO() override { return S_FALSE; }
-    HRESULT TranslateAcceleratorIO(const MSG*) override { return S_FALSE; }
+    HRESULT UIActivateIO(bool activate, const MSG*) override
+    {
+        Log().Add(m_name + (activate ? ".UIActivateIO(1)" : ".UIActivateIO(0)"));
+        m_active = activate;
+        return S_OK;
+    }
+    HRESULT HasFocusIO() override { return m_active ? S_OK : S_FALSE; }
+    // The Tab key goes back to the browser; every other key is the band's.
+    HRESULT TranslateAcceleratorIO(const MSG* msg) override
+    {
+        Log().Add(m_name + ".TranslateAcceleratorIO(" + std::to_string(msg->wParam) + ")");
+        return msg->wParam == 9 ? S_FALSE : S_OK;
+    }
     HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
     HRESULT IsDirty() override { return E_NOTIMPL; }
     HRESULT Load(IStream*) override { return E_NOTIMPL; }
@@ -131,6 +141,7 @@ private:
     ComPtr<IUnknown> m_site;
     ComPtr<IWebBrowser2> m_browser;
     HWND m_parent = 0;
+    bool m_active = false;
 };
 
 // The command-bar button: toggles nothing itself, it logs and remembers its browser.
