@@ -123,7 +123,10 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_navigationError.clear();
     auto loaded = LoadPage(url, limits, &m_navigationError);
     LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, m_navigationError);
-    PageFetcher fetchFrame = [limits](const std::string& frameUrl) -> std::optional<std::string> {
+    // A page from the web may not frame local files.
+    const bool localPage = IsLocalFileAddress(page.url);
+    PageFetcher fetchFrame = [limits, localPage](const std::string& frameUrl) -> std::optional<std::string> {
+        if (!localPage && IsLocalFileAddress(frameUrl)) return std::nullopt;
         auto framePage = LoadPage(frameUrl, limits, nullptr);
         if (!framePage) return std::nullopt;
         return std::move(framePage->html);
@@ -146,14 +149,16 @@ void BrowserWindow::RunNavigation(const std::string& url)
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
     for (Window* frame : frames) {
-        FireEvent(*m_frameBrowsers[frame], DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
+        if (const auto browser = BrowserOf(*frame))
+            FireEvent(*browser, DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
     m_readyState = READYSTATE_INTERACTIVE;
     std::vector<Window*> innerFirst;
     CollectFramesInnerFirst(*m_page, innerFirst);
     for (Window* frame : innerFirst) {
-        FireEvent(*m_frameBrowsers[frame], DISPID_DOCUMENTCOMPLETE, true, frame->GetDocument().Url());
+        if (const auto browser = BrowserOf(*frame))
+            FireEvent(*browser, DISPID_DOCUMENTCOMPLETE, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
     m_readyState = READYSTATE_COMPLETE;

@@ -213,6 +213,16 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
     }
     Navigate(host, browser.Get(), server.Url("/page.html"));
     EXPECT_EQ(window.Page()->GetDocument().Forms().at(0)->Controls().at(0)->Value(), "Stra\xDF" "e");
+
+    // A page from the web frames pages from the web, never local files.
+    const std::string local = Page("local.html", "<input name=secret>");
+    server.Route("/framed.html", {test::HttpRoute::Mode::Body, 200, "text/html",
+                                  "<iframe src=\"" + local + "\"></iframe><iframe src=\"/page.html\"></iframe>"});
+    Navigate(host, browser.Get(), server.Url("/framed.html"));
+    const auto& frames = window.Page()->GetDocument().Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (const Element* element : frames[0]->GetDocument().All()) EXPECT_NE(element->Tag(), "input");
+    EXPECT_EQ(frames[1]->GetDocument().Forms().size(), 1u);
 }
 
 TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
