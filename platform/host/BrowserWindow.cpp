@@ -13,6 +13,9 @@
 #include "platform/host/ResourceProtocol.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace ovra {
 
 namespace {
@@ -123,11 +126,18 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_navigationError.clear();
     auto loaded = LoadPage(url, limits, &m_navigationError);
     LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, m_navigationError);
-    // A page from the web may not frame local files.
+    // A page from the web may not frame local files. All frames of the page share one time budget, so a
+    // page of many frames that never answer still ends.
     const bool localPage = IsLocalFileAddress(page.url);
-    PageFetcher fetchFrame = [limits, localPage](const std::string& frameUrl) -> std::optional<std::string> {
+    const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
+    PageFetcher fetchFrame = [limits, localPage, deadline](const std::string& frameUrl) -> std::optional<std::string> {
         if (!localPage && IsLocalFileAddress(frameUrl)) return std::nullopt;
-        auto framePage = LoadPage(frameUrl, limits, nullptr);
+        HttpLimits frameLimits = limits;
+        frameLimits.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (frameLimits.timeout.count() <= 0) return std::nullopt;
+        frameLimits.connectTimeout = std::min(frameLimits.connectTimeout, frameLimits.timeout);
+        auto framePage = LoadPage(frameUrl, frameLimits, nullptr);
         if (!framePage) return std::nullopt;
         return std::move(framePage->html);
     };

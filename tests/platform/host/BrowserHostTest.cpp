@@ -223,6 +223,15 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
     ASSERT_EQ(frames.size(), 2u);
     for (const Element* element : frames[0]->GetDocument().All()) EXPECT_NE(element->Tag(), "input");
     EXPECT_EQ(frames[1]->GetDocument().Forms().size(), 1u);
+
+    // Frames that never answer share the page's time budget.
+    std::string silentFrames;
+    for (int i = 0; i < 20; ++i) silentFrames += "<iframe src=\"/silent?" + std::to_string(i) + "\"></iframe>";
+    server.Route("/many-frames.html", {test::HttpRoute::Mode::Body, 200, "text/html", silentFrames});
+    const auto started = std::chrono::steady_clock::now();
+    Navigate(host, browser.Get(), server.Url("/many-frames.html"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(window.Page()->GetDocument().Frames().size(), 20u);
 }
 
 TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
