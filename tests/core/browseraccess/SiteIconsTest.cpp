@@ -121,6 +121,11 @@ TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
     // A local page has the site "_" and nothing to fetch.
     EXPECT_EQ(FaviconOf("file:///tmp/page.html"), "");
     EXPECT_EQ(Files(), std::vector<std::string>{});
+    // Without an installation folder nothing is fetched at all.
+    ASSERT_TRUE(RegKey::Open(RootKey::LocalMachine, "Software\\OvraScribe\\Common")->DeleteValue("DllPath"));
+    RunCoreStartup();
+    EXPECT_THROW((void)FaviconOf(m_server.Url("/page.html")), std::runtime_error);
+    EXPECT_EQ(m_server.Requests("/favicon.ico"), 0);
 }
 
 TEST_F(SiteIconsFetchTest, AHostileSiteNameStillNamesAFileInsideTheIconFolder)
