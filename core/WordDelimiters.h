@@ -1,19 +1,16 @@
 #pragma once
-// The word delimiters: the 23 characters at which page text and rule phrases are cut into words.
+// The word delimiters: the 23 characters that separate words wherever page text, labels or rule phrases
+// are cut into words. Every other character, control characters and those above 127 included, is text.
+
+#include <string_view>
 
 namespace ovra {
 
-// True for the blank and ! " # & ' * , - . / : ; < = > ? [ \ ] { | }. Letters, digits, $ % ( ) + ^ _ ~ ` @,
-// control characters and every character above 126 are no delimiters.
-[[nodiscard]] constexpr bool IsWordDelimiter(char c) {
-    switch (c) {
-    case ' ': case '!': case '"': case '#': case '&': case '\'': case '*': case ',': case '-': case '.':
-    case '/': case ':': case ';': case '<': case '=': case '>': case '?': case '[': case '\\': case ']':
-    case '{': case '|': case '}':
-        return true;
-    default:
-        return false;
-    }
+inline constexpr std::string_view kWordDelimiters = " !\"#&'*,-./:;<=>?[\\]{|}";
+
+[[nodiscard]] constexpr bool IsWordDelimiter(char c)
+{
+    return kWordDelimiters.find(c) != std::string_view::npos;
 }
 
 } // namespace ovra

@@ -1,0 +1,40 @@
+#pragma once
+// Page addresses and the keys of the quick-form files: the site of an address, the normalised page
+// address, the first text run of markup, and the two list and string look-ups the bars use. They work on
+// text only; the routines that read page elements are in core/pagekeys/FormKeys.h.
+//
+// Positions are 1-based. Trimming removes every leading and trailing character of code 32 or lower.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovra {
+
+// The site key of an address: its host without the web-server prefix "www." and without a port; "_" for
+// any address that holds "file://"; empty for an empty or blank address.
+[[nodiscard]] std::string GetSiteName(std::string_view address);
+
+// The page address the form keys are built from: the first "www." removed, an "index." page cut together
+// with the character before it, "#..." and "?..." cut, one trailing "/" dropped. Raises an error whose
+// message is "\rTrimURL\r" and the cause should anything inside fail.
+[[nodiscard]] std::string TrimURL(std::string_view address);
+
+// The first run of text that ends at a ">" and holds more than two characters outside the word
+// delimiters, with the tags (">" ... "<" stretches) before it removed; applied to a form's outer HTML it
+// gives the inside of the opening tag.
+[[nodiscard]] std::string FirstTagText(std::string_view text);
+
+// The index of the first line that holds `text`, comparing upper-cased when `ignoreCase`; -1 when none
+// does, when `text` is empty or when there is no list.
+[[nodiscard]] int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase);
+
+// The position of the last occurrence of the one-character `sub` in `text`, 0 when there is none.
+[[nodiscard]] int LastPos(std::string_view sub, std::string_view text);
+
+// The action of a form read from its markup when the action attribute is hidden by a field named
+// "action": the value after "action=" in the opening tag text, quoted or up to a blank; empty when the
+// markup has none. The letter case of the markup stays.
+[[nodiscard]] std::string ActionFromTagText(std::string_view tagText);
+
+} // namespace ovra

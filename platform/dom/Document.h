@@ -1,0 +1,79 @@
+#pragma once
+// A page's document: the element tree with its collections (`all`, `forms`, frames), address and title,
+// `write`/`close`, print preview, and the log of the changes the add-on made.
+
+#include "platform/dom/PageNode.h"
+#include "platform/dom/PageTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovra {
+
+class Window;
+namespace detail {
+class PageTreeBuilder;
+}
+
+class Document : public std::enable_shared_from_this<Document> {
+public:
+    explicit Document(Window& window);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The window that shows the document; null once that window is gone.
+    [[nodiscard]] Window* ParentWindow() const { return m_window; }
+    [[nodiscard]] const std::string& Url() const { return m_url; }
+    [[nodiscard]] std::string Title() const;
+    void SetTitle(std::string_view title, ChangeSource source);
+
+    [[nodiscard]] const std::vector<Element*>& All() const { return m_all; }   // document order
+    [[nodiscard]] const std::vector<Element*>& Forms() const { return m_forms; } // document order
+    [[nodiscard]] Element* Body() const { return m_body; }
+    [[nodiscard]] Element* DocumentElement() const { return m_root; }
+    // The windows of the frame and iframe elements, in document order.
+    [[nodiscard]] const std::vector<std::shared_ptr<Window>>& Frames() const { return m_frames; }
+
+    // `write` gathers markup; `close` makes it the document (frames included), as a browser does when a
+    // loaded page is written to.
+    void Write(std::string_view html);
+    void Close();
+
+    // `Exec` of print preview: counted, since there is no printer here.
+    void ExecPrintPreview() { ++m_printPreviews; }
+    [[nodiscard]] int PrintPreviewCount() const { return m_printPreviews; }
+
+    [[nodiscard]] const std::vector<PageChange>& Changes() const { return m_changes; }
+    std::vector<PageChange> TakeChanges() { return std::exchange(m_changes, {}); }
+    void RecordChange(PageChange change) { m_changes.push_back(std::move(change)); }
+
+    // The slot the COM facade keeps its object in.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+
+private:
+    friend class Window;
+    friend class detail::PageTreeBuilder;
+
+    Window* m_window;
+    std::string m_url;
+    std::string m_title;
+    std::vector<std::unique_ptr<Node>> m_nodes;
+    // Trees replaced by `write`/`close`: kept, since the add-on may still hold their elements.
+    std::vector<std::unique_ptr<Node>> m_retired;
+    std::vector<Element*> m_all;
+    std::vector<Element*> m_forms;
+    Element* m_root = nullptr;
+    Element* m_body = nullptr;
+    Element* m_titleElement = nullptr;
+    std::vector<std::shared_ptr<Window>> m_frames;
+    std::string m_written;
+    bool m_writing = false;
+    int m_printPreviews = 0;
+    std::vector<PageChange> m_changes;
+    mutable std::shared_ptr<void> m_facade;
+};
+
+} // namespace ovra

@@ -1,0 +1,207 @@
+#include "platform/dom/PageDriver.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/PageError.h"
+#include "platform/fs/Files.h"
+
+#include <stdexcept>
+
+namespace ovra {
+
+namespace {
+
+std::invalid_argument Refused(std::string_view action, const Element& element)
+{
+    return std::invalid_argument(std::string(action) + " is not possible on element " + element.TagName() + " #" +
+                                 std::to_string(element.Index()));
+}
+
+bool TakesText(const Element& e)
+{
+    if (e.Tag() == "textarea")
+        return true;
+    if (e.Tag() != "input")
+        return false;
+    const std::string type = e.Type();
+    return type != "checkbox" && type != "radio" && type != "hidden" && type != "submit" && type != "button" &&
+           type != "reset" && type != "image" && type != "file";
+}
+
+} // namespace
+
+PageDriver::PageDriver(FrameLimits limits)
+{
+    m_window = Window::CreateTop(
+        [this](const std::string& url) -> std::optional<std::string> {
+            if (const auto it = m_pages.find(url); it != m_pages.end())
+                return it->second;
+            if (url.rfind("file://", 0) == 0 && FileExists(url.substr(7))) {
+                try {
+                    return ReadFileBytes(url.substr(7));
+                } catch (const std::runtime_error&) {
+                    // an unreadable frame page shows as empty, as a browser shows an error page
+                }
+            }
+            return std::nullopt;
+        },
+        limits);
+}
+
+void PageDriver::AddPage(std::string url, std::string html)
+{
+    m_pages[std::move(url)] = std::move(html);
+}
+
+void PageDriver::Load(std::string_view html, std::string url)
+{
+    m_focused = nullptr;
+    m_submits.clear();
+    m_window->Load(html, std::move(url));
+}
+
+void PageDriver::LoadFile(const std::filesystem::path& path)
+{
+    const auto absolute = std::filesystem::absolute(path);
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(absolute.string());
+    } catch (const std::runtime_error& error) {
+        throw PageError(std::string("cannot load page: ") + error.what());
+    }
+    Load(bytes, "file://" + absolute.string());
+}
+
+Document& PageDriver::GetDocument() const
+{
+    return m_window->GetDocument();
+}
+
+Element& PageDriver::Find(std::string_view name, int occurrence) const
+{
+    for (Element* e : GetDocument().All()) {
+        const std::string* key = e->FindAttribute("name");
+        if (!key)
+            key = e->FindAttribute("id");
+        if (key && *key == name && occurrence-- == 0)
+            return *e;
+    }
+    throw PageError("the page has no element named '" + std::string(name) + "'");
+}
+
+void PageDriver::Focus(Element& field)
+{
+    if (!field.IsFocusable())
+        throw Refused("focus", field);
+    if (m_focused == &field)
+        return;
+    Blur();
+    m_focused = &field;
+    FireEvent(field, PageEventType::Focus);
+}
+
+void PageDriver::Blur()
+{
+    if (Element* old = std::exchange(m_focused, nullptr))
+        FireEvent(*old, PageEventType::Blur);
+}
+
+Element& PageDriver::RequireFocused() const
+{
+    if (!m_focused)
+        throw std::invalid_argument("no field has the focus");
+    return *m_focused;
+}
+
+void PageDriver::Type(std::string_view text)
+{
+    Element& field = RequireFocused();
+    if (!TakesText(field))
+        throw Refused("typing", field);
+    for (char c : text) {
+        field.SetValue(field.Value() + c, ChangeSource::User);
+        FireEvent(field, PageEventType::KeyUp);
+    }
+}
+
+std::string PageDriver::Cut()
+{
+    Element& field = RequireFocused();
+    if (!TakesText(field))
+        throw Refused("cut", field);
+    FireEvent(field, PageEventType::Cut);
+    std::string text = field.Value();
+    field.SetValue({}, ChangeSource::User);
+    return text;
+}
+
+void PageDriver::Paste(std::string_view text)
+{
+    Element& field = RequireFocused();
+    if (!TakesText(field))
+        throw Refused("paste", field);
+    FireEvent(field, PageEventType::Paste);
+    field.SetValue(field.Value() + std::string(text), ChangeSource::User);
+}
+
+void PageDriver::DropText(Element& field, std::string_view text)
+{
+    if (!TakesText(field))
+        throw Refused("drop", field);
+    FireEvent(field, PageEventType::Drop, std::string(text));
+    field.SetValue(field.Value() + std::string(text), ChangeSource::User);
+}
+
+void PageDriver::Click(Element& element)
+{
+    const std::string type = element.Type();
+    const bool box = element.Tag() == "input" && (type == "checkbox" || type == "radio");
+    const bool button = (element.Tag() == "input" && (type == "submit" || type == "button" || type == "image")) ||
+                        element.Tag() == "button";
+    if (!box && !button)
+        throw Refused("click", element);
+    Focus(element);
+    if (type == "checkbox")
+        element.SetChecked(!element.IsChecked(), ChangeSource::User);
+    else if (type == "radio")
+        element.SetChecked(true, ChangeSource::User);
+    FireEvent(element, PageEventType::Click);
+    if (button && (type == "submit" || type == "image") && element.Form())
+        Submit(*element.Form());
+}
+
+void PageDriver::ChooseOption(Element& list, int index)
+{
+    if (list.Tag() != "select" || index < 0 || index >= static_cast<int>(list.Options().size()))
+        throw Refused("choosing option " + std::to_string(index), list);
+    Focus(list);
+    list.SetSelectedIndex(index, ChangeSource::User);
+    FireEvent(list, PageEventType::Click);
+}
+
+void PageDriver::PressEnter()
+{
+    Element& field = RequireFocused();
+    if (field.Form() && field.Tag() != "textarea")
+        Submit(*field.Form());
+}
+
+void PageDriver::RightClick(Element& element)
+{
+    if (element.IsFocusable())
+        Focus(element);
+    FireEvent(element, PageEventType::ContextMenu);
+}
+
+void PageDriver::Submit(Element& form)
+{
+    ++m_submits[&form];
+    FireEvent(form, PageEventType::Submit);
+}
+
+int PageDriver::SubmitCount(const Element& form) const
+{
+    const auto it = m_submits.find(&form);
+    return it == m_submits.end() ? 0 : it->second;
+}
+
+} // namespace ovra

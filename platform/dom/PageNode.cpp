@@ -1,0 +1,343 @@
+#include "platform/dom/PageNode.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/PageError.h"
+#include "platform/dom/PageSerializer.h"
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
+
+namespace ovra {
+
+namespace {
+
+const char* StyleProperty(StyleColor which)
+{
+    return which == StyleColor::Background ? "background-color" : "color";
+}
+
+std::string CollapseBlanks(std::string_view text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Element::Element(Document& document, std::string tag) : Node(Kind::Element), m_document(&document), m_tag(std::move(tag))
+{
+}
+
+Element::~Element() = default;
+
+const std::string* Element::FindAttribute(std::string_view name) const
+{
+    for (const auto& [key, value] : m_attributes)
+        if (SameText(key, name))
+            return &value;
+    return nullptr;
+}
+
+bool Element::IsFormControl() const
+{
+    return m_tag == "input" || m_tag == "select" || m_tag == "textarea" || m_tag == "button";
+}
+
+bool Element::IsFocusable() const
+{
+    return IsFormControl() && !(m_tag == "input" && Type() == "hidden");
+}
+
+std::string Element::TextContent() const
+{
+    std::string text;
+    std::vector<const Node*> stack(m_children.rbegin(), m_children.rend());
+    while (!stack.empty()) {
+        const Node* node = stack.back();
+        stack.pop_back();
+        if (node->NodeKind() == Kind::Text) {
+            text += static_cast<const TextNode*>(node)->Text();
+        } else if (node->NodeKind() == Kind::Element) {
+            const auto& children = static_cast<const Element*>(node)->m_children;
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
+    }
+    return text;
+}
+
+std::string Element::Value() const
+{
+    if (m_tag == "select") {
+        const int index = Selection();
+        return index < 0 ? std::string{} : m_items[static_cast<std::size_t>(index)]->Value();
+    }
+    if (m_tag == "option") {
+        const std::string* value = FindAttribute("value");
+        return value ? *value : OptionText();
+    }
+    if (m_tag == "input" || m_tag == "textarea")
+        return m_value;
+    const std::string* value = FindAttribute("value");
+    return value ? *value : std::string{};
+}
+
+void Element::SetValue(std::string value, ChangeSource source)
+{
+    if (m_tag == "select") {
+        const auto it = std::find_if(m_items.begin(), m_items.end(), [&](Element* o) { return o->Value() == value; });
+        SetSelectedIndex(it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin()), source);
+        return;
+    }
+    Log("value", value, source);
+    if (m_tag == "input" || m_tag == "textarea")
+        m_value = std::move(value);
+    else
+        SetMarkupAttribute("value", value);
+}
+
+std::string Element::Type() const
+{
+    if (m_tag == "select")
+        return FindAttribute("multiple") ? "select-multiple" : "select-one";
+    if (m_tag == "textarea")
+        return "textarea";
+    const std::string* type = FindAttribute("type");
+    if (m_tag == "input")
+        return type && !type->empty() ? AnsiLowerCase(*type) : "text";
+    if (m_tag == "button")
+        return type && !type->empty() ? AnsiLowerCase(*type) : "submit";
+    return type ? AnsiLowerCase(*type) : std::string{};
+}
+
+bool Element::IsSelectOne() const
+{
+    return m_tag == "select" && !FindAttribute("multiple");
+}
+
+int Element::Selection() const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->m_selected)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string Element::Color(StyleColor which) const
+{
+    return m_style.Get(StyleProperty(which));
+}
+
+std::string Element::OptionText() const
+{
+    return CollapseBlanks(TextContent());
+}
+
+void Element::CheckFault(PageOperation operation) const
+{
+    if (m_faults & (1u << static_cast<unsigned>(operation)))
+        throw PageError(std::string("page operation '") + PageOperationName(operation) + "' failed on element " +
+                        AnsiUpperCase(m_tag) + " #" + std::to_string(m_index));
+}
+
+void Element::InjectFault(PageOperation operation)
+{
+    m_faults |= 1u << static_cast<unsigned>(operation);
+}
+
+void Element::Log(std::string property, std::string value, ChangeSource source) const
+{
+    if (source == ChangeSource::AddOn)
+        m_document->RecordChange({m_index, std::move(property), std::move(value)});
+}
+
+std::string Element::TagName() const
+{
+    CheckFault(PageOperation::TagName);
+    return AnsiUpperCase(m_tag);
+}
+
+Element* Element::ParentElement() const
+{
+    CheckFault(PageOperation::ParentElement);
+    return Parent();
+}
+
+std::string Element::OuterHtml() const
+{
+    CheckFault(PageOperation::OuterHtml);
+    return SerializeOuter(*this);
+}
+
+std::string Element::InnerHtml() const
+{
+    CheckFault(PageOperation::InnerHtml);
+    return SerializeInner(*this);
+}
+
+AttributeValue Element::GetAttribute(std::string_view name) const
+{
+    CheckFault(PageOperation::GetAttribute);
+    const bool field = m_tag == "input" || m_tag == "textarea" || m_tag == "select" || m_tag == "option";
+    if (SameText(name, "value") && field)
+        return AttributeValue::Text(Value());
+    if (SameText(name, "checked") && m_tag == "input")
+        return AttributeValue::Boolean(m_checked);
+    if (SameText(name, "type") && (IsFormControl()))
+        return AttributeValue::Text(Type());
+    if (SameText(name, "action") && m_tag == "form")
+        if (Element* hiding = FindControl("action", 0))
+            return AttributeValue::Object(hiding);
+    if (SameText(name, "style"))
+        return AttributeValue::Text(m_style.ToText());
+    const std::string* value = FindAttribute(name);
+    return value ? AttributeValue::Text(*value) : AttributeValue::Null();
+}
+
+void Element::SetAttribute(std::string_view name, std::string_view value, ChangeSource source)
+{
+    CheckFault(PageOperation::SetAttribute);
+    if (SameText(name, "value")) {
+        SetValue(std::string(value), source);
+    } else if (SameText(name, "checked") && m_tag == "input") {
+        const std::string lower = AnsiLowerCase(value);
+        SetChecked(!(lower.empty() || lower == "false" || lower == "0"), source);
+    } else if (SameText(name, "style")) {
+        m_style = InlineStyle::Parse(value);
+        Log("attribute.style", std::string(value), source);
+    } else {
+        SetMarkupAttribute(AnsiLowerCase(name), value);
+        Log("attribute." + AnsiLowerCase(name), std::string(value), source);
+    }
+}
+
+void Element::SetMarkupAttribute(std::string_view name, std::string_view value)
+{
+    for (auto& [key, current] : m_attributes)
+        if (SameText(key, name)) {
+            current = value;
+            return;
+        }
+    m_attributes.emplace_back(std::string(name), std::string(value));
+}
+
+std::string Element::StyleColorOf(StyleColor which) const
+{
+    CheckFault(PageOperation::Style);
+    return Color(which);
+}
+
+void Element::SetStyleColor(StyleColor which, std::string_view colour, ChangeSource source)
+{
+    CheckFault(PageOperation::Style);
+    m_style.Set(StyleProperty(which), colour);
+    Log(which == StyleColor::Background ? "style.backgroundColor" : "style.color", Color(which), source);
+}
+
+bool Element::Checked() const
+{
+    CheckFault(PageOperation::Checked);
+    return m_checked;
+}
+
+std::vector<Element*> Element::RadioGroup() const
+{
+    const std::string* name = FindAttribute("name");
+    if (!name || name->empty())
+        return {};
+    std::vector<Element*> group;
+    const std::vector<Element*>& candidates = m_form ? m_form->m_items : m_document->All();
+    for (Element* e : candidates)
+        if (e != this && e->m_tag == "input" && e->m_form == m_form && e->Type() == "radio") {
+            const std::string* other = e->FindAttribute("name");
+            if (other && *other == *name)
+                group.push_back(e);
+        }
+    return group;
+}
+
+void Element::SetChecked(bool checked, ChangeSource source)
+{
+    CheckFault(PageOperation::Checked);
+    m_checked = checked;
+    Log("checked", checked ? "True" : "False", source);
+    if (checked && m_tag == "input" && Type() == "radio")
+        for (Element* other : RadioGroup())
+            if (other->m_checked) {
+                other->m_checked = false;
+                other->Log("checked", "False", source);
+            }
+}
+
+int Element::SelectedIndex() const
+{
+    CheckFault(PageOperation::SelectedIndex);
+    return Selection();
+}
+
+void Element::SetSelectedIndex(int index, ChangeSource source)
+{
+    CheckFault(PageOperation::SelectedIndex);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        m_items[i]->m_selected = static_cast<int>(i) == index;
+    Log("selectedIndex", std::to_string(Selection()), source);
+}
+
+int Element::Length() const
+{
+    CheckFault(PageOperation::Item);
+    return m_tag == "select" ? static_cast<int>(m_items.size()) : 0;
+}
+
+Element* Element::Item(int index) const
+{
+    CheckFault(PageOperation::Item);
+    if (m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+Element* Element::FormItem(std::string_view name, int index) const
+{
+    CheckFault(PageOperation::Item);
+    return FindControl(name, index);
+}
+
+Element* Element::FindControl(std::string_view name, int index) const
+{
+    if (m_tag != "form" || index < 0)
+        return nullptr;
+    for (Element* control : m_items) {
+        const std::string* controlName = control->FindAttribute("name");
+        if (!controlName)
+            controlName = control->FindAttribute("id");
+        if (controlName && *controlName == name && index-- == 0)
+            return control;
+    }
+    return nullptr;
+}
+
+void Element::AddEventListener(PageEventListener& listener)
+{
+    CheckFault(PageOperation::Advise);
+    m_listeners.push_back(&listener);
+}
+
+void Element::RemoveEventListener(PageEventListener& listener)
+{
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), &listener);
+    if (it != m_listeners.end())
+        m_listeners.erase(it);
+}
+
+} // namespace ovra

@@ -1,0 +1,155 @@
+#pragma once
+// The nodes of a page: text and comment nodes, and elements with their markup attributes and the live
+// state a browser keeps beside them (the value typed or set, the check, the selection, the inline colours).
+
+#include "platform/dom/InlineStyle.h"
+#include "platform/dom/PageTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ovra {
+
+class Document;
+class Element;
+class PageEventListener;
+namespace detail {
+class PageTreeBuilder;
+}
+
+class Node {
+public:
+    enum class Kind { Element, Text, Comment };
+    virtual ~Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    [[nodiscard]] Kind NodeKind() const { return m_kind; }
+    [[nodiscard]] Element* Parent() const { return m_parent; }
+
+protected:
+    explicit Node(Kind kind) : m_kind(kind) {}
+
+private:
+    friend class detail::PageTreeBuilder;
+    Kind m_kind;
+    Element* m_parent = nullptr;
+};
+
+// Text (entities decoded, Windows-1252) or the inside of a comment.
+class TextNode : public Node {
+public:
+    TextNode(Kind kind, std::string text) : Node(kind), m_text(std::move(text)) {}
+    [[nodiscard]] const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+enum class StyleColor { Background, Text };
+
+class Element : public Node {
+public:
+    using Attribute = std::pair<std::string, std::string>; // name in lower case, value
+
+    Element(Document& document, std::string tag);
+    ~Element() override;
+
+    // --- Structure, as built from the markup. These never fail.
+    [[nodiscard]] const std::string& Tag() const { return m_tag; } // lower case
+    [[nodiscard]] Document& OwnerDocument() const { return *m_document; }
+    [[nodiscard]] std::size_t Index() const { return m_index; } // position in the document's `all`
+    [[nodiscard]] const std::vector<Node*>& Children() const { return m_children; }
+    [[nodiscard]] const std::vector<Attribute>& Attributes() const { return m_attributes; }
+    // The markup attribute of that name (any case), or null.
+    [[nodiscard]] const std::string* FindAttribute(std::string_view name) const;
+    [[nodiscard]] Element* Form() const { return m_form; }                  // enclosing form of a control
+    [[nodiscard]] const std::vector<Element*>& Controls() const { return m_items; } // form: its fields
+    [[nodiscard]] const std::vector<Element*>& Options() const { return m_items; }  // select: its options
+    [[nodiscard]] Element* OwnerSelect() const { return m_select; }         // option: its list
+    [[nodiscard]] bool IsFormControl() const;
+    [[nodiscard]] bool IsFocusable() const;
+    [[nodiscard]] std::string TextContent() const;
+
+    // --- Live state, for the driver and for a mirror. These never fail.
+    // The value a field shows: typed, pasted or set; a list's selected option's value; an option's value.
+    [[nodiscard]] std::string Value() const;
+    void SetValue(std::string value, ChangeSource source);
+    // The type as the add-on reads it, lower case: "text" for an input without one, "select-one" or
+    // "select-multiple" for a list, "textarea", a button's "submit"; other elements their attribute.
+    [[nodiscard]] std::string Type() const;
+    [[nodiscard]] bool IsChecked() const { return m_checked; }
+    [[nodiscard]] int Selection() const; // selected option index, -1 when none
+    [[nodiscard]] bool IsSelected() const { return m_selected; } // an option's selection
+    [[nodiscard]] std::string StyleText() const { return m_style.ToText(); }
+    [[nodiscard]] std::string Color(StyleColor which) const;
+    // The text of an option, blanks collapsed and trimmed.
+    [[nodiscard]] std::string OptionText() const;
+
+    // --- Operations the add-on calls. Each throws PageError when a fault is injected for it.
+    [[nodiscard]] std::string TagName() const; // upper case
+    [[nodiscard]] Element* ParentElement() const;
+    [[nodiscard]] std::string OuterHtml() const;
+    [[nodiscard]] std::string InnerHtml() const;
+    // Attribute lookup without regard to case, with the live values: "value" is what the field shows,
+    // "checked" a Boolean, "type" as Type(), a form's "action" the field named "action" when it has one.
+    [[nodiscard]] AttributeValue GetAttribute(std::string_view name) const;
+    // "value" sets the shown value, "checked" the check; any other name the markup attribute. No event.
+    void SetAttribute(std::string_view name, std::string_view value, ChangeSource source);
+    [[nodiscard]] std::string StyleColorOf(StyleColor which) const;
+    void SetStyleColor(StyleColor which, std::string_view colour, ChangeSource source);
+    [[nodiscard]] bool Checked() const;
+    // A radio button that gets checked unchecks the other buttons of its group.
+    void SetChecked(bool checked, ChangeSource source);
+    [[nodiscard]] int SelectedIndex() const;
+    // An index out of range selects nothing.
+    void SetSelectedIndex(int index, ChangeSource source);
+    [[nodiscard]] int Length() const;               // a list's option count
+    [[nodiscard]] Element* Item(int index) const;   // a list's option, null out of range
+    // The index-th field of a form whose name (or id) is `name`; null past the last.
+    [[nodiscard]] Element* FormItem(std::string_view name, int index) const;
+
+    // --- Events: connected listeners (the add-on's sinks).
+    void AddEventListener(PageEventListener& listener); // the "Advise" operation
+    void RemoveEventListener(PageEventListener& listener);
+    [[nodiscard]] const std::vector<PageEventListener*>& Listeners() const { return m_listeners; }
+
+    // --- Faults: every later call of that operation on this element throws PageError.
+    void InjectFault(PageOperation operation);
+    void ClearFaults() { m_faults = 0; }
+
+    // The slot the COM facade keeps its object in (with a reference), so that one element keeps one
+    // identity for the life of its document.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+
+private:
+    friend class detail::PageTreeBuilder;
+    void CheckFault(PageOperation operation) const;
+    [[nodiscard]] Element* FindControl(std::string_view name, int index) const;
+    void SetMarkupAttribute(std::string_view name, std::string_view value);
+    void Log(std::string property, std::string value, ChangeSource source) const;
+    [[nodiscard]] std::vector<Element*> RadioGroup() const;
+    [[nodiscard]] bool IsSelectOne() const;
+
+    Document* m_document;
+    std::string m_tag;
+    std::size_t m_index = 0;
+    std::vector<Node*> m_children;
+    std::vector<Attribute> m_attributes;
+    Element* m_form = nullptr;
+    Element* m_select = nullptr;
+    std::vector<Element*> m_items; // a form's controls or a list's options
+    std::string m_value;
+    bool m_checked = false;
+    bool m_selected = false; // an option's selection
+    InlineStyle m_style;
+    std::vector<PageEventListener*> m_listeners;
+    std::uint32_t m_faults = 0;
+    mutable std::shared_ptr<void> m_facade;
+};
+
+} // namespace ovra

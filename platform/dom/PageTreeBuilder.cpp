@@ -1,0 +1,166 @@
+#include "platform/dom/PageTreeBuilder.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/NestingLimit.h"
+#include "platform/text/AnsiText.h"
+
+#include <gumbo.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace ovra::detail {
+
+namespace {
+
+std::string TagOf(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece name = element.original_tag;
+    gumbo_tag_from_original_text(&name);
+    return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
+}
+
+struct GumboOutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+} // namespace
+
+} // namespace ovra::detail
+
+namespace ovra::detail {
+
+void PageTreeBuilder::Build(Document& document, std::string_view html)
+{
+    for (auto& node : document.m_nodes)
+        document.m_retired.push_back(std::move(node));
+    document.m_nodes.clear();
+    document.m_all.clear();
+    document.m_forms.clear();
+    document.m_frames.clear();
+    document.m_root = document.m_body = document.m_titleElement = nullptr;
+    document.m_title.clear();
+
+    const std::string utf8 = AnsiToUtf8(LimitNesting(html));
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0; // a broken page must not fill memory with parse errors
+    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+        gumbo_parse_with_options(&options, utf8.data(), utf8.size()));
+    if (!output)
+        return;
+
+    // Pre-order walk with an explicit stack: each entry is a parser node, the element it goes under and
+    // the innermost form and selection list around it.
+    struct Pending {
+        const GumboNode* node;
+        Element* parent;
+        Element* form;
+        Element* select;
+    };
+    std::vector<Pending> stack;
+    const GumboVector& top = output->document->v.document.children;
+    for (unsigned i = top.length; i-- > 0;)
+        stack.push_back({static_cast<const GumboNode*>(top.data[i]), nullptr, nullptr, nullptr});
+
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        const GumboNode* node = pending.node;
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_COMMENT: {
+            if (!pending.parent)
+                break; // comments around the root element stay out of the tree
+            const Node::Kind kind = node->type == GUMBO_NODE_COMMENT ? Node::Kind::Comment : Node::Kind::Text;
+            auto text = std::make_unique<TextNode>(kind, Utf8ToAnsi(node->v.text.text));
+            text->m_parent = pending.parent;
+            pending.parent->m_children.push_back(text.get());
+            document.m_nodes.push_back(std::move(text));
+            break;
+        }
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& source = node->v.element;
+            auto owned = std::make_unique<Element>(document, TagOf(source));
+            Element* element = owned.get();
+            document.m_nodes.push_back(std::move(owned));
+            element->m_index = document.m_all.size();
+            document.m_all.push_back(element);
+            element->m_parent = pending.parent;
+            if (pending.parent)
+                pending.parent->m_children.push_back(element);
+            else if (!document.m_root)
+                document.m_root = element;
+            for (unsigned a = 0; a < source.attributes.length; ++a) {
+                const auto* attribute = static_cast<const GumboAttribute*>(source.attributes.data[a]);
+                element->m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(attribute->name)),
+                                                   Utf8ToAnsi(attribute->value));
+            }
+            InitialiseState(*element, pending.form, pending.select);
+            Element* form = element->m_tag == "form" ? element : pending.form;
+            Element* select = element->m_tag == "select" ? element : pending.select;
+            const GumboVector& children = source.children;
+            for (unsigned c = children.length; c-- > 0;)
+                stack.push_back({static_cast<const GumboNode*>(children.data[c]), element, form, select});
+            break;
+        }
+        case GUMBO_NODE_DOCUMENT:
+            break;
+        }
+    }
+    FinishSelections(document);
+}
+
+void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select)
+{
+    Document& document = *element.m_document;
+    const std::string& tag = element.m_tag;
+    if (const std::string* style = element.FindAttribute("style"))
+        element.m_style = InlineStyle::Parse(*style);
+    if (tag == "form")
+        document.m_forms.push_back(&element);
+    else if (tag == "title" && !document.m_titleElement)
+        document.m_titleElement = &element;
+    else if ((tag == "body" || tag == "frameset") && !document.m_body && element.m_parent == document.m_root)
+        document.m_body = &element;
+    if (element.IsFormControl() && form) {
+        element.m_form = form;
+        form->m_items.push_back(&element);
+    }
+    if (tag == "input") {
+        const std::string* value = element.FindAttribute("value");
+        const std::string type = element.Type();
+        element.m_value = value ? *value : (type == "checkbox" || type == "radio") ? "on" : "";
+        element.m_checked = element.FindAttribute("checked") != nullptr;
+    } else if (tag == "option" && select) {
+        element.m_select = select;
+        element.m_selected = element.FindAttribute("selected") != nullptr;
+        select->m_items.push_back(&element);
+    }
+}
+
+void PageTreeBuilder::FinishSelections(Document& document)
+{
+    for (Element* element : document.m_all) {
+        if (element->m_tag == "textarea") {
+            element->m_value = element->TextContent();
+        } else if (element->m_tag == "select" && element->IsSelectOne() && !element->m_items.empty() &&
+                   std::atoi(element->FindAttribute("size") ? element->FindAttribute("size")->c_str() : "0") <= 1) {
+            // A drop-down list shows exactly one option: the last one marked selected, else the first.
+            int chosen = 0;
+            for (std::size_t i = 0; i < element->m_items.size(); ++i)
+                if (element->m_items[i]->m_selected)
+                    chosen = static_cast<int>(i);
+            for (std::size_t i = 0; i < element->m_items.size(); ++i)
+                element->m_items[i]->m_selected = static_cast<int>(i) == chosen;
+        }
+    }
+    if (document.m_titleElement)
+        document.m_title = document.m_titleElement->TextContent();
+}
+
+} // namespace ovra::detail

@@ -1,0 +1,25 @@
+#pragma once
+// Builds a document's element tree from HTML text with the HTML5 parser (internal to the page model).
+
+#include <string_view>
+
+namespace ovra {
+
+class Document;
+class Element;
+
+namespace detail {
+
+class PageTreeBuilder {
+public:
+    // Replaces the document's tree by the page parsed from `html` (Windows-1252). The previous tree is
+    // retired, not freed, so that elements handed out earlier stay valid. Frame windows are not loaded.
+    static void Build(Document& document, std::string_view html);
+
+private:
+    static void InitialiseState(Element& element, Element* form, Element* select);
+    static void FinishSelections(Document& document);
+};
+
+} // namespace detail
+} // namespace ovra

@@ -1,0 +1,67 @@
+#pragma once
+// A browser window of the page model: the top window of a page or the window of one frame. It shows one
+// document, holds the event object while an event is delivered, and knows how to fetch the pages of its
+// frames.
+
+#include "platform/dom/PageEvents.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+class Document;
+
+// Where the pages of frames come from: the text of an address, or nothing when it cannot be had.
+using PageFetcher = std::function<std::optional<std::string>(const std::string& url)>;
+
+struct FrameLimits {
+    int maxDepth = 4;    // frames nested deeper get an empty document
+    int maxFrames = 64;  // frames of one page beyond this get no window at all
+};
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    // A top window. `fetcher` may be empty: frames then show empty documents.
+    static std::shared_ptr<Window> CreateTop(PageFetcher fetcher = {}, FrameLimits limits = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Replaces the document with the page parsed from `html` (Windows-1252) at address `url`, and loads
+    // its frames. A frame whose address is already shown by this window or one above it is not fetched
+    // again: it shows an empty document, so a page that frames itself ends.
+    void Load(std::string_view html, std::string url);
+
+    [[nodiscard]] Document& GetDocument() const { return *m_document; }
+    [[nodiscard]] std::shared_ptr<Document> SharedDocument() const { return m_document; }
+    // The window of the frame that holds this one; null for a top window.
+    [[nodiscard]] Window* Parent() const { return m_parent; }
+    // The window's `event`: set only while an event is delivered.
+    [[nodiscard]] const PageEvent* Event() const { return m_event; }
+
+    // The slots the COM facade keeps its object and the host's browser object of this window in.
+    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+    std::shared_ptr<void>& BrowserSlot() const { return m_browser; }
+
+private:
+    friend void FireEvent(Element&, PageEventType, std::optional<std::string>);
+    friend class Document;
+    struct Shared;
+    Window(std::shared_ptr<Shared> shared, Window* parent, int depth);
+    void LoadFrames();
+    [[nodiscard]] bool ShowsOrFrames(const std::string& url) const;
+
+    std::shared_ptr<Shared> m_shared;
+    Window* m_parent;
+    int m_depth;
+    std::shared_ptr<Document> m_document;
+    const PageEvent* m_event = nullptr;
+    mutable std::shared_ptr<void> m_facade;
+    mutable std::shared_ptr<void> m_browser;
+};
+
+} // namespace ovra

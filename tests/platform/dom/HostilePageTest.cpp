@@ -1,0 +1,112 @@
+// Pages built to hurt: broken markup, huge counts and sizes, deep nesting, frames that frame themselves.
+// The model must neither crash nor hang, and must stay bounded.
+
+#include "platform/dom/Document.h"
+#include "platform/dom/PageDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+
+namespace {
+
+TEST(HostilePageTest, MalformedMarkupStillGivesATree)
+{
+    const char* pages[] = {
+        "<form><input name=a <input name=b></form></form></table><td>",
+        "<<<>>><a href=\"unclosed><b><i></b></i>\xff\xfe\x80\x81",
+        "<table><form><tr><input name=x></form></tr></table>",
+        "",
+        "<select><option><select><option></select>",
+        "</html></body><body><frameset></frameset>",
+    };
+    for (const char* page : pages) {
+        PageDriver driver;
+        driver.Load(page);
+        ASSERT_NE(driver.GetDocument().Body(), nullptr) << page;
+        (void)driver.GetDocument().Body()->InnerHtml();
+    }
+}
+
+TEST(HostilePageTest, TenThousandFields)
+{
+    std::string page = "<form action=/f>";
+    for (int i = 0; i < 10000; ++i)
+        page += "<input type=radio name=r value=" + std::to_string(i) + ">";
+    page += "</form>";
+    PageDriver driver;
+    driver.Load(page);
+    Element& form = *driver.GetDocument().Forms()[0];
+    EXPECT_EQ(form.Controls().size(), 10000u);
+    EXPECT_EQ(form.FormItem("r", 9999)->Value(), "9999");
+    driver.Click(*form.FormItem("r", 5000));
+    EXPECT_TRUE(form.FormItem("r", 5000)->IsChecked());
+}
+
+TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses)
+{
+    constexpr int kDepth = 100000;
+    std::string page;
+    for (int i = 0; i < kDepth; ++i)
+        page += i % 3 ? "<div class='a>b'>" : "<b>";
+    page += "<form action=/deep><input name=deep></form>";
+    PageDriver driver;
+    driver.Load(page);
+    Element& deep = driver.Find("deep");
+    std::size_t depth = 0;
+    for (Element* e = &deep; e; e = e->Parent())
+        ++depth;
+    EXPECT_GT(depth, 1000u);
+    EXPECT_LT(depth, 1100u); // bounded like a browser's tree
+    const std::string html = driver.GetDocument().Body()->InnerHtml();
+    EXPECT_NE(html.find("<FORM action=/deep><INPUT name=deep></FORM>"), std::string::npos);
+    EXPECT_EQ(deep.Form(), driver.GetDocument().Forms().at(0));
+    driver.RightClick(deep); // a bubbling event walks every ancestor
+}
+
+TEST(HostilePageTest, HugeAttributeValues)
+{
+    const std::string huge(4 * 1024 * 1024, 'x');
+    PageDriver driver;
+    driver.Load("<form action=" + huge + "><input name=a value='" + huge + "'></form>");
+    EXPECT_EQ(driver.Find("a").Value().size(), huge.size());
+    EXPECT_EQ(driver.GetDocument().Forms()[0]->GetAttribute("action").text.size(), huge.size());
+    EXPECT_GT(driver.GetDocument().Body()->InnerHtml().size(), 2 * huge.size());
+}
+
+TEST(HostilePageTest, FramesThatFrameThemselvesEnd)
+{
+    FrameLimits limits;
+    PageDriver driver(limits);
+    driver.AddPage("http://e.example/a.html", "<iframe src=b.html></iframe><iframe src=a.html></iframe>");
+    driver.AddPage("http://e.example/b.html", "<iframe src=a.html></iframe><iframe src=b.html?again></iframe>");
+    driver.AddPage("http://e.example/b.html?again", "<iframe src=b.html?again2></iframe>");
+    driver.Load("<iframe src=a.html></iframe><iframe src=a.html></iframe>", "http://e.example/a.html");
+    // Count every window reached; the limits bound the count and the depth.
+    int windows = 0;
+    int deepest = 0;
+    std::vector<std::pair<const Window*, int>> stack{{&driver.TopWindow(), 0}};
+    while (!stack.empty()) {
+        auto [window, depth] = stack.back();
+        stack.pop_back();
+        ++windows;
+        deepest = std::max(deepest, depth);
+        for (const auto& frame : window->GetDocument().Frames())
+            stack.push_back({frame.get(), depth + 1});
+    }
+    EXPECT_LE(windows, limits.maxFrames + 1);
+    EXPECT_LE(deepest, limits.maxDepth + 1);
+}
+
+TEST(HostilePageTest, FrameFloodIsCapped)
+{
+    std::string page;
+    for (int i = 0; i < 5000; ++i)
+        page += "<iframe src=f" + std::to_string(i) + ".html></iframe>";
+    FrameLimits limits;
+    PageDriver driver(limits);
+    driver.Load(page, "http://e.example/");
+    EXPECT_EQ(driver.GetDocument().Frames().size(), static_cast<std::size_t>(limits.maxFrames));
+}
+
+} // namespace
