@@ -4,9 +4,9 @@
 // a lock file, so a crash or a second process never leaves a torn or half-merged file.
 //
 // Text from web pages must not be able to create or change another entry, so on write a line break (CR, LF)
-// anywhere, and in a name also "]" and "=" (and a leading "[" or ";"), are written as %0D %0A %5D %3D %5B %3B;
-// a "%" that would read back as one of these escapes is written as %25. Reads restore them. Other text is
-// stored as it is.
+// anywhere, and in a name also "]" and "=" (and a leading "[", also after blanks, or ";"), are written as
+// %0D %0A %5D %3D %5B %3B; a "%" that would read back as one of these escapes is written as %25. Reads
+// restore them. Other text is stored as it is.
 
 #include <memory>
 #include <string>
@@ -95,6 +95,7 @@ public:
 
 private:
     struct Impl; // sections in order with case-insensitive indexes, so lookups stay fast in large files
+    MemIniFile(std::string fileName, std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -141,13 +141,18 @@ struct RegKey::Impl {
         return Stored{type, type == ValueType::Integer ? std::string() : read.Bytes(1), read.Int(1)};
     }
 
-    Stored LoadTyped(std::string_view name, ValueType wanted) const {
+    std::optional<Stored> LoadTypedIfExists(std::string_view name, ValueType wanted) const {
         auto stored = Load(name);
-        if (!stored)
-            throw RegistryError("cannot read " + ValueLabel(name) + ": no such value");
-        if (stored->type != wanted)
+        if (stored && stored->type != wanted)
             throw RegistryError("cannot read " + ValueLabel(name) + " as " + TypeName(wanted) + ": it is stored as " +
                                 TypeName(stored->type));
+        return stored;
+    }
+
+    Stored LoadTyped(std::string_view name, ValueType wanted) const {
+        auto stored = LoadTypedIfExists(name, wanted);
+        if (!stored)
+            throw RegistryError("cannot read " + ValueLabel(name) + ": no such value");
         return *stored;
     }
 
@@ -238,6 +243,16 @@ int32_t RegKey::ReadInteger(std::string_view name) const {
 
 std::string RegKey::ReadBinary(std::string_view name) const {
     return m_impl->LoadTyped(name, ValueType::Binary).bytes;
+}
+
+std::optional<std::string> RegKey::ReadStringIfExists(std::string_view name) const {
+    auto stored = m_impl->LoadTypedIfExists(name, ValueType::String);
+    return stored ? std::optional(std::move(stored->bytes)) : std::nullopt;
+}
+
+std::optional<int32_t> RegKey::ReadIntegerIfExists(std::string_view name) const {
+    const auto stored = m_impl->LoadTypedIfExists(name, ValueType::Integer);
+    return stored ? std::optional(static_cast<int32_t>(stored->number)) : std::nullopt;
 }
 
 void RegKey::WriteString(std::string_view name, std::string_view value) {

@@ -54,6 +54,10 @@ public:
     [[nodiscard]] std::string ReadString(std::string_view name) const;
     [[nodiscard]] int32_t ReadInteger(std::string_view name) const;
     [[nodiscard]] std::string ReadBinary(std::string_view name) const;
+    // The same reads with nullopt for a missing value, in one look-up, so that another process cannot delete
+    // the value between a test for it and the read. Another type still throws.
+    [[nodiscard]] std::optional<std::string> ReadStringIfExists(std::string_view name) const;
+    [[nodiscard]] std::optional<int32_t> ReadIntegerIfExists(std::string_view name) const;
 
     // Writes create or replace the value (an existing value keeps its place in the order and the case of its
     // name); they throw RegistryError when the key is read-only or the database cannot be written.

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,9 @@
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <gmock/gmock.h>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ovra {
 namespace {
@@ -112,7 +112,6 @@ TEST_F(RegistryTest, DeleteTreeRemovesKeysAndValuesBelow) {
     MustCreate("A").WriteString("keep", "1");
     MustCreate("A\\B").WriteString("v", "1");
     MustCreate("A\\B\\C\\D").WriteInteger("deep", 4);
-    auto stale = MustCreate("A\\B\\C");
 
     EXPECT_TRUE(RegDeleteKeyTree(kLM, "a\\b"));
     EXPECT_FALSE(RegKeyExists(kLM, "A\\B"));
@@ -121,7 +120,6 @@ TEST_F(RegistryTest, DeleteTreeRemovesKeysAndValuesBelow) {
     EXPECT_TRUE(MustCreate("A\\B").GetValueNames().empty()) << "a re-created key starts empty";
     EXPECT_FALSE(MustCreate("A\\B\\C\\D").ValueExists("deep"));
     EXPECT_THROW(RegDeleteKeyTree(kLM, ""), RegistryError);
-    (void)stale;
 }
 
 TEST_F(RegistryTest, WriteToDeletedKeyFails) {
@@ -175,21 +173,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
             shared->WriteString("last", prefix);
         }
     };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            writeMany("child");
-            ::_exit(0);
-        } catch (...) {
-            ::_exit(1);
-        }
-    }
-    writeMany("parent");
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(test::RunInChild([&] { writeMany("child"); }, [&] { writeMany("parent"); }));
 
     const auto names = key.GetValueNames();
     ASSERT_EQ(names.size(), 2u * kPerWriter);
@@ -199,21 +183,29 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
-// Fills the current root's database in a child process, so this process holds no connection to the file.
-void FillDatabaseInChild() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
+TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i)
+                RegKey::Create(kLM, "Threads")->WriteInteger(std::to_string(t) + "-" + std::to_string(i), i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(MustCreate("Threads").GetValueNames().size(), static_cast<size_t>(kThreads * kPerThread));
+}
+
+// Fills the current root's database in a child process, so this process holds no connection to the file;
+// the child's exit closes its connection, which folds the log into the database file.
+bool FillDatabaseInChild() {
+    return test::RunInChild(
+        [] {
             for (int i = 0; i < 200; ++i)
                 RegKey::Create(kLM, "Software\\K" + std::to_string(i))->WriteString("v", std::string(200, 'x'));
-            std::exit(0); // closes the connection, which folds the log into the database file
-        } catch (...) {
-            ::_exit(1);
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        },
+        {}, test::ChildEnd::RunExitHandlers);
 }
 
 TEST(RegistryDamageTest, DamagedDatabaseIsAClearErrorNamingTheFile) {
@@ -227,7 +219,7 @@ TEST(RegistryDamageTest, DamagedDatabaseIsAClearErrorNamingTheFile) {
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
         test::TempRoot root;
-        FillDatabaseInChild();
+        ASSERT_TRUE(FillDatabaseInChild());
         const std::string db = root.Path() + "registry.db";
         damage(db);
         const std::vector<std::function<void()>> calls = {

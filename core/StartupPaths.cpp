@@ -1,0 +1,48 @@
+#include "core/StartupPaths.h"
+
+#include "core/Settings.h"
+#include "platform/fs/Files.h"
+#include "platform/registry/Registry.h"
+
+namespace ovra {
+namespace {
+
+struct StartupPaths {
+    std::string dllPath;
+    std::string profilesPath;
+    std::string langDir;
+    bool langAvailable = false;
+};
+
+StartupPaths& Paths() {
+    static StartupPaths paths;
+    return paths;
+}
+
+// A path stored with another type cannot stop the deliverable from loading: it counts as missing.
+std::string ReadPath(std::string_view name) {
+    try {
+        return RegReadString(name, kSectionCommon);
+    } catch (const RegistryError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+void RunCoreStartup() {
+    StartupPaths paths;
+    paths.dllPath = ReadPath("DllPath");
+    paths.profilesPath = ReadPath("ProfilesPath");
+    paths.langDir = paths.dllPath + "Lang/";
+    // Without an installation folder "Lang/" would be looked for in the working folder: no languages then.
+    paths.langAvailable = !paths.dllPath.empty() && FileExists(paths.langDir + "LangList.ini");
+    Paths() = std::move(paths);
+}
+
+const std::string& DllPath() { return Paths().dllPath; }
+const std::string& ProfilesPath() { return Paths().profilesPath; }
+const std::string& LangDir() { return Paths().langDir; }
+bool LangAvailable() { return Paths().langAvailable; }
+
+} // namespace ovra

@@ -1,0 +1,24 @@
+#pragma once
+// The machine root's run folder, <root>/run/: the processes' sockets and the named mutexes live there. It is
+// private to its user (mode 0700), so no other user can plant or reach a socket in it.
+
+#include <string>
+#include <sys/types.h>
+
+namespace ovra::detail {
+
+// Creates <root>/run/ with mode 0700 when missing and returns it, ending in "/". Throws WindowError when it
+// belongs to another user or is open to others.
+[[nodiscard]] std::string RunFolder(const std::string& root);
+// The socket on which process `pid` serves its windows.
+[[nodiscard]] std::string SocketPath(const std::string& root, pid_t pid);
+
+// The start time of a process in clock ticks since boot (from /proc), or 0 when it does not exist. Together
+// with the process id it names one process even after the id is reused.
+[[nodiscard]] unsigned long long ProcessStartTime(pid_t pid);
+[[nodiscard]] bool ProcessAlive(pid_t pid, unsigned long long startTime);
+
+// Overwrites bytes that held a secret, in a way the compiler keeps.
+void WipeBytes(std::string& bytes);
+
+} // namespace ovra::detail

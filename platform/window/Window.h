@@ -1,0 +1,54 @@
+#pragma once
+// Windows: creation, lookup across processes and synchronous messages (the platform's window functions).
+//
+// A window belongs to the thread that created it. SendMessage calls the handler directly on that thread,
+// queues the call to it from another thread of the process, and goes over the owning process's socket in
+// <root>/run/ from another process; the sender waits in every case. While it waits, a thread still serves
+// sends addressed to its own windows, so two windows that message each other while handling do not deadlock.
+// A thread serves sends only while it waits in a send, pumps (MessageLoop.h) or runs Qt's event loop with
+// the pump attached (platform/window/qt).
+
+#include "platform/window/WindowTypes.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+// Marks this process as one of the product's own: only windows of such processes receive ProductOnly sends.
+// Set it before creating windows; it is recorded with each window.
+void SetProductProcess(bool isProduct);
+[[nodiscard]] bool IsProductProcess();
+
+// Creates a window owned by the calling thread and enters it into the machine's window table. A parent of 0
+// makes a top-level window. The class name must not be empty and must not hold "|" or a control character.
+// Throws WindowError when the run folder, the socket or the table cannot be set up.
+[[nodiscard]] HWND CreateWindow(std::string_view className, std::string_view caption, WindowProc proc,
+                                HWND parent = 0);
+// Removes a window of this process; false when it is not one. Sends already queued to it answer NoWindow.
+bool DestroyWindow(HWND wnd);
+
+// True while the window exists and its owning process is alive, in any process of the machine root.
+[[nodiscard]] bool IsWindow(HWND wnd);
+// The first live top-level window of that class (class names match with case), optionally also by caption.
+[[nodiscard]] HWND FindWindow(std::string_view className, std::optional<std::string_view> caption = std::nullopt);
+[[nodiscard]] std::string GetClassName(HWND wnd);
+[[nodiscard]] std::string GetWindowText(HWND wnd);
+[[nodiscard]] bool SetWindowText(HWND wnd, std::string_view caption);
+
+// Sends a message and waits for the handler's answer. For WM_COPYDATA, lParam points at a COPYDATASTRUCT whose
+// bytes are copied for the receiver; other parameters cross a process boundary as plain numbers.
+// Never hangs on a dead peer: a process that dies during the call answers PeerGone; one that stops reading
+// its socket answers TimedOut once no byte could be written for the stall timeout.
+[[nodiscard]] SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                     SendFlags flags = SendFlags::None);
+
+// Asks the window's owner to bring it to the front (WM_ACTIVATE with WA_ACTIVE); false when it is no window.
+bool SetForegroundWindow(HWND wnd);
+
+// How long a send waits for a peer that takes no bytes before giving up with TimedOut (default 5 seconds).
+void SetSendStallTimeout(std::chrono::milliseconds timeout);
+
+} // namespace ovra

@@ -1,0 +1,62 @@
+#pragma once
+// The basic types of the window layer: handles, message parameters, the copy-data block and send results.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+namespace ovra {
+
+// A window handle: a 32-bit number unique on the machine root; 0 is no window.
+using HWND = uint32_t;
+using UINT = uint32_t;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr UINT WM_COPYDATA = 0x004A;
+inline constexpr WPARAM WA_ACTIVE = 1;
+
+// The data block of WM_COPYDATA; the message's LPARAM points at it. The receiver gets its own copy of the
+// bytes, valid during the call only.
+struct COPYDATASTRUCT {
+    uintptr_t dwData = 0;
+    uint32_t cbData = 0;
+    const void* lpData = nullptr;
+};
+
+// A window's message handler. It runs on the thread that created the window. Exceptions never leave it: the
+// layer catches them and answers 0.
+using WindowProc = std::function<LRESULT(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
+
+enum class SendStatus {
+    Delivered, // the handler ran; Result holds its answer
+    NoWindow,  // no such window (never was, or destroyed)
+    PeerGone,  // the owning process or thread is gone, or died during the call
+    TimedOut,  // the owning process stopped taking data (a full socket buffer)
+    Refused,   // the receiver is not allowed to get this message (see SendFlags::ProductOnly)
+};
+
+struct SendResult {
+    SendStatus status = SendStatus::NoWindow;
+    LRESULT result = 0;
+    [[nodiscard]] bool Delivered() const { return status == SendStatus::Delivered; }
+};
+
+enum class SendFlags : uint32_t {
+    None = 0,
+    // The message carries a secret: it goes only to windows created by the product's own processes of the same
+    // user, proved by the window table and the socket peer's credentials; other windows are refused.
+    ProductOnly = 1,
+};
+
+// A failure of the window layer itself (the run folder, the socket, the window table), naming what failed.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[nodiscard]] const char* SendStatusName(SendStatus status);
+
+} // namespace ovra

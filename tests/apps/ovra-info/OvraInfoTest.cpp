@@ -1,0 +1,64 @@
+#include "platform/registry/Registry.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace ovra {
+namespace {
+
+// Runs ovra-info against the current machine root and returns its output lines.
+std::vector<std::string> RunOvraInfo() {
+    const char* build = std::getenv("OVRA_BUILD_DIR");
+    const std::string program = std::string(build ? build : ".") + "/apps/ovra-info/ovra-info";
+    FILE* pipe = ::popen(program.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+        out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(OvraInfoTest, PrintsPathsAndEverySettingWithItsValueOrDefault) {
+    test::TempRoot root;
+    auto common = RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Common");
+    common->WriteString("DllPath", root.Path() + "inst/");
+    common->WriteInteger("CurrentProfile", 3); // another type: reported, the listing goes on
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Home", "");
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Band")->WriteInteger("4294967295", 2);
+
+    const auto lines = RunOvraInfo();
+    for (const std::string& expected : {
+             "DllPath=" + root.Path() + "inst/",
+             "LangDir=" + root.Path() + "inst/Lang/",
+             std::string("LangAvailable=false"),
+             std::string("Common\\Lang=English"),
+             std::string("Common\\AutoFill=0"),
+             "Common\\BackupPath=" + root.Path() + "inst/BackUp/",
+             std::string("Color\\Filled Field=14613728"),
+             std::string("Color\\Drag&Drop Window=-16777192"),
+             std::string("Profiles\\Home="),
+             std::string("Band\\4294967295=2"),
+         })
+        EXPECT_TRUE(Contains(lines, expected)) << expected;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("Common\\CurrentProfile=<error: "); }));
+}
+
+} // namespace
+} // namespace ovra

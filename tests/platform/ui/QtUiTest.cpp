@@ -1,0 +1,54 @@
+#include "platform/ui/qt/ImageList.h"
+#include "platform/ui/qt/QtUi.h"
+
+#include "platform/ui/Desktop.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+TEST(QtUi, SystemColoursComeFromThePalette) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::All, QPalette::ToolTipBase, QColor(1, 2, 3));
+    palette.setColor(QPalette::All, QPalette::Highlight, QColor(200, 100, 50));
+    QApplication::setPalette(palette);
+    InstallQtUi();
+    EXPECT_EQ(GetSysColor(kColorInfoBk), RGB(1, 2, 3));
+    EXPECT_EQ(GetSysColor(13), RGB(200, 100, 50));
+    EXPECT_EQ(GetSysColor(1), ClassicSysColor(1)) << "the desktop colour has no palette role";
+    EXPECT_GT(ScreenPixelsPerInchX(), 0);
+    SetDesktop(nullptr);
+}
+
+TEST(QtUi, ImageListToBitmapDrawsWithTransparency) {
+    // A strip of two 13 x 13 images: red with a black corner pixel, then blue.
+    QImage strip(26, 13, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    strip.setPixelColor(0, 0, Qt::black);
+    QPainter(&strip).fillRect(13, 0, 13, 13, Qt::blue);
+    const ImageList images = ImageListFromStrip(strip, 13, Qt::black);
+    ASSERT_EQ(images.size(), 2u);
+
+    const QImage first = ImageListToBitmap(images, 0).toImage();
+    EXPECT_EQ(first.size(), QSize(16, 16));
+    EXPECT_EQ(first.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(first.pixelColor(0, 0).alpha(), 0) << "the image's transparent pixel keeps the initial content";
+    EXPECT_EQ(first.pixelColor(14, 14).alpha(), 0) << "outside the 13 x 13 image";
+    EXPECT_EQ(ImageListToBitmap(images, 1).toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(ImageListToBitmap(images, 7).toImage().pixelColor(5, 5).alpha(), 0);
+}
+
+TEST(QtUi, OwnerWindowsRoundTrip) {
+    QWidget widget;
+    EXPECT_EQ(AsWidget(AsNativeWindow(&widget)), &widget);
+    EXPECT_EQ(AsWidget(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace ovra

@@ -1,0 +1,150 @@
+// Windows and sends between processes (forked children): lookup, copy-data, nested sends both ways, and the
+// bad cases: a peer that dies during the call, one that stops reading, a crashed process's leftovers, and a
+// secret that must not reach a window that is not the product's.
+
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Window.h"
+#include "tests/fixtures/ForkedChild.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+#include <thread>
+
+namespace ovra {
+namespace {
+
+constexpr UINT kPing = 0x8001;
+constexpr UINT kDie = 0x8002;
+constexpr uint32_t kQuit = 0;
+
+// Sums the bytes of copy-data; answers wParam + 1 to anything else; ends its process on kDie.
+LRESULT EchoProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kDie)
+        ::_exit(7);
+    if (msg != WM_COPYDATA)
+        return static_cast<LRESULT>(wParam) + 1;
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    const auto* bytes = static_cast<const unsigned char*>(data->lpData);
+    return std::accumulate(bytes, bytes + data->cbData, static_cast<LRESULT>(data->dwData));
+}
+
+// A child that owns one window of `className` and serves it until told to quit.
+test::ForkedChild EchoChild(const std::string& className, bool product) {
+    return test::ForkedChild([className, product](test::ChildChannel& channel) {
+        SetProductProcess(product);
+        channel.Report(CreateWindow(className, "caption", EchoProc));
+        while (channel.ServeUntilCommand() != kQuit) {
+        }
+    });
+}
+
+class WindowProcessTest : public ::testing::Test {
+protected:
+    ~WindowProcessTest() override {
+        SetSendStallTimeout(std::chrono::milliseconds(5000));
+        SetProductProcess(false);
+    }
+    test::TempRoot m_root;
+};
+
+TEST_F(WindowProcessTest, AnotherProcessFindsTheWindowAndSendsToIt) {
+    auto child = EchoChild("TEcho", false);
+    const HWND wnd = child.Read();
+    EXPECT_EQ(FindWindow("TEcho"), wnd);
+    EXPECT_TRUE(IsWindow(wnd));
+    EXPECT_EQ(GetWindowText(wnd), "caption");
+    EXPECT_EQ(SendMessage(wnd, kPing, 41, 0).result, 42);
+
+    std::string big(1 << 20, '\x01');
+    COPYDATASTRUCT data{1004, static_cast<uint32_t>(big.size()), big.data()};
+    const SendResult result = SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_TRUE(result.Delivered()) << SendStatusName(result.status);
+    EXPECT_EQ(result.result, 1004 + (1 << 20));
+    EXPECT_EQ(SendMessage(wnd + 4, kPing, 0, 0).status, SendStatus::NoWindow);
+
+    child.Command(kQuit);
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_FALSE(IsWindow(wnd));
+}
+
+TEST_F(WindowProcessTest, WindowsThatSendToEachOtherWhileHandlingDoNotDeadlock) {
+    // Each side answers a ping of n with 1 + the other side's answer to n - 1: the calls nest six deep
+    // across both processes, each side serving while it waits in its own send.
+    HWND other = 0;
+    const HWND mine = CreateWindow("TParentSide", "", [&](HWND, UINT, WPARAM n, LPARAM) -> LRESULT {
+        return n == 0 ? 0 : 1 + SendMessage(other, kPing, n - 1, 0).result;
+    });
+    test::ForkedChild child([](test::ChildChannel& channel) {
+        const HWND parent = FindWindow("TParentSide");
+        channel.Report(CreateWindow("TChildSide", "", [parent](HWND, UINT, WPARAM n, LPARAM) -> LRESULT {
+            return n == 0 ? 0 : 1 + SendMessage(parent, kPing, n - 1, 0).result;
+        }));
+        channel.ServeUntilCommand();
+    });
+    other = child.Read();
+    EXPECT_EQ(SendMessage(other, kPing, 6, 0).result, 6);
+    DestroyWindow(mine);
+}
+
+TEST_F(WindowProcessTest, APeerThatDiesDuringTheCallEndsTheSendWithPeerGone) {
+    auto child = EchoChild("TDoomed", false);
+    const HWND wnd = child.Read();
+    EXPECT_EQ(SendMessage(wnd, kDie, 0, 0).status, SendStatus::PeerGone);
+    EXPECT_EQ(child.Wait(), 7);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).status, SendStatus::PeerGone);
+}
+
+TEST_F(WindowProcessTest, APeerThatStopsReadingEndsTheSendWithTimedOut) {
+    auto child = EchoChild("TFrozen", false);
+    const HWND wnd = child.Read();
+    SetSendStallTimeout(std::chrono::milliseconds(300));
+    ::kill(child.Pid(), SIGSTOP);
+    std::string big(16 << 20, 'x'); // far more than a socket buffer holds
+    COPYDATASTRUCT data{1, static_cast<uint32_t>(big.size()), big.data()};
+    EXPECT_EQ(SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).status, SendStatus::TimedOut);
+    ::kill(child.Pid(), SIGCONT);
+    EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).result, 2) << "the peer is reachable again once it runs";
+}
+
+TEST_F(WindowProcessTest, ACrashedProcessLeavesNoWindowAndItsSocketIsCleanedUp) {
+    auto crashed = EchoChild("TCrashed", false);
+    const HWND wnd = crashed.Read();
+    const std::string socket = m_root.Path() + "run/" + std::to_string(crashed.Pid()) + ".sock";
+    ::kill(crashed.Pid(), SIGKILL);
+    crashed.Wait();
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "a killed process cannot remove its socket";
+
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(FindWindow("TCrashed"), 0u);
+    EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).status, SendStatus::PeerGone);
+
+    auto next = EchoChild("TNext", false);
+    EXPECT_EQ(SendMessage(next.Read(), kPing, 1, 0).result, 2);
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the next process to listen removes stale sockets";
+}
+
+TEST_F(WindowProcessTest, ProductOnlySendsReachOnlyProductWindowsServedByTheirOwnProcess) {
+    auto outsider = EchoChild("TOutsider", false);
+    auto product = EchoChild("TProduct", true);
+    const HWND outsiderWnd = outsider.Read();
+    const HWND productWnd = product.Read();
+    EXPECT_EQ(SendMessage(outsiderWnd, kPing, 0, 0, SendFlags::ProductOnly).status, SendStatus::Refused);
+    EXPECT_EQ(SendMessage(outsiderWnd, kPing, 0, 0).result, 1) << "other messages still reach it";
+    EXPECT_EQ(SendMessage(productWnd, kPing, 0, 0, SendFlags::ProductOnly).result, 1);
+
+    // A socket file of the product process now served by the outsider: the peer's credentials give it away.
+    const std::string run = m_root.Path() + "run/";
+    std::filesystem::rename(run + std::to_string(outsider.Pid()) + ".sock",
+                            run + std::to_string(product.Pid()) + ".sock");
+    // (From a fresh thread: connections already proved stay with the thread that made them.)
+    SendResult spoofed{};
+    std::thread([&] { spoofed = SendMessage(productWnd, kPing, 0, 0, SendFlags::ProductOnly); }).join();
+    EXPECT_EQ(spoofed.status, SendStatus::Refused);
+}
+
+} // namespace
+} // namespace ovra
