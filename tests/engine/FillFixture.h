@@ -22,8 +22,8 @@
 
 namespace ovra::test {
 
-inline constexpr const char* kFilled = "#E0FCDE";
-inline constexpr const char* kLinked = "#DEE0FC";
+inline constexpr const char* kFilled = "#e0fcde";
+inline constexpr const char* kLinked = "#dee0fc";
 
 using ProfileRows = std::vector<std::pair<std::string, std::string>>; // key, value
 
