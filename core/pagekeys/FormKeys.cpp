@@ -45,4 +45,16 @@ std::string GetFormAction(IHTMLElement* form)
     return Trim(action);
 }
 
+std::string MakeFormKey(std::string_view documentAddress, IHTMLElement* form)
+{
+    return TrimURL(documentAddress) + "|" + GetFormAction(form);
+}
+
+std::string MakeFieldKey(IHTMLElement* field)
+{
+    Variant name;
+    CheckPageCall(field->getAttribute("name", 0, &name), "getAttribute(name)");
+    return AnsiLowerCase(name.ToText());
+}
+
 } // namespace ovra

@@ -6,6 +6,7 @@
 #include "platform/dom/HtmlInterfaces.h"
 
 #include <string>
+#include <string_view>
 
 namespace ovra {
 
@@ -16,5 +17,12 @@ namespace ovra {
 // The form's action attribute, lower-cased and trimmed; when a field named "action" hides it, the action
 // written in the form's opening tag, in the case of the markup.
 [[nodiscard]] std::string GetFormAction(IHTMLElement* form);
+
+// The key of a form in the quick-form files: TrimURL of the address of the document that holds it, "|",
+// and its action.
+[[nodiscard]] std::string MakeFormKey(std::string_view documentAddress, IHTMLElement* form);
+
+// The key of a field: its "name" attribute as text (empty when it has none), ANSI lower-cased.
+[[nodiscard]] std::string MakeFieldKey(IHTMLElement* field);
 
 } // namespace ovra

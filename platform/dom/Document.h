@@ -2,6 +2,7 @@
 // A page's document: the element tree with its collections (`all`, `forms`, frames), address and title,
 // `write`/`close`, print preview, and the log of the changes the add-on made.
 
+#include "platform/dom/NodeBlocks.h"
 #include "platform/dom/PageNode.h"
 #include "platform/dom/PageTypes.h"
 
@@ -60,9 +61,14 @@ private:
     Window* m_window;
     std::string m_url;
     std::string m_title;
-    std::vector<std::unique_ptr<Node>> m_nodes;
+    // The nodes, in blocks: a page's thousands of nodes cost few allocations, and none of them moves.
+    struct Tree {
+        detail::NodeBlocks<Element> elements;
+        detail::NodeBlocks<TextNode> texts;
+    };
+    Tree m_tree;
     // Trees replaced by `write`/`close`: kept, since the add-on may still hold their elements.
-    std::vector<std::unique_ptr<Node>> m_retired;
+    std::vector<Tree> m_retired;
     std::vector<Element*> m_all;
     std::vector<Element*> m_forms;
     Element* m_root = nullptr;

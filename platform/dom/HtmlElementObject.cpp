@@ -76,20 +76,20 @@ class HtmlElementObject final : public ComObject<IHTMLElement, IHTMLInputElement
                                                  IConnectionPointContainer, IPageModelObject>,
                                 public PageEventListener {
 public:
-    explicit HtmlElementObject(Element& element) : m_page(element.OwnerDocument().weak_from_this()), m_element(&element)
+    explicit HtmlElementObject(Element& element)
+        : m_page(element.OwnerDocument().weak_from_this()), m_element(&element), m_tag(element.Tag())
     {
-        const std::string& tag = element.Tag();
-        if (tag == "form")
+        if (m_tag == "form")
             m_points.Add(DIID_HTMLFormElementEvents);
-        else if (tag == "select")
+        else if (m_tag == "select")
             m_points.Add(DIID_HTMLSelectElementEvents2);
-        else if (tag == "input" || tag == "textarea")
+        else if (m_tag == "input" || m_tag == "textarea")
             m_points.Add(DIID_HTMLInputTextElementEvents2);
     }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        const std::string& tag = m_element->Tag();
+        const std::string& tag = m_tag; // the element itself may be gone with its page
         const bool refused = (iid == IHTMLInputElement::kIid && tag != "input") ||
                              (iid == IHTMLSelectElement::kIid && tag != "select") ||
                              (iid == IHTMLOptionElement::kIid && tag != "option") ||
@@ -282,6 +282,7 @@ private:
 
     std::weak_ptr<Document> m_page;
     Element* m_element;
+    const std::string m_tag;
     ConnectionPoints m_points;
     bool m_listening = false;
 };

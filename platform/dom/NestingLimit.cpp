@@ -22,11 +22,12 @@ bool AddsNoDepth(std::string_view name)
                           "rb", "rt", "rp", "html", "head", "body"});
 }
 
-// Elements whose content is not markup: everything up to their end tag is skipped.
+// Elements whose content is not markup: everything up to their end tag is skipped. (The parser runs without
+// scripting, so the content of "noscript" is markup and counts.)
 bool IsRawText(std::string_view name)
 {
     return IsOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
-                          "noscript", "plaintext"});
+                          "plaintext"});
 }
 
 bool AlwaysKept(std::string_view name)

@@ -35,7 +35,9 @@ PageDriver::PageDriver(FrameLimits limits)
         [this](const std::string& url) -> std::optional<std::string> {
             if (const auto it = m_pages.find(url); it != m_pages.end())
                 return it->second;
-            if (url.rfind("file://", 0) == 0 && FileExists(url.substr(7))) {
+            // Like a browser, only a page that is itself a local file may frame local files.
+            const bool localPage = m_window->GetDocument().Url().rfind("file://", 0) == 0;
+            if (localPage && url.rfind("file://", 0) == 0 && FileExists(url.substr(7))) {
                 try {
                     return ReadFileBytes(url.substr(7));
                 } catch (const std::runtime_error&) {

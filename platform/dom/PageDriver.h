@@ -26,7 +26,8 @@ class PageDriver {
 public:
     explicit PageDriver(FrameLimits limits = {});
 
-    // Pages a frame can fetch by address, beside file: addresses, which are read from disk.
+    // Pages a frame can fetch by address, beside file: addresses, which are read from disk when the page
+    // itself was loaded from a file.
     void AddPage(std::string url, std::string html);
     // Shows `html` (Windows-1252) at `url` and loads its frames.
     void Load(std::string_view html, std::string url = "about:blank");

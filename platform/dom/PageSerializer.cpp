@@ -26,7 +26,7 @@ bool IsVoid(std::string_view tag)
 
 bool IsRawText(std::string_view tag)
 {
-    return IsOneOf(tag, {"script", "style", "xmp", "iframe", "noembed", "noframes", "plaintext", "noscript"});
+    return IsOneOf(tag, {"script", "style", "xmp", "iframe", "noembed", "noframes", "plaintext"});
 }
 
 // Attributes written without a value when set.

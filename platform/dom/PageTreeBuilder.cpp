@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace ovra::detail {
 
@@ -34,9 +35,7 @@ namespace ovra::detail {
 
 void PageTreeBuilder::Build(Document& document, std::string_view html)
 {
-    for (auto& node : document.m_nodes)
-        document.m_retired.push_back(std::move(node));
-    document.m_nodes.clear();
+    document.m_retired.push_back(std::exchange(document.m_tree, {}));
     document.m_all.clear();
     document.m_forms.clear();
     document.m_frames.clear();
@@ -76,18 +75,15 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
             if (!pending.parent)
                 break; // comments around the root element stay out of the tree
             const Node::Kind kind = node->type == GUMBO_NODE_COMMENT ? Node::Kind::Comment : Node::Kind::Text;
-            auto text = std::make_unique<TextNode>(kind, Utf8ToAnsi(node->v.text.text));
-            text->m_parent = pending.parent;
-            pending.parent->m_children.push_back(text.get());
-            document.m_nodes.push_back(std::move(text));
+            TextNode& text = document.m_tree.texts.Emplace(kind, Utf8ToAnsi(node->v.text.text));
+            text.m_parent = pending.parent;
+            pending.parent->m_children.push_back(&text);
             break;
         }
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& source = node->v.element;
-            auto owned = std::make_unique<Element>(document, TagOf(source));
-            Element* element = owned.get();
-            document.m_nodes.push_back(std::move(owned));
+            Element* element = &document.m_tree.elements.Emplace(document, TagOf(source));
             element->m_index = document.m_all.size();
             document.m_all.push_back(element);
             element->m_parent = pending.parent;
@@ -95,6 +91,8 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
                 pending.parent->m_children.push_back(element);
             else if (!document.m_root)
                 document.m_root = element;
+            element->m_attributes.reserve(source.attributes.length);
+            element->m_children.reserve(source.children.length);
             for (unsigned a = 0; a < source.attributes.length; ++a) {
                 const auto* attribute = static_cast<const GumboAttribute*>(source.attributes.data[a]);
                 element->m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(attribute->name)),

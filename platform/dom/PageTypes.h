@@ -1,7 +1,9 @@
 #pragma once
 // Small shared vocabulary of the page model: who changed a page, which operation failed, which event fired.
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace ovra {
 

@@ -48,6 +48,17 @@ TEST(FormKeysTest, GetFormAction)
     }
 }
 
+TEST(FormKeysTest, FormAndFieldKeys)
+{
+    PageDriver driver;
+    driver.Load("<form action=/login.php><input name=User><input type=text></form>",
+                "ftp://example.org/shop/index.html?id=3");
+    const auto form = ElementObject(*driver.GetDocument().Forms()[0]);
+    EXPECT_EQ(MakeFormKey(driver.GetDocument().Url(), form.Get()), "ftp://example.org/shop|/login.php");
+    EXPECT_EQ(MakeFieldKey(ElementObject(driver.Find("User")).Get()), "user");
+    EXPECT_EQ(MakeFieldKey(ElementObject(*driver.GetDocument().All().back()).Get()), "");
+}
+
 TEST(FormKeysTest, PageErrorsPassToTheCaller)
 {
     PageDriver driver;

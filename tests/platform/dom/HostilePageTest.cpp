@@ -64,6 +64,23 @@ TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses)
     driver.RightClick(deep); // a bubbling event walks every ancestor
 }
 
+TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo)
+{
+    // Depth inside elements whose content is markup after all (noscript, without scripting) still counts;
+    // "<" inside quoted attribute values and comments opens nothing.
+    std::string page = "<body><noscript><!-- <div> -->";
+    for (int i = 0; i < 50000; ++i)
+        page += "<span title='<div>'>";
+    page += "<input name=deep>";
+    PageDriver driver;
+    driver.Load(page);
+    std::size_t depth = 0;
+    for (Element* e = &driver.Find("deep"); e; e = e->Parent())
+        ++depth;
+    EXPECT_LT(depth, 1100u);
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><SPAN title=\"<div>\">"), 0u);
+}
+
 TEST(HostilePageTest, HugeAttributeValues)
 {
     const std::string huge(4 * 1024 * 1024, 'x');

@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
 #include "platform/dom/PageError.h"
+#include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -218,10 +219,32 @@ TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument)
     EXPECT_EQ(driver.GetDocument().Body()->TagName(), "FRAMESET");
 }
 
-TEST(PageFramesTest, FileLoadsGiveFileAddresses)
+TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles)
+{
+    test::TempRoot root;
+    root.WriteFile("site/inner.html", "<title>Inner</title><input name=i value='caf\xc3\xa9'>");
+    const std::string top = root.WriteFile("site/top.html", "<iframe src=inner.html></iframe><input name=t>");
+    PageDriver driver;
+    driver.LoadFile(top);
+    EXPECT_EQ(driver.GetDocument().Url(), "file://" + top);
+    ASSERT_EQ(driver.GetDocument().Frames().size(), 1u);
+    const Document& inner = driver.GetDocument().Frames()[0]->GetDocument();
+    EXPECT_EQ(inner.Url(), "file://" + root.Path() + "site/inner.html");
+    EXPECT_EQ(inner.Title(), "Inner");
+    EXPECT_EQ(inner.All().back()->Value(), "caf\xc3\xa9"); // the file's bytes are the page's ANSI text
+    EXPECT_THROW(driver.LoadFile(root.Path() + "no/such/page.html"), PageError);
+
+    // A page from the net cannot frame a local file.
+    driver.Load("<iframe src='file://" + root.Path() + "site/inner.html'></iframe>", "http://evil.example/");
+    EXPECT_TRUE(driver.GetDocument().Frames()[0]->GetDocument().Title().empty());
+}
+
+TEST(PageTextTest, TextIsWindows1252AtBothEnds)
 {
     PageDriver driver;
-    EXPECT_THROW(driver.LoadFile("no/such/page.html"), PageError);
+    driver.Load("<body><p>caf\xe9 &eacute; &euro; &#x4e2d;</p><input name=n value=\"\xe9\"></body>");
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<P>caf\xe9 \xe9 \x80 ?</P><INPUT name=n value=\xe9>");
+    EXPECT_EQ(driver.Find("n").Value(), "\xe9");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
+#include "platform/text/AnsiText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,29 @@ TEST(PageSerializerTest, BodyInnerHtmlShape)
     };
     for (const Case& c : cases)
         EXPECT_EQ(BodyHtml(c.markup), c.expected) << c.markup;
+}
+
+TEST(PageSerializerTest, EveryFieldNameCanBeFoundInTheLowerCasedBody)
+{
+    // The form fill finds a field by "name=" and the lower-case name, unquoted and followed by a word
+    // delimiter, or in double or single quotes.
+    PageDriver driver;
+    driver.Load("<body><form><input NAME=First type=text><input name='last name'><input name=\"a'b\">"
+                "<select name=Sel.1><option>x</select><textarea name=t>x</textarea><input name=end></form></body>");
+    const std::string text = AnsiLowerCase(driver.GetDocument().Body()->InnerHtml());
+    for (Element* e : driver.GetDocument().All()) {
+        const std::string* name = e->FindAttribute("name");
+        if (!name)
+            continue;
+        const std::string n = AnsiLowerCase(*name);
+        const auto unquoted = text.find("name=" + n);
+        const bool found = (unquoted != std::string::npos &&
+                            std::string_view(" !\"#&'*,-./:;<=>?[\\]{|}").find(text[unquoted + 5 + n.size()]) !=
+                                std::string_view::npos) ||
+                           text.find("name=\"" + n + "\"") != std::string::npos ||
+                           text.find("name='" + n + "'") != std::string::npos;
+        EXPECT_TRUE(found) << n << " in " << text;
+    }
 }
 
 TEST(PageSerializerTest, ScriptTextStaysRaw)

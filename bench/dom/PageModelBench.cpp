@@ -1,0 +1,91 @@
+// Building the page model of a 1 MB page with 2,000 fields and serialising its body, against the HTML
+// parser's own parse of the same page in the same run. The "ratio" counter is model / parser; the aim is
+// to stay within 3.
+
+#include "platform/dom/Document.h"
+#include "platform/dom/PageNode.h"
+#include "platform/dom/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+// A shop-like page: tables of labelled fields in forms, lists, links and text, padded to 1 MB.
+const std::string& TestPage()
+{
+    static const std::string page = [] {
+        std::string html = "<html><head><title>Bench</title></head><body>";
+        for (int i = 0; i < 2000; ++i) {
+            if (i % 20 == 0)
+                html += "<form action=/submit" + std::to_string(i) + " method=post><table>";
+            html += "<tr><td class=label><font color=#333333>Field number " + std::to_string(i) +
+                    "&nbsp;:</font></td><td>";
+            if (i % 10 == 3)
+                html += "<select name=s" + std::to_string(i) +
+                        "><option>one</option><option selected>two</option><option>three</option></select>";
+            else
+                html += "<input type=text name=f" + std::to_string(i) + " value=\"v" + std::to_string(i) +
+                        "\" size=30>";
+            html += "</td></tr>";
+            if (i % 20 == 19)
+                html += "</table></form><p>Some <b>text</b> with <a href=/x>a link</a>.</p>";
+        }
+        while (html.size() < 1024 * 1024)
+            html += "<div class=filler><span>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</span></div>";
+        return html + "</body></html>";
+    }();
+    return page;
+}
+
+double GumboParseSeconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, TestPage().data(), TestPage().size());
+    benchmark::DoNotOptimize(output);
+    gumbo_destroy_output(&options, output);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ModelSeconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto window = ovra::Window::CreateTop();
+    window->Load(TestPage(), "http://bench.example/");
+    std::string body = window->GetDocument().Body()->InnerHtml();
+    benchmark::DoNotOptimize(body);
+    window.reset();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_GumboParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(GumboParseSeconds());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TestPage().size()));
+}
+BENCHMARK(BM_GumboParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ModelBuildAndSerialise(benchmark::State& state)
+{
+    double model = 0;
+    double parser = 0;
+    for (auto _ : state) {
+        parser += GumboParseSeconds();
+        const double seconds = ModelSeconds();
+        model += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ratio"] = model / parser;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TestPage().size()));
+}
+BENCHMARK(BM_ModelBuildAndSerialise)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
