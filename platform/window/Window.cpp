@@ -8,6 +8,8 @@
 #include "platform/window/ThreadPort.h"
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace ovra {
@@ -16,6 +18,37 @@ namespace {
 using namespace detail;
 
 std::atomic<long long> g_stallTimeoutMs{5000};
+
+// Rows of other processes' windows, as sends found them. A row never changes what a send needs of it (owner,
+// product flag) and handles are not reused, so a cached row stays right; a window destroyed since answers
+// NoWindow from its process, and a process gone answers PeerGone at the connection.
+class RowCache {
+public:
+    std::optional<WindowRow> Find(const std::string& root, HWND wnd) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_root != root) {
+                m_rows.clear();
+                m_root = root;
+            }
+            if (const auto it = m_rows.find(wnd); it != m_rows.end())
+                return it->second;
+        }
+        auto row = FindRow(wnd);
+        if (row && row->pid != ::getpid()) {
+            std::lock_guard lock(m_mutex);
+            if (m_root == root)
+                m_rows.emplace(wnd, *row);
+        }
+        return row;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_root;
+    std::unordered_map<HWND, WindowRow> m_rows;
+};
+RowCache g_rows;
 
 bool RowAlive(const WindowRow& row) {
     if (row.pid == ::getpid())
@@ -115,13 +148,11 @@ SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFla
     WireRequest request = MakeRequest(wnd, msg, wParam, lParam, flags);
     if (auto owner = ProcessState::Get().OwnerOf(wnd))
         return SendInProcess(owner, std::move(request));
-    const auto row = FindRow(wnd);
+    const std::string root = MachineRoot();
+    const auto row = g_rows.Find(root, wnd);
     if (!row || row->pid == ::getpid())
         return {SendStatus::NoWindow, 0};
-    if (!ProcessAlive(row->pid, row->startTime))
-        return {SendStatus::PeerGone, 0};
-    const SendResult result = SendToProcess(MachineRoot(), *row, request,
-                                            std::chrono::milliseconds(g_stallTimeoutMs.load()));
+    const SendResult result = SendToProcess(root, *row, request, std::chrono::milliseconds(g_stallTimeoutMs.load()));
     WipeBytes(request.data);
     return result;
 }

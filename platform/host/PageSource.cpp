@@ -1,0 +1,155 @@
+#include "platform/host/PageSource.h"
+
+#include "platform/text/AnsiText.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace ovra {
+
+namespace {
+
+bool IsValidUtf8WithMultibyte(std::string_view text)
+{
+    bool multibyte = false;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
+        else if ((c & 0xF0) == 0xE0) extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
+        else return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        multibyte = true;
+        i += extra + 1;
+    }
+    return multibyte;
+}
+
+std::string EscapeHtml(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string DecodePercent(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool IsHtmlName(const std::string& lowerName)
+{
+    return lowerName.ends_with(".html") || lowerName.ends_with(".htm") || lowerName.ends_with(".xhtml") ||
+           lowerName.ends_with(".shtml");
+}
+
+LoadedPage TextPage(std::string url, const std::string& text)
+{
+    return {std::move(url), "Text Document", "<html><body><pre>" + EscapeHtml(text) + "</pre></body></html>"};
+}
+
+std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& limits, std::string* error)
+{
+    // file:///path and file://localhost/path; the host part of any other form is not reached.
+    std::string rest = url.substr(7);
+    if (AnsiLowerCase(rest).starts_with("localhost/")) rest = rest.substr(9);
+    if (rest.empty() || rest.front() != '/') {
+        *error = "not a local file address: " + url;
+        return std::nullopt;
+    }
+    const std::filesystem::path path(DecodePercent(rest));
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::string list = "<html><body><ul>";
+        for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+            list += "<li>" + EscapeHtml(entry.path().filename().string()) + "</li>";
+        return LoadedPage{url, "File Folder", list + "</ul></body></html>"};
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        *error = "cannot open " + url + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (size > limits.maxBytes) {
+        *error = "the file " + url + " exceeds " + std::to_string(limits.maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(size, '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        *error = "cannot read " + url;
+        return std::nullopt;
+    }
+    bytes = PageTextToAnsi(std::move(bytes));
+    const std::string lowerName = AnsiLowerCase(path.filename().string());
+    if (IsHtmlName(lowerName)) return LoadedPage{url, "HTML Document", std::move(bytes)};
+    return TextPage(url, bytes);
+}
+
+std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& limits, std::string* error)
+{
+    HttpHead head;
+    auto body = HttpGetText(url, limits, &head, error);
+    if (!body) return std::nullopt;
+    std::string text = head.charset == "utf-8" ? Utf8ToAnsi(*body) : PageTextToAnsi(std::move(*body));
+    const std::string& type = head.contentType;
+    if (type.empty() || type == "text/html" || type == "application/xhtml+xml")
+        return LoadedPage{url, "HTML Document", std::move(text)};
+    if (type.starts_with("text/")) return TextPage(url, text);
+    return LoadedPage{url, type + " Document", "<html><body></body></html>"};
+}
+
+} // namespace
+
+std::string PageTextToAnsi(std::string bytes)
+{
+    return IsValidUtf8WithMultibyte(bytes) ? Utf8ToAnsi(bytes) : bytes;
+}
+
+std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error)
+{
+    std::string scratch;
+    if (!error) error = &scratch;
+    const std::string lower = AnsiLowerCase(url);
+    if (lower == "about:blank") return LoadedPage{url, "HTML Document", "<html><body></body></html>"};
+    if (lower.starts_with("file://")) return LoadFile(url, limits, error);
+    if (IsHttpAddress(url)) return LoadHttp(url, limits, error);
+    *error = "the browser does not open this kind of address: " + url;
+    return std::nullopt;
+}
+
+LoadedPage NavigationErrorPage(const std::string& url, const std::string& error)
+{
+    return {url, "HTML Document",
+            "<html><head><title>Navigation failed</title></head><body><p>" + EscapeHtml(error) +
+                "</p></body></html>"};
+}
+
+} // namespace ovra

@@ -1,0 +1,30 @@
+#pragma once
+// Where a browser window's pages come from: file:, http:, https: and about:blank addresses, read within
+// limits and turned into the page text the page model parses (Windows-1252) with the browser's document type.
+
+#include "platform/host/HttpFetch.h"
+
+#include <optional>
+#include <string>
+
+namespace ovra {
+
+struct LoadedPage {
+    std::string url;     // the address shown
+    std::string type;    // "HTML Document", "Text Document", "File Folder", "<media type> Document"
+    std::string html;    // the markup given to the page model (a text file comes wrapped in <pre>)
+};
+
+// Reads the address. A failure (no such file, a refused scheme, an HTTP error, a time-out, a body beyond
+// the size cap) gives nullopt with `error` naming the address and the cause.
+[[nodiscard]] std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits,
+                                                 std::string* error);
+
+// The page the window shows in place of one that could not be had: an HTML page that says why.
+[[nodiscard]] LoadedPage NavigationErrorPage(const std::string& url, const std::string& error);
+
+// Page bytes as the page model reads them: text that is valid UTF-8 and holds characters beyond ASCII is
+// converted to Windows-1252; any other text is taken as Windows-1252 already.
+[[nodiscard]] std::string PageTextToAnsi(std::string bytes);
+
+} // namespace ovra

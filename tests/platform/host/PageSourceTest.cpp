@@ -1,0 +1,72 @@
+#include "platform/host/PageSource.h"
+#include "tests/fixtures/TempRoot.h"
+#include "tests/platform/host/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace ovra {
+namespace {
+
+using test::HttpRoute;
+
+TEST(PageSourceTest, LocalPagesByKind)
+{
+    test::TempRoot root;
+    const std::string html = root.WriteFile("site/page.HTM", "<p>caf\xC3\xA9</p>");
+    const std::string text = root.WriteFile("site/notes.txt", "a<b \xE9");
+    struct Case {
+        std::string url;
+        std::string type;
+        std::string htmlHolds;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"about:blank", "HTML Document", "<body>"},
+             {"file://" + html, "HTML Document", "caf\xE9"},                 // UTF-8 read as Windows-1252
+             {"file://" + text, "Text Document", "<pre>a&lt;b \xE9</pre>"},  // 8-bit text kept
+             {"file://" + root.Path() + "site", "File Folder", "notes.txt"},
+             {"file://localhost" + root.Path() + "site/page%2EHTM", "HTML Document", "caf\xE9"}}) {
+        std::string error;
+        const auto page = LoadPage(c.url, {}, &error);
+        ASSERT_TRUE(page) << c.url << ": " << error;
+        EXPECT_EQ(page->type, c.type) << c.url;
+        EXPECT_NE(page->html.find(c.htmlHolds), std::string::npos) << c.url << ": " << page->html;
+    }
+}
+
+TEST(PageSourceTest, FailuresNameTheAddressAndTheCause)
+{
+    test::TempRoot root;
+    test::LocalHttpServer server;
+    server.Route("/big", {HttpRoute::Mode::Endless, 200, "text/html", ""});
+    server.Route("/silent", {HttpRoute::Mode::Silent, 200, "text/html", ""});
+    server.Route("/nolength", {HttpRoute::Mode::BodyWithoutLength, 200, "text/html", "<p>all of it</p>"});
+    HttpLimits limits;
+    limits.maxBytes = 1024 * 1024;
+    limits.timeout = std::chrono::milliseconds(400);
+    struct Case {
+        std::string url;
+        std::string cause;
+    };
+    for (const Case& c : std::vector<Case>{{"file://" + root.Path() + "missing.html", "cannot open"},
+                                           {"file://relative.html", "not a local file"},
+                                           {"ftp://example.com/page.html", "does not open"},
+                                           {"javascript:alert(1)", "does not open"},
+                                           {server.Url("/missing"), "status 404"},
+                                           {server.Url("/big"), "exceeds 1048576 bytes"},
+                                           {server.Url("/silent"), "cannot read"}}) {
+        const auto started = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_FALSE(LoadPage(c.url, limits, &error)) << c.url;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << c.url << ": " << error;
+        EXPECT_NE(error.find(c.url), std::string::npos) << error;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
+    }
+    const auto whole = LoadPage(server.Url("/nolength"), limits, nullptr);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->html, "<p>all of it</p>");
+}
+
+} // namespace
+} // namespace ovra
