@@ -1,6 +1,5 @@
 #include "engine/FillPage.h"
 
-#include "core/PageKeys.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "core/pagekeys/FormKeys.h"
@@ -185,11 +184,10 @@ private:
         if (known != m_formKeys.end())
             return known->second.second;
         if (!m_url) {
-            std::string url;
-            CheckPageCall(m_doc->get_URL(&url), "URL");
-            m_url = TrimURL(url);
+            m_url.emplace();
+            CheckPageCall(m_doc->get_URL(&*m_url), "URL");
         }
-        std::string key = *m_url + "|" + GetFormAction(form);
+        std::string key = MakeFormKey(*m_url, form);
         IUnknown* raw = identity.Get();
         return m_formKeys.emplace(raw, std::make_pair(std::move(identity), std::move(key))).first->second.second;
     }
