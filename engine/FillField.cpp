@@ -3,6 +3,7 @@
 #include "core/ColorRoutines.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
+#include "engine/QuickFormsStore.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/text/AnsiText.h"

@@ -8,9 +8,6 @@
 
 namespace ovra {
 
-// The value that stands for a blank text: a text field given it is emptied.
-inline constexpr std::string_view kEmptyValue = "empty";
-
 // Sets `element` to `value` (when empty: the current window profile's whole value of `key`) and colours it
 // with `color` ("#RRGGBB"; empty removes the background) and a contrasting text colour. A checkbox is
 // ticked for a non-zero number or "true"; a radio group (found through `form`, which may be any interface of

@@ -56,6 +56,15 @@ void SwitchOffField(CustomIniFile& forms, std::string_view formKey, std::string_
     forms.WriteString(formKey, Joined(fieldKey, kDelSuffix), EncryptValue(link.empty() ? "true" : link, ""));
 }
 
+void RecordFieldEntry(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey,
+                      std::string_view type, std::string_view value)
+{
+    forms.DeleteKey(formKey, Joined(fieldKey, kDelSuffix));
+    forms.WriteString(formKey, Joined(fieldKey, kTypeSuffix), EncryptValue(type, ""));
+    const std::string_view stored = value.empty() && type != "radio" ? kEmptyValue : value;
+    forms.WriteString(formKey, Joined(fieldKey, kValueSuffix), EncryptValue(stored, ""));
+}
+
 bool IsFormEntryKey(std::string_view key)
 {
     return !key.empty() && key.front() == 'f';

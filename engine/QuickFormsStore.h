@@ -23,6 +23,9 @@ inline constexpr std::string_view kCountKey = "ov_count";
 inline constexpr std::string_view kDisabledKey = "ov_disabled";
 inline constexpr std::string_view kUrlKey = "ov_url";
 
+// The stored value that stands for a blank text; filling a text field with it empties the field.
+inline constexpr std::string_view kEmptyValue = "empty";
+
 // Suffixes of a field's keys in a form section (".Del" matches ".del": names match without case).
 inline constexpr std::string_view kTypeSuffix = ".type";
 inline constexpr std::string_view kValueSuffix = ".value";
@@ -44,6 +47,12 @@ struct StoredField {
 // Switches a field's entry off: ".Del" := the link, or "true" when there is none.
 void SwitchOffField(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey,
                     std::string_view link);
+
+// Records a field as the user left it: its switch-off mark goes, its type and value are written (an empty
+// value as "empty", except for a radio group, whose value is the chosen button's as it stands). A link
+// stored for the field stays.
+void RecordFieldEntry(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey,
+                      std::string_view type, std::string_view value);
 
 // A site-section key names a form entry when it begins with "f".
 [[nodiscard]] bool IsFormEntryKey(std::string_view key);
