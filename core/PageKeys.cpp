@@ -13,24 +13,21 @@ namespace {
 
 constexpr std::string_view kWebPrefix = "www.";
 
-std::string TrimLeft(std::string_view text)
-{
+std::string TrimLeft(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ')
         ++start;
     return std::string(text.substr(start));
 }
 
-void KeepBefore(std::string& s, std::string_view what)
-{
+void KeepBefore(std::string& s, std::string_view what) {
     if (const auto at = s.find(what); at != std::string::npos)
         s.erase(at);
 }
 
 } // namespace
 
-std::string GetSiteName(std::string_view address)
-{
+std::string GetSiteName(std::string_view address) {
     std::string s = Trim(address);
     if (s.find("file://") != std::string::npos)
         s = "_";
@@ -45,8 +42,7 @@ std::string GetSiteName(std::string_view address)
     return s;
 }
 
-std::string TrimURL(std::string_view address)
-{
+std::string TrimURL(std::string_view address) {
     try {
         std::string s(address);
         if (const auto at = s.find(kWebPrefix); at != std::string::npos)
@@ -63,8 +59,7 @@ std::string TrimURL(std::string_view address)
     }
 }
 
-std::string FirstTagText(std::string_view text)
-{
+std::string FirstTagText(std::string_view text) {
     // The text S is kept as `run` (short text runs joined so far; it holds no "<" or ">") followed by the
     // rest of `text` from `at`. Each round either returns, removes a ">" ... "<" stretch (the run grows) or
     // drops everything up to a "<" (the run is dropped too), so one forward pass does what repeated
@@ -84,7 +79,7 @@ std::string FirstTagText(std::string_view text)
         if (lt != npos && lt < at)
             lt = text.find('<', at);
         const std::size_t size = run.size() + (text.size() - at);
-        const std::size_t end = gt == npos ? text.size() : gt + 1;   // end of S[1..P] in text
+        const std::size_t end = gt == npos ? text.size() : gt + 1; // end of S[1..P] in text
         const std::size_t p = gt == npos ? size : run.size() + (gt - at) + 1;
         const std::size_t l = lt == npos ? 0 : run.size() + (lt - at) + 1;
         const int n = runCharacters + counted[end] - counted[at];
@@ -96,12 +91,11 @@ std::string FirstTagText(std::string_view text)
                 const std::size_t stop = gt == npos ? lt : gt;
                 run.append(text.substr(at, stop - at));
                 runCharacters += counted[stop] - counted[at];
-                at = lt + 1;
             } else {
                 run.clear();
                 runCharacters = 0;
-                at = lt + 1;
             }
+            at = lt + 1;
         }
         if (p == 0 || l == 0)
             break;
@@ -111,23 +105,21 @@ std::string FirstTagText(std::string_view text)
     return run + std::string(text.substr(at, (gt == npos ? text.size() : gt) - at));
 }
 
-int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase)
-{
+int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase) {
     if (!list || text.empty())
         return -1;
     const std::string wanted = ignoreCase ? AnsiUpperCase(text) : std::string(text);
     for (std::size_t i = 0; i < list->size(); ++i) {
         const std::string& line = (*list)[i];
-        const bool found = ignoreCase ? AnsiUpperCase(line).find(wanted) != std::string::npos
-                                      : line.find(wanted) != std::string::npos;
+        const bool found =
+            ignoreCase ? AnsiUpperCase(line).find(wanted) != std::string::npos : line.find(wanted) != std::string::npos;
         if (found)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-int LastPos(std::string_view sub, std::string_view text)
-{
+int LastPos(std::string_view sub, std::string_view text) {
     const std::string reversed(text.rbegin(), text.rend());
     const auto at = sub.empty() ? std::string::npos : reversed.find(sub);
     if (at == std::string::npos)
@@ -135,8 +127,7 @@ int LastPos(std::string_view sub, std::string_view text)
     return static_cast<int>(text.size() - (at + 1) + 1);
 }
 
-std::string ActionFromTagText(std::string_view tagText)
-{
+std::string ActionFromTagText(std::string_view tagText) {
     const auto word = tagText.find("action");
     if (word == std::string_view::npos)
         return {};

@@ -8,8 +8,7 @@ namespace ovra {
 
 inline constexpr std::string_view kWordDelimiters = " !\"#&'*,-./:;<=>?[\\]{|}";
 
-[[nodiscard]] constexpr bool IsWordDelimiter(char c)
-{
+[[nodiscard]] constexpr bool IsWordDelimiter(char c) {
     return kWordDelimiters.find(c) != std::string_view::npos;
 }
 

@@ -15,21 +15,20 @@
 namespace {
 
 // A shop-like page: tables of labelled fields in forms, lists, links and text, padded to 1 MB.
-const std::string& TestPage()
-{
+const std::string& TestPage() {
     static const std::string page = [] {
         std::string html = "<html><head><title>Bench</title></head><body>";
         for (int i = 0; i < 2000; ++i) {
             if (i % 20 == 0)
                 html += "<form action=/submit" + std::to_string(i) + " method=post><table>";
-            html += "<tr><td class=label><font color=#333333>Field number " + std::to_string(i) +
-                    "&nbsp;:</font></td><td>";
+            html +=
+                "<tr><td class=label><font color=#333333>Field number " + std::to_string(i) + "&nbsp;:</font></td><td>";
             if (i % 10 == 3)
                 html += "<select name=s" + std::to_string(i) +
                         "><option>one</option><option selected>two</option><option>three</option></select>";
             else
-                html += "<input type=text name=f" + std::to_string(i) + " value=\"v" + std::to_string(i) +
-                        "\" size=30>";
+                html +=
+                    "<input type=text name=f" + std::to_string(i) + " value=\"v" + std::to_string(i) + "\" size=30>";
             html += "</td></tr>";
             if (i % 20 == 19)
                 html += "</table></form><p>Some <b>text</b> with <a href=/x>a link</a>.</p>";
@@ -41,8 +40,7 @@ const std::string& TestPage()
     return page;
 }
 
-double GumboParseSeconds()
-{
+double GumboParseSeconds() {
     const auto start = std::chrono::steady_clock::now();
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
@@ -52,8 +50,7 @@ double GumboParseSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double ModelSeconds()
-{
+double ModelSeconds() {
     const auto start = std::chrono::steady_clock::now();
     auto window = ovra::Window::CreateTop();
     window->Load(TestPage(), "http://bench.example/");
@@ -63,16 +60,14 @@ double ModelSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_GumboParse(benchmark::State& state)
-{
+void BM_GumboParse(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(GumboParseSeconds());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TestPage().size()));
 }
 BENCHMARK(BM_GumboParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ModelBuildAndSerialise(benchmark::State& state)
-{
+void BM_ModelBuildAndSerialise(benchmark::State& state) {
     double model = 0;
     double parser = 0;
     for (auto _ : state) {

@@ -8,8 +8,7 @@ namespace ovra {
 
 namespace {
 
-ComPtr<IHTMLElement> ParentOf(IHTMLElement* element)
-{
+ComPtr<IHTMLElement> ParentOf(IHTMLElement* element) {
     ComPtr<IHTMLElement> parent;
     CheckPageCall(element->get_parentElement(parent.Put()), "parentElement");
     return parent;
@@ -17,8 +16,7 @@ ComPtr<IHTMLElement> ParentOf(IHTMLElement* element)
 
 } // namespace
 
-ComPtr<IHTMLElement> FindParentForm(IHTMLElement* element)
-{
+ComPtr<IHTMLElement> FindParentForm(IHTMLElement* element) {
     if (!element)
         return {};
     ComPtr<IHTMLElement> current(element);
@@ -32,8 +30,7 @@ ComPtr<IHTMLElement> FindParentForm(IHTMLElement* element)
     return {};
 }
 
-std::string GetFormAction(IHTMLElement* form)
-{
+std::string GetFormAction(IHTMLElement* form) {
     Variant attribute;
     CheckPageCall(form->getAttribute("action", 0, &attribute), "getAttribute(action)");
     std::string action = attribute.IsNull() ? std::string{} : AnsiLowerCase(attribute.ToText());
@@ -45,13 +42,11 @@ std::string GetFormAction(IHTMLElement* form)
     return Trim(action);
 }
 
-std::string MakeFormKey(std::string_view documentAddress, IHTMLElement* form)
-{
+std::string MakeFormKey(std::string_view documentAddress, IHTMLElement* form) {
     return TrimURL(documentAddress) + "|" + GetFormAction(form);
 }
 
-std::string MakeFieldKey(IHTMLElement* field)
-{
+std::string MakeFieldKey(IHTMLElement* field) {
     Variant name;
     CheckPageCall(field->getAttribute("name", 0, &name), "getAttribute(name)");
     return AnsiLowerCase(name.ToText());

@@ -5,32 +5,26 @@
 
 namespace ovra {
 
-Document::Document(Window& window) : m_window(&window)
-{
-}
+Document::Document(Window& window) : m_window(&window) {}
 
 Document::~Document() = default;
 
-std::string Document::Title() const
-{
+std::string Document::Title() const {
     return m_title;
 }
 
-void Document::SetTitle(std::string_view title, ChangeSource source)
-{
+void Document::SetTitle(std::string_view title, ChangeSource source) {
     m_title = title;
     if (source == ChangeSource::AddOn)
         RecordChange({PageChange::kNoElement, "title", m_title});
 }
 
-void Document::Write(std::string_view html)
-{
+void Document::Write(std::string_view html) {
     m_writing = true;
     m_written += html;
 }
 
-void Document::Close()
-{
+void Document::Close() {
     if (!m_writing)
         return;
     const std::string html = std::exchange(m_written, {});

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] std::string Title() const;
     void SetTitle(std::string_view title, ChangeSource source);
 
-    [[nodiscard]] const std::vector<Element*>& All() const { return m_all; }   // document order
+    [[nodiscard]] const std::vector<Element*>& All() const { return m_all; }     // document order
     [[nodiscard]] const std::vector<Element*>& Forms() const { return m_forms; } // document order
     [[nodiscard]] Element* Body() const { return m_body; }
     [[nodiscard]] Element* DocumentElement() const { return m_root; }

@@ -2,13 +2,12 @@
 // and the print-preview command.
 
 #include "platform/com/ComObject.h"
+#include "platform/com/IOleCommandTarget.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/HtmlObjects.h"
-#include "platform/dom/OleInterfaces.h"
 #include "platform/dom/Window.h"
-
-#include <functional>
 
 namespace ovra {
 
@@ -24,20 +23,17 @@ public:
     using List = const std::vector<Element*>& (Document::*)() const;
     HtmlElementCollectionObject(std::weak_ptr<Document> page, List list) : m_page(std::move(page)), m_list(list) {}
 
-    HRESULT get_length(int32_t* length) override
-    {
+    HRESULT get_length(int32_t* length) override {
         return PageCall(m_page, [&](Document& d) {
             Require(length);
             *length = static_cast<int32_t>((d.*m_list)().size());
         });
     }
-    HRESULT item(int32_t index, IHTMLElement** element) override
-    {
+    HRESULT item(int32_t index, IHTMLElement** element) override {
         return PageCall(m_page, [&](Document& d) {
             const auto& list = (d.*m_list)();
             const bool inRange = index >= 0 && static_cast<std::size_t>(index) < list.size();
-            GiveOut(inRange ? ElementObject(*list[static_cast<std::size_t>(index)]) : ComPtr<IHTMLElement>{},
-                    element);
+            GiveOut(inRange ? ElementObject(*list[static_cast<std::size_t>(index)]) : ComPtr<IHTMLElement>{}, element);
         });
     }
 
@@ -50,15 +46,13 @@ class HtmlFramesCollectionObject final : public ComObject<IHTMLFramesCollection2
 public:
     explicit HtmlFramesCollectionObject(std::weak_ptr<Document> page) : m_page(std::move(page)) {}
 
-    HRESULT get_length(int32_t* length) override
-    {
+    HRESULT get_length(int32_t* length) override {
         return PageCall(m_page, [&](Document& d) {
             Require(length);
             *length = static_cast<int32_t>(d.Frames().size());
         });
     }
-    HRESULT item(int32_t index, IUnknown** window) override
-    {
+    HRESULT item(int32_t index, IUnknown** window) override {
         return PageCall(m_page, [&](Document& d) {
             const auto& frames = d.Frames();
             const bool inRange = index >= 0 && static_cast<std::size_t>(index) < frames.size();
@@ -76,8 +70,7 @@ private:
 class HtmlLocationObject final : public ComObject<IHTMLLocation> {
 public:
     explicit HtmlLocationObject(std::weak_ptr<Document> page) : m_page(std::move(page)) {}
-    HRESULT get_href(std::string* href) override
-    {
+    HRESULT get_href(std::string* href) override {
         return PageCall(m_page, [&](Document& d) {
             Require(href);
             *href = d.Url();
@@ -94,80 +87,65 @@ public:
 
     HRESULT get_all(IHTMLElementCollection** all) override { return Collection(&Document::All, all); }
     HRESULT get_forms(IHTMLElementCollection** forms) override { return Collection(&Document::Forms, forms); }
-    HRESULT get_body(IHTMLElement** body) override
-    {
-        return PageCall(m_page, [&](Document& d) {
-            GiveOut(d.Body() ? ElementObject(*d.Body()) : ComPtr<IHTMLElement>{}, body);
-        });
+    HRESULT get_body(IHTMLElement** body) override {
+        return PageCall(
+            m_page, [&](Document& d) { GiveOut(d.Body() ? ElementObject(*d.Body()) : ComPtr<IHTMLElement>{}, body); });
     }
-    HRESULT get_URL(std::string* url) override
-    {
+    HRESULT get_URL(std::string* url) override {
         return PageCall(m_page, [&](Document& d) {
             Require(url);
             *url = d.Url();
         });
     }
-    HRESULT get_title(std::string* title) override
-    {
+    HRESULT get_title(std::string* title) override {
         return PageCall(m_page, [&](Document& d) {
             Require(title);
             *title = d.Title();
         });
     }
-    HRESULT put_title(const std::string& title) override
-    {
+    HRESULT put_title(const std::string& title) override {
         return PageCall(m_page, [&](Document& d) { d.SetTitle(title, ChangeSource::AddOn); });
     }
-    HRESULT get_frames(IHTMLFramesCollection2** frames) override
-    {
+    HRESULT get_frames(IHTMLFramesCollection2** frames) override {
         return PageCall(m_page, [&](Document&) { GiveOut(MakeCom<HtmlFramesCollectionObject>(m_page), frames); });
     }
-    HRESULT get_parentWindow(IHTMLWindow2** window) override
-    {
+    HRESULT get_parentWindow(IHTMLWindow2** window) override {
         return PageCall(m_page, [&](Document& d) {
             GiveOut(d.ParentWindow() ? WindowObject(*d.ParentWindow()) : ComPtr<IHTMLWindow2>{}, window);
         });
     }
-    HRESULT get_location(IHTMLLocation** location) override
-    {
+    HRESULT get_location(IHTMLLocation** location) override {
         return PageCall(m_page, [&](Document&) { GiveOut(MakeCom<HtmlLocationObject>(m_page), location); });
     }
-    HRESULT write(const std::vector<Variant>& texts) override
-    {
+    HRESULT write(const std::vector<Variant>& texts) override {
         return PageCall(m_page, [&](Document& d) {
             for (const Variant& text : texts)
                 d.Write(text.ToText());
         });
     }
-    HRESULT close() override
-    {
+    HRESULT close() override {
         return PageCall(m_page, [&](Document& d) { d.Close(); });
     }
 
     // IOleCommandTarget: print preview is the one command of a document.
-    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, std::string*) override
-    {
+    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, OLECMDTEXT*) override {
         if (group)
             return OLECMDERR_E_NOTSUPPORTED;
         if (count > 0 && !commands)
             return E_POINTER;
         for (uint32_t i = 0; i < count; ++i)
-            commands[i].cmdf =
-                commands[i].cmdID == OLECMDID_PRINTPREVIEW ? OLECMDF_SUPPORTED | OLECMDF_ENABLED : 0;
+            commands[i].cmdf = commands[i].cmdID == OLECMDID_PRINTPREVIEW ? OLECMDF_SUPPORTED | OLECMDF_ENABLED : 0;
         return S_OK;
     }
-    HRESULT Exec(const GUID* group, uint32_t commandId, uint32_t, const Variant*, Variant*) override
-    {
+    HRESULT Exec(const GUID* group, uint32_t commandId, uint32_t, const Variant*, Variant*) override {
         if (group || commandId != OLECMDID_PRINTPREVIEW)
             return OLECMDERR_E_NOTSUPPORTED;
         return PageCall(m_page, [&](Document& d) { d.ExecPrintPreview(); });
     }
 
 private:
-    HRESULT Collection(HtmlElementCollectionObject::List list, IHTMLElementCollection** out)
-    {
-        return PageCall(m_page,
-                        [&](Document&) { GiveOut(MakeCom<HtmlElementCollectionObject>(m_page, list), out); });
+    HRESULT Collection(HtmlElementCollectionObject::List list, IHTMLElementCollection** out) {
+        return PageCall(m_page, [&](Document&) { GiveOut(MakeCom<HtmlElementCollectionObject>(m_page, list), out); });
     }
 
     std::weak_ptr<Document> m_page;
@@ -175,8 +153,7 @@ private:
 
 } // namespace
 
-ComPtr<IHTMLDocument2> DocumentObject(Document& document)
-{
+ComPtr<IHTMLDocument2> DocumentObject(Document& document) {
     return detail::CachedObject<HtmlDocumentObject, IHTMLDocument2>(document);
 }
 

@@ -19,8 +19,7 @@ using detail::GiveOut;
 using detail::PageCall;
 using detail::Require;
 
-AttributeValue ToModel(const Variant& value)
-{
+AttributeValue ToModel(const Variant& value) {
     if (value.Type() == VarType::Bool)
         return AttributeValue::Boolean(value.ToBool());
     return AttributeValue::Text(value.ToText());
@@ -36,15 +35,13 @@ public:
     HRESULT put_color(const std::string& colour) override { return Put(StyleColor::Text, colour); }
 
 private:
-    HRESULT Get(StyleColor which, std::string* colour)
-    {
+    HRESULT Get(StyleColor which, std::string* colour) {
         return PageCall(m_page, [&](Document&) {
             Require(colour);
             *colour = m_element->StyleColorOf(which);
         });
     }
-    HRESULT Put(StyleColor which, const std::string& colour)
-    {
+    HRESULT Put(StyleColor which, const std::string& colour) {
         return PageCall(m_page, [&](Document&) { m_element->SetStyleColor(which, colour, ChangeSource::AddOn); });
     }
 
@@ -59,9 +56,7 @@ class HtmlElementObject;
 class ElementConnectionPoint final : public ComObject<IConnectionPoint> {
 public:
     ElementConnectionPoint(std::weak_ptr<Document> page, HtmlElementObject& owner, ComPtr<ConnectionPoint> inner)
-        : m_page(std::move(page)), m_owner(&owner), m_inner(std::move(inner))
-    {
-    }
+        : m_page(std::move(page)), m_owner(&owner), m_inner(std::move(inner)) {}
     HRESULT Advise(IUnknown* sink, uint32_t* cookie) override;
     HRESULT Unadvise(uint32_t cookie) override { return m_inner->Unadvise(cookie); }
 
@@ -71,14 +66,13 @@ private:
     ComPtr<ConnectionPoint> m_inner;
 };
 
-class HtmlElementObject final : public ComObject<IHTMLElement, IHTMLInputElement, IHTMLSelectElement,
-                                                 IHTMLOptionElement, IHTMLFormElement, IHTMLLinkElement,
-                                                 IConnectionPointContainer, IPageModelObject>,
-                                public PageEventListener {
+class HtmlElementObject final
+    : public ComObject<IHTMLElement, IHTMLInputElement, IHTMLSelectElement, IHTMLOptionElement, IHTMLFormElement,
+                       IHTMLLinkElement, IConnectionPointContainer, IPageModelObject>,
+      public PageEventListener {
 public:
     explicit HtmlElementObject(Element& element)
-        : m_page(element.OwnerDocument().weak_from_this()), m_element(&element), m_tag(element.Tag())
-    {
+        : m_page(element.OwnerDocument().weak_from_this()), m_element(&element), m_tag(element.Tag()) {
         if (m_tag == "form")
             m_points.Add(DIID_HTMLFormElementEvents);
         else if (m_tag == "select")
@@ -87,8 +81,7 @@ public:
             m_points.Add(DIID_HTMLInputTextElementEvents2);
     }
 
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
+    HRESULT QueryInterface(const IID& iid, void** object) override {
         const std::string& tag = m_tag; // the element itself may be gone with its page
         const bool refused = (iid == IHTMLInputElement::kIid && tag != "input") ||
                              (iid == IHTMLSelectElement::kIid && tag != "select") ||
@@ -104,59 +97,58 @@ public:
     }
 
     // IHTMLElement
-    HRESULT get_tagName(std::string* tag) override
-    {
+    HRESULT get_tagName(std::string* tag) override {
         return Call([&](Element& e) {
             Require(tag);
             *tag = e.TagName();
         });
     }
-    HRESULT get_parentElement(IHTMLElement** parent) override
-    {
+    HRESULT get_parentElement(IHTMLElement** parent) override {
         return Call([&](Element& e) {
             Element* up = e.ParentElement();
             GiveOut(up ? ElementObject(*up) : ComPtr<IHTMLElement>{}, parent);
         });
     }
-    HRESULT get_outerHTML(std::string* html) override
-    {
+    HRESULT get_outerHTML(std::string* html) override {
         return Call([&](Element& e) {
             Require(html);
             *html = e.OuterHtml();
         });
     }
-    HRESULT get_innerHTML(std::string* html) override
-    {
+    HRESULT get_innerHTML(std::string* html) override {
         return Call([&](Element& e) {
             Require(html);
             *html = e.InnerHtml();
         });
     }
-    HRESULT getAttribute(const std::string& name, int32_t, Variant* value) override
-    {
+    HRESULT getAttribute(const std::string& name, int32_t, Variant* value) override {
         return Call([&](Element& e) {
             Require(value);
             const AttributeValue attribute = e.GetAttribute(name);
             switch (attribute.kind) {
-            case AttributeValue::Kind::Null: *value = Variant::Null(); break;
-            case AttributeValue::Kind::Text: *value = Variant(attribute.text); break;
-            case AttributeValue::Kind::Boolean: *value = Variant(attribute.flag); break;
+            case AttributeValue::Kind::Null:
+                *value = Variant::Null();
+                break;
+            case AttributeValue::Kind::Text:
+                *value = Variant(attribute.text);
+                break;
+            case AttributeValue::Kind::Boolean:
+                *value = Variant(attribute.flag);
+                break;
             case AttributeValue::Kind::Element:
                 *value = Variant(ComPtr<IUnknown>(ElementObject(*attribute.element)));
                 break;
             }
         });
     }
-    HRESULT setAttribute(const std::string& name, const Variant& value, int32_t) override
-    {
+    HRESULT setAttribute(const std::string& name, const Variant& value, int32_t) override {
         return Call([&](Element& e) {
             const AttributeValue model = ToModel(value);
             e.SetAttribute(name, model.kind == AttributeValue::Kind::Boolean ? model.AsText() : model.text,
                            ChangeSource::AddOn);
         });
     }
-    HRESULT get_style(IHTMLStyle** style) override
-    {
+    HRESULT get_style(IHTMLStyle** style) override {
         return Call([&](Element& e) {
             (void)e.StyleColorOf(StyleColor::Background); // the style operation may fail
             GiveOut(MakeCom<HtmlStyleObject>(m_page, e), style);
@@ -164,39 +156,33 @@ public:
     }
 
     // IHTMLInputElement
-    HRESULT get_checked(bool* checked) override
-    {
+    HRESULT get_checked(bool* checked) override {
         return Call([&](Element& e) {
             Require(checked);
             *checked = e.Checked();
         });
     }
-    HRESULT put_checked(bool checked) override
-    {
+    HRESULT put_checked(bool checked) override {
         return Call([&](Element& e) { e.SetChecked(checked, ChangeSource::AddOn); });
     }
 
     // IHTMLSelectElement
-    HRESULT get_length(int32_t* length) override
-    {
+    HRESULT get_length(int32_t* length) override {
         return Call([&](Element& e) {
             Require(length);
             *length = e.Length();
         });
     }
-    HRESULT get_selectedIndex(int32_t* index) override
-    {
+    HRESULT get_selectedIndex(int32_t* index) override {
         return Call([&](Element& e) {
             Require(index);
             *index = e.SelectedIndex();
         });
     }
-    HRESULT put_selectedIndex(int32_t index) override
-    {
+    HRESULT put_selectedIndex(int32_t index) override {
         return Call([&](Element& e) { e.SetSelectedIndex(index, ChangeSource::AddOn); });
     }
-    HRESULT item(int32_t index, IHTMLOptionElement** option) override
-    {
+    HRESULT item(int32_t index, IHTMLOptionElement** option) override {
         return Call([&](Element& e) {
             Element* found = e.Item(index);
             GiveOut(found ? ElementObject(*found).As<IHTMLOptionElement>() : ComPtr<IHTMLOptionElement>{}, option);
@@ -204,8 +190,7 @@ public:
     }
 
     // IHTMLOptionElement
-    HRESULT get_text(std::string* text) override
-    {
+    HRESULT get_text(std::string* text) override {
         return Call([&](Element& e) {
             Require(text);
             *text = e.OptionText();
@@ -213,8 +198,7 @@ public:
     }
 
     // IHTMLFormElement
-    HRESULT item(const std::string& name, int32_t index, IHTMLElement** element) override
-    {
+    HRESULT item(const std::string& name, int32_t index, IHTMLElement** element) override {
         return Call([&](Element& e) {
             Element* found = e.FormItem(name, index);
             GiveOut(found ? ElementObject(*found) : ComPtr<IHTMLElement>{}, element);
@@ -226,8 +210,7 @@ public:
     HRESULT get_href(std::string* href) override { return MarkupAttribute("href", href); }
 
     // IConnectionPointContainer
-    HRESULT FindConnectionPoint(const IID& eventIid, IConnectionPoint** point) override
-    {
+    HRESULT FindConnectionPoint(const IID& eventIid, IConnectionPoint** point) override {
         if (!point)
             return E_POINTER;
         *point = nullptr;
@@ -242,37 +225,31 @@ public:
     Element* ModelElement() override { return m_page.expired() ? nullptr : m_element; }
 
     // Called by a connection point before its first advise: the element must accept a listener.
-    void Listen()
-    {
+    void Listen() {
         if (!m_listening)
             m_element->AddEventListener(*this);
         m_listening = true;
     }
 
     // PageEventListener: fires every point of the element.
-    void OnPageEvent(const PageEvent& event, Element&) override
-    {
+    void OnPageEvent(const PageEvent& event, Element&) override {
         const ComPtr<IUnknown> eventObject = EventObject(event);
-        for (const IID& iid : {DIID_HTMLFormElementEvents, DIID_HTMLSelectElementEvents2,
-                               DIID_HTMLInputTextElementEvents2}) {
+        for (const IID& iid :
+             {DIID_HTMLFormElementEvents, DIID_HTMLSelectElementEvents2, DIID_HTMLInputTextElementEvents2}) {
             const ComPtr<ConnectionPoint> point = m_points.Get(iid);
             if (!point || point->SinkCount() == 0)
                 continue;
-            const DISPPARAMS params = iid == DIID_HTMLFormElementEvents
-                                          ? DISPPARAMS{}
-                                          : MakeDispParams({Variant(eventObject)});
+            const DISPPARAMS params =
+                iid == DIID_HTMLFormElementEvents ? DISPPARAMS{} : MakeDispParams({Variant(eventObject)});
             point->Fire(EventDispId(event.type), params);
         }
     }
 
 private:
-    template <class Body>
-    HRESULT Call(Body&& body)
-    {
+    template <class Body> HRESULT Call(Body&& body) {
         return PageCall(m_page, [&](Document&) { body(*m_element); });
     }
-    HRESULT MarkupAttribute(const char* name, std::string* out)
-    {
+    HRESULT MarkupAttribute(const char* name, std::string* out) {
         return Call([&](Element& e) {
             Require(out);
             const AttributeValue value = e.GetAttribute(name);
@@ -287,8 +264,7 @@ private:
     bool m_listening = false;
 };
 
-HRESULT ElementConnectionPoint::Advise(IUnknown* sink, uint32_t* cookie)
-{
+HRESULT ElementConnectionPoint::Advise(IUnknown* sink, uint32_t* cookie) {
     return PageCall(m_page, [&](Document&) {
         m_owner->Listen();
         CheckHr(m_inner->Advise(sink, cookie), "Advise");
@@ -297,21 +273,18 @@ HRESULT ElementConnectionPoint::Advise(IUnknown* sink, uint32_t* cookie)
 
 } // namespace
 
-ComPtr<IHTMLElement> ElementObject(Element& element)
-{
+ComPtr<IHTMLElement> ElementObject(Element& element) {
     return detail::CachedObject<HtmlElementObject, IHTMLElement>(element);
 }
 
-void CheckPageCall(HRESULT hr, std::string_view operation)
-{
+void CheckPageCall(HRESULT hr, std::string_view operation) {
     if (Succeeded(hr))
         return;
     const std::string detail = TakeErrorInfoText();
     throw ComError(hr, std::string(operation) + " failed: " + (detail.empty() ? HResultText(hr) : detail));
 }
 
-Element* ModelElement(IUnknown* object)
-{
+Element* ModelElement(IUnknown* object) {
     ComPtr<IPageModelObject> model;
     if (!object || Failed(object->QueryInterface(IPageModelObject::kIid, model.PutVoid())))
         return nullptr;

@@ -3,8 +3,8 @@
 // their events. The "2" interfaces pass the event object as the one argument; the form interface passes
 // none. Handlers read the event from the window's `event` either way.
 
-#include "platform/com/Guid.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Guid.h"
 #include "platform/dom/PageTypes.h"
 
 namespace ovra {
@@ -23,18 +23,26 @@ inline constexpr DISPID DISPID_HTMLELEMENTEVENTS_ONPASTE = static_cast<DISPID>(0
 inline constexpr DISPID DISPID_HTMLFORMELEMENTEVENTS_ONSUBMIT = 1007;
 inline constexpr DISPID DISPID_HTMLELEMENTEVENTS_ONCONTEXTMENU = 1023;
 
-[[nodiscard]] constexpr DISPID EventDispId(PageEventType type)
-{
+[[nodiscard]] constexpr DISPID EventDispId(PageEventType type) {
     switch (type) {
-    case PageEventType::Focus: return DISPID_HTMLELEMENTEVENTS_ONFOCUS;
-    case PageEventType::Blur: return DISPID_HTMLELEMENTEVENTS_ONBLUR;
-    case PageEventType::KeyUp: return DISPID_HTMLELEMENTEVENTS_ONKEYUP;
-    case PageEventType::Cut: return DISPID_HTMLELEMENTEVENTS_ONCUT;
-    case PageEventType::Paste: return DISPID_HTMLELEMENTEVENTS_ONPASTE;
-    case PageEventType::Drop: return DISPID_HTMLELEMENTEVENTS_ONDROP;
-    case PageEventType::Submit: return DISPID_HTMLFORMELEMENTEVENTS_ONSUBMIT;
-    case PageEventType::ContextMenu: return DISPID_HTMLELEMENTEVENTS_ONCONTEXTMENU;
-    case PageEventType::Click: return DISPID_HTMLELEMENTEVENTS_ONCLICK;
+    case PageEventType::Focus:
+        return DISPID_HTMLELEMENTEVENTS_ONFOCUS;
+    case PageEventType::Blur:
+        return DISPID_HTMLELEMENTEVENTS_ONBLUR;
+    case PageEventType::KeyUp:
+        return DISPID_HTMLELEMENTEVENTS_ONKEYUP;
+    case PageEventType::Cut:
+        return DISPID_HTMLELEMENTEVENTS_ONCUT;
+    case PageEventType::Paste:
+        return DISPID_HTMLELEMENTEVENTS_ONPASTE;
+    case PageEventType::Drop:
+        return DISPID_HTMLELEMENTEVENTS_ONDROP;
+    case PageEventType::Submit:
+        return DISPID_HTMLFORMELEMENTEVENTS_ONSUBMIT;
+    case PageEventType::ContextMenu:
+        return DISPID_HTMLELEMENTEVENTS_ONCONTEXTMENU;
+    case PageEventType::Click:
+        return DISPID_HTMLELEMENTEVENTS_ONCLICK;
     }
     return DISPID_UNKNOWN;
 }

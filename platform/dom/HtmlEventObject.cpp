@@ -16,8 +16,7 @@ class HtmlDataTransferObject final : public ComObject<IHTMLDataTransfer> {
 public:
     explicit HtmlDataTransferObject(std::optional<std::string> text) : m_text(std::move(text)) {}
 
-    HRESULT getData(const std::string& format, Variant* data) override
-    {
+    HRESULT getData(const std::string& format, Variant* data) override {
         return GuardedCall([&] {
             detail::Require(data);
             *data = m_text && SameText(format, "Text") ? Variant(*m_text) : Variant::Null();
@@ -33,23 +32,18 @@ class HtmlEventObject final : public ComObject<IHTMLEventObj, IHTMLEventObj2> {
 public:
     explicit HtmlEventObject(const PageEvent& event)
         : m_source(event.srcElement ? ElementObject(*event.srcElement) : ComPtr<IHTMLElement>{}),
-          m_type(PageEventName(event.type)), m_text(event.dataText)
-    {
-    }
+          m_type(PageEventName(event.type)), m_text(event.dataText) {}
 
-    HRESULT get_srcElement(IHTMLElement** element) override
-    {
+    HRESULT get_srcElement(IHTMLElement** element) override {
         return GuardedCall([&] { detail::GiveOut(m_source, element); });
     }
-    HRESULT get_type(std::string* type) override
-    {
+    HRESULT get_type(std::string* type) override {
         return GuardedCall([&] {
             detail::Require(type);
             *type = m_type;
         });
     }
-    HRESULT get_dataTransfer(IHTMLDataTransfer** transfer) override
-    {
+    HRESULT get_dataTransfer(IHTMLDataTransfer** transfer) override {
         return GuardedCall([&] { detail::GiveOut(MakeCom<HtmlDataTransferObject>(m_text), transfer); });
     }
 
@@ -61,8 +55,7 @@ private:
 
 } // namespace
 
-ComPtr<IUnknown> EventObject(const PageEvent& event)
-{
+ComPtr<IUnknown> EventObject(const PageEvent& event) {
     return ComPtr<IUnknown>(ComPtr<IHTMLEventObj>(MakeCom<HtmlEventObject>(event)));
 }
 

@@ -30,8 +30,8 @@ struct IHTMLStyle : IUnknown {
 struct IHTMLElement : IUnknown {
     static constexpr IID kIid = MakeGuid("{AFCC9899-7C20-4965-8B43-224C39D9E2D9}");
     using Base = IUnknown;
-    virtual HRESULT get_tagName(std::string* tag) = 0;                  // upper case, "INPUT"
-    virtual HRESULT get_parentElement(IHTMLElement** parent) = 0;        // null at the top
+    virtual HRESULT get_tagName(std::string* tag) = 0;            // upper case, "INPUT"
+    virtual HRESULT get_parentElement(IHTMLElement** parent) = 0; // null at the top
     virtual HRESULT get_outerHTML(std::string* html) = 0;
     virtual HRESULT get_innerHTML(std::string* html) = 0;
     // Null when absent; "value" is what the field shows, "checked" a Boolean, a list's "type" begins with

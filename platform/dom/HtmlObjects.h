@@ -22,9 +22,7 @@ struct IPageModelObject : IUnknown {
 namespace detail {
 
 // Runs a page call while its page is kept alive; errors become the call's HRESULT and error-info text.
-template <class Model, class Body>
-HRESULT PageCall(const std::weak_ptr<Model>& page, Body&& body) noexcept
-{
+template <class Model, class Body> HRESULT PageCall(const std::weak_ptr<Model>& page, Body&& body) noexcept {
     return GuardedCall([&]() -> HRESULT {
         const auto alive = page.lock();
         if (!alive)
@@ -35,34 +33,25 @@ HRESULT PageCall(const std::weak_ptr<Model>& page, Body&& body) noexcept
 }
 
 // Hands an object out through an out pointer (null allowed as the object).
-template <class I, class P>
-void GiveOut(ComPtr<P> object, I** out)
-{
+template <class I, class P> void GiveOut(ComPtr<P> object, I** out) {
     if (!out)
         throw ComError(E_POINTER, "null out pointer");
     *out = ComPtr<I>(std::move(object)).Detach();
 }
 
-template <class T>
-void Require(T* out)
-{
+template <class T> void Require(T* out) {
     if (!out)
         throw ComError(E_POINTER, "null out pointer");
 }
 
 // Keeps one reference to a COM object in a model object's facade slot.
-template <class T>
-std::shared_ptr<void> OwnReference(ComPtr<T> object)
-{
-    return std::shared_ptr<void>(static_cast<void*>(object.Detach()),
-                                 [](void* p) { static_cast<T*>(p)->Release(); });
+template <class T> std::shared_ptr<void> OwnReference(ComPtr<T> object) {
+    return std::shared_ptr<void>(static_cast<void*>(object.Detach()), [](void* p) { static_cast<T*>(p)->Release(); });
 }
 
 // The one object of a model object (document, element, window): made at the first request and kept in
 // the model object's facade slot for its life.
-template <class Object, class Interface, class Model>
-ComPtr<Interface> CachedObject(Model& model)
-{
+template <class Object, class Interface, class Model> ComPtr<Interface> CachedObject(Model& model) {
     std::shared_ptr<void>& slot = model.FacadeSlot();
     if (!slot)
         slot = OwnReference(MakeCom<Object>(model));

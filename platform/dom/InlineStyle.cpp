@@ -7,8 +7,7 @@
 
 namespace ovra {
 
-InlineStyle InlineStyle::Parse(std::string_view text)
-{
+InlineStyle InlineStyle::Parse(std::string_view text) {
     InlineStyle style;
     while (!text.empty()) {
         const auto end = text.find(';');
@@ -26,21 +25,19 @@ InlineStyle InlineStyle::Parse(std::string_view text)
     return style;
 }
 
-std::string InlineStyle::Get(std::string_view property) const
-{
-    const auto it = std::find_if(m_declarations.begin(), m_declarations.end(),
-                                 [&](const auto& d) { return d.first == property; });
+std::string InlineStyle::Get(std::string_view property) const {
+    const auto it =
+        std::find_if(m_declarations.begin(), m_declarations.end(), [&](const auto& d) { return d.first == property; });
     return it == m_declarations.end() ? std::string{} : it->second;
 }
 
-void InlineStyle::Set(std::string_view property, std::string_view value)
-{
+void InlineStyle::Set(std::string_view property, std::string_view value) {
     if (value.find_first_of(";\"'<>{}\r\n") != std::string_view::npos)
         throw PageError("invalid value '" + std::string(value) + "' for style property '" + std::string(property) +
                         "'");
     const std::string trimmed = AnsiLowerCase(Trim(value));
-    const auto it = std::find_if(m_declarations.begin(), m_declarations.end(),
-                                 [&](const auto& d) { return d.first == property; });
+    const auto it =
+        std::find_if(m_declarations.begin(), m_declarations.end(), [&](const auto& d) { return d.first == property; });
     if (trimmed.empty()) {
         if (it != m_declarations.end())
             m_declarations.erase(it);
@@ -51,8 +48,7 @@ void InlineStyle::Set(std::string_view property, std::string_view value)
     }
 }
 
-std::string InlineStyle::ToText() const
-{
+std::string InlineStyle::ToText() const {
     std::string text;
     for (const auto& [name, value] : m_declarations) {
         if (!text.empty())

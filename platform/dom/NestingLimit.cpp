@@ -3,41 +3,37 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace ovra::detail {
 
 namespace {
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
-{
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Elements that never stay open (void) or that the parser closes by itself: they do not add depth.
-bool AddsNoDepth(std::string_view name)
-{
-    return IsOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img",
-                          "input", "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "li", "dt",
-                          "dd", "option", "optgroup", "tr", "td", "th", "tbody", "thead", "tfoot", "colgroup",
-                          "rb", "rt", "rp", "html", "head", "body"});
+bool AddsNoDepth(std::string_view name) {
+    return IsOneOf(name,
+                   {"area",     "base",   "basefont", "bgsound",  "br",    "col",    "embed", "frame", "hr",    "img",
+                    "input",    "keygen", "link",     "meta",     "param", "source", "track", "wbr",   "p",     "li",
+                    "dt",       "dd",     "option",   "optgroup", "tr",    "td",     "th",    "tbody", "thead", "tfoot",
+                    "colgroup", "rb",     "rt",       "rp",       "html",  "head",   "body"});
 }
 
 // Elements whose content is not markup: everything up to their end tag is skipped. (The parser runs without
 // scripting, so the content of "noscript" is markup and counts.)
-bool IsRawText(std::string_view name)
-{
-    return IsOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
-                          "plaintext"});
+bool IsRawText(std::string_view name) {
+    return IsOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
 }
 
-bool AlwaysKept(std::string_view name)
-{
+bool AlwaysKept(std::string_view name) {
     return IsRawText(name) || IsOneOf(name, {"form", "select", "button", "label", "frameset", "table"});
 }
 
 // Position after the ">" that ends the tag starting at `pos`, minding quoted attribute values.
-std::size_t TagEnd(std::string_view html, std::size_t pos)
-{
+std::size_t TagEnd(std::string_view html, std::size_t pos) {
     char quote = 0;
     for (; pos < html.size(); ++pos) {
         const char c = html[pos];
@@ -53,8 +49,7 @@ std::size_t TagEnd(std::string_view html, std::size_t pos)
     return html.size();
 }
 
-std::string LowerName(std::string_view html, std::size_t pos)
-{
+std::string LowerName(std::string_view html, std::size_t pos) {
     std::string name;
     while (pos < html.size() && (std::isalnum(static_cast<unsigned char>(html[pos])) || html[pos] == '-'))
         name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[pos++])));
@@ -62,8 +57,7 @@ std::string LowerName(std::string_view html, std::size_t pos)
 }
 
 // Position of the end tag "</name" at or after `pos` (case-insensitive), or the end of the text.
-std::size_t FindEndTag(std::string_view html, std::size_t pos, const std::string& name)
-{
+std::size_t FindEndTag(std::string_view html, std::size_t pos, const std::string& name) {
     while ((pos = html.find("</", pos)) != std::string_view::npos) {
         if (LowerName(html, pos + 2) == name)
             return pos;
@@ -74,11 +68,19 @@ std::size_t FindEndTag(std::string_view html, std::size_t pos, const std::string
 
 } // namespace
 
-std::string LimitNesting(std::string_view html, int maxNesting)
-{
+std::string LimitNesting(std::string_view html, int maxNesting) {
     std::string out;
     bool dropped = false;
     std::size_t copiedTo = 0; // html[0, copiedTo) is in `out` once something was dropped
+    const auto drop = [&](std::size_t from, std::size_t to) {
+        if (!dropped)
+            out.reserve(html.size());
+        dropped = true;
+        out.append(html.substr(copiedTo, from - copiedTo));
+        copiedTo = to;
+    };
+    // End tags of dropped start tags go too: counted, they would let the depth grow again.
+    std::unordered_map<std::string, int> droppedOpen;
     int depth = 0;
     std::size_t pos = 0;
     while ((pos = html.find('<', pos)) != std::string_view::npos) {
@@ -97,19 +99,19 @@ std::string LimitNesting(std::string_view html, int maxNesting)
         }
         const std::size_t end = TagEnd(html, pos);
         if (endTag) {
-            if (!AddsNoDepth(name) && depth > 0)
+            if (const auto it = droppedOpen.find(name); it != droppedOpen.end() && it->second > 0) {
+                --it->second;
+                drop(pos, end);
+            } else if (!AddsNoDepth(name) && depth > 0) {
                 --depth;
+            }
         } else if (IsRawText(name)) {
-            const std::size_t close = FindEndTag(html, end, name);
-            pos = close;
+            pos = FindEndTag(html, end, name);
             continue;
         } else if (!AddsNoDepth(name)) {
             if (depth >= maxNesting && !AlwaysKept(name)) {
-                if (!dropped)
-                    out.reserve(html.size());
-                dropped = true;
-                out.append(html.substr(copiedTo, pos - copiedTo));
-                copiedTo = end;
+                ++droppedOpen[name];
+                drop(pos, end);
             } else {
                 ++depth;
             }

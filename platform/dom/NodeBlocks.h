@@ -9,16 +9,12 @@
 
 namespace ovra::detail {
 
-template <class T>
-class NodeBlocks {
+template <class T> class NodeBlocks {
 public:
     NodeBlocks() = default;
     NodeBlocks(NodeBlocks&& other) noexcept
-        : m_blocks(std::move(other.m_blocks)), m_usedInLast(std::exchange(other.m_usedInLast, kBlock))
-    {
-    }
-    NodeBlocks& operator=(NodeBlocks&& other) noexcept
-    {
+        : m_blocks(std::move(other.m_blocks)), m_usedInLast(std::exchange(other.m_usedInLast, kBlock)) {}
+    NodeBlocks& operator=(NodeBlocks&& other) noexcept {
         if (this != &other) {
             Clear();
             m_blocks = std::move(other.m_blocks);
@@ -30,9 +26,7 @@ public:
     NodeBlocks& operator=(const NodeBlocks&) = delete;
     ~NodeBlocks() { Clear(); }
 
-    template <class... Args>
-    T& Emplace(Args&&... args)
-    {
+    template <class... Args> T& Emplace(Args&&... args) {
         if (m_usedInLast == kBlock) {
             m_blocks.push_back(std::allocator<T>().allocate(kBlock));
             m_usedInLast = 0;
@@ -45,8 +39,7 @@ public:
 private:
     static constexpr std::size_t kBlock = 256;
 
-    void Clear()
-    {
+    void Clear() {
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
             const std::size_t used = b + 1 == m_blocks.size() ? m_usedInLast : kBlock;
             for (std::size_t i = 0; i < used; ++i)

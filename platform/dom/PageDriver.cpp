@@ -10,14 +10,12 @@ namespace ovra {
 
 namespace {
 
-std::invalid_argument Refused(std::string_view action, const Element& element)
-{
+std::invalid_argument Refused(std::string_view action, const Element& element) {
     return std::invalid_argument(std::string(action) + " is not possible on element " + element.TagName() + " #" +
                                  std::to_string(element.Index()));
 }
 
-bool TakesText(const Element& e)
-{
+bool TakesText(const Element& e) {
     if (e.Tag() == "textarea")
         return true;
     if (e.Tag() != "input")
@@ -29,8 +27,7 @@ bool TakesText(const Element& e)
 
 } // namespace
 
-PageDriver::PageDriver(FrameLimits limits)
-{
+PageDriver::PageDriver(FrameLimits limits, FrameHook onFrameLoaded) {
     m_window = Window::CreateTop(
         [this](const std::string& url) -> std::optional<std::string> {
             if (const auto it = m_pages.find(url); it != m_pages.end())
@@ -46,23 +43,20 @@ PageDriver::PageDriver(FrameLimits limits)
             }
             return std::nullopt;
         },
-        limits);
+        limits, std::move(onFrameLoaded));
 }
 
-void PageDriver::AddPage(std::string url, std::string html)
-{
+void PageDriver::AddPage(std::string url, std::string html) {
     m_pages[std::move(url)] = std::move(html);
 }
 
-void PageDriver::Load(std::string_view html, std::string url)
-{
+void PageDriver::Load(std::string_view html, std::string url) {
     m_focused = nullptr;
     m_submits.clear();
     m_window->Load(html, std::move(url));
 }
 
-void PageDriver::LoadFile(const std::filesystem::path& path)
-{
+void PageDriver::LoadFile(const std::filesystem::path& path) {
     const auto absolute = std::filesystem::absolute(path);
     std::string bytes;
     try {
@@ -73,13 +67,11 @@ void PageDriver::LoadFile(const std::filesystem::path& path)
     Load(bytes, "file://" + absolute.string());
 }
 
-Document& PageDriver::GetDocument() const
-{
+Document& PageDriver::GetDocument() const {
     return m_window->GetDocument();
 }
 
-Element& PageDriver::Find(std::string_view name, int occurrence) const
-{
+Element& PageDriver::Find(std::string_view name, int occurrence) const {
     for (Element* e : GetDocument().All()) {
         const std::string* key = e->FindAttribute("name");
         if (!key)
@@ -90,8 +82,7 @@ Element& PageDriver::Find(std::string_view name, int occurrence) const
     throw PageError("the page has no element named '" + std::string(name) + "'");
 }
 
-void PageDriver::Focus(Element& field)
-{
+void PageDriver::Focus(Element& field) {
     if (!field.IsFocusable())
         throw Refused("focus", field);
     if (m_focused == &field)
@@ -101,21 +92,18 @@ void PageDriver::Focus(Element& field)
     FireEvent(field, PageEventType::Focus);
 }
 
-void PageDriver::Blur()
-{
+void PageDriver::Blur() {
     if (Element* old = std::exchange(m_focused, nullptr))
         FireEvent(*old, PageEventType::Blur);
 }
 
-Element& PageDriver::RequireFocused() const
-{
+Element& PageDriver::RequireFocused() const {
     if (!m_focused)
         throw std::invalid_argument("no field has the focus");
     return *m_focused;
 }
 
-void PageDriver::Type(std::string_view text)
-{
+void PageDriver::Type(std::string_view text) {
     Element& field = RequireFocused();
     if (!TakesText(field))
         throw Refused("typing", field);
@@ -125,8 +113,7 @@ void PageDriver::Type(std::string_view text)
     }
 }
 
-std::string PageDriver::Cut()
-{
+std::string PageDriver::Cut() {
     Element& field = RequireFocused();
     if (!TakesText(field))
         throw Refused("cut", field);
@@ -136,8 +123,7 @@ std::string PageDriver::Cut()
     return text;
 }
 
-void PageDriver::Paste(std::string_view text)
-{
+void PageDriver::Paste(std::string_view text) {
     Element& field = RequireFocused();
     if (!TakesText(field))
         throw Refused("paste", field);
@@ -145,16 +131,14 @@ void PageDriver::Paste(std::string_view text)
     field.SetValue(field.Value() + std::string(text), ChangeSource::User);
 }
 
-void PageDriver::DropText(Element& field, std::string_view text)
-{
+void PageDriver::DropText(Element& field, std::string_view text) {
     if (!TakesText(field))
         throw Refused("drop", field);
     FireEvent(field, PageEventType::Drop, std::string(text));
     field.SetValue(field.Value() + std::string(text), ChangeSource::User);
 }
 
-void PageDriver::Click(Element& element)
-{
+void PageDriver::Click(Element& element) {
     const std::string type = element.Type();
     const bool box = element.Tag() == "input" && (type == "checkbox" || type == "radio");
     const bool button = (element.Tag() == "input" && (type == "submit" || type == "button" || type == "image")) ||
@@ -171,8 +155,7 @@ void PageDriver::Click(Element& element)
         Submit(*element.Form());
 }
 
-void PageDriver::ChooseOption(Element& list, int index)
-{
+void PageDriver::ChooseOption(Element& list, int index) {
     if (list.Tag() != "select" || index < 0 || index >= static_cast<int>(list.Options().size()))
         throw Refused("choosing option " + std::to_string(index), list);
     Focus(list);
@@ -180,28 +163,24 @@ void PageDriver::ChooseOption(Element& list, int index)
     FireEvent(list, PageEventType::Click);
 }
 
-void PageDriver::PressEnter()
-{
+void PageDriver::PressEnter() {
     Element& field = RequireFocused();
     if (field.Form() && field.Tag() != "textarea")
         Submit(*field.Form());
 }
 
-void PageDriver::RightClick(Element& element)
-{
+void PageDriver::RightClick(Element& element) {
     if (element.IsFocusable())
         Focus(element);
     FireEvent(element, PageEventType::ContextMenu);
 }
 
-void PageDriver::Submit(Element& form)
-{
+void PageDriver::Submit(Element& form) {
     ++m_submits[&form];
     FireEvent(form, PageEventType::Submit);
 }
 
-int PageDriver::SubmitCount(const Element& form) const
-{
+int PageDriver::SubmitCount(const Element& form) const {
     const auto it = m_submits.find(&form);
     return it == m_submits.end() ? 0 : it->second;
 }

@@ -24,7 +24,7 @@ class Document;
 
 class PageDriver {
 public:
-    explicit PageDriver(FrameLimits limits = {});
+    explicit PageDriver(FrameLimits limits = {}, FrameHook onFrameLoaded = {});
 
     // Pages a frame can fetch by address, beside file: addresses, which are read from disk when the page
     // itself was loaded from a file.
@@ -45,13 +45,13 @@ public:
     // User actions. Each throws std::invalid_argument for an element that cannot take it.
     void Focus(Element& field);
     void Blur();
-    void Type(std::string_view text);             // into the focused field
-    std::string Cut();                            // the focused field's whole text; returns it
-    void Paste(std::string_view text);            // at the end of the focused field
+    void Type(std::string_view text);  // into the focused field
+    std::string Cut();                 // the focused field's whole text; returns it
+    void Paste(std::string_view text); // at the end of the focused field
     void DropText(Element& field, std::string_view text);
-    void Click(Element& element);                 // checkbox, radio button, or a (submit) button
+    void Click(Element& element); // checkbox, radio button, or a (submit) button
     void ChooseOption(Element& list, int index);
-    void PressEnter();                            // submits the focused field's form
+    void PressEnter(); // submits the focused field's form
     void RightClick(Element& element);
 
     // Inspection.

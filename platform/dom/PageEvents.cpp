@@ -8,8 +8,7 @@
 
 namespace ovra {
 
-void FireEvent(Element& target, PageEventType type, std::optional<std::string> dataText)
-{
+void FireEvent(Element& target, PageEventType type, std::optional<std::string> dataText) {
     Window* window = target.OwnerDocument().ParentWindow();
     PageEvent event{type, &target, std::move(dataText)};
     const PageEvent* previous = window ? window->m_event : nullptr;

@@ -11,13 +11,11 @@ namespace ovra {
 
 namespace {
 
-const char* StyleProperty(StyleColor which)
-{
+const char* StyleProperty(StyleColor which) {
     return which == StyleColor::Background ? "background-color" : "color";
 }
 
-std::string CollapseBlanks(std::string_view text)
-{
+std::string CollapseBlanks(std::string_view text) {
     std::string out;
     bool blank = false;
     for (char c : text) {
@@ -35,32 +33,27 @@ std::string CollapseBlanks(std::string_view text)
 
 } // namespace
 
-Element::Element(Document& document, std::string tag) : Node(Kind::Element), m_document(&document), m_tag(std::move(tag))
-{
-}
+Element::Element(Document& document, std::string tag)
+    : Node(Kind::Element), m_document(&document), m_tag(std::move(tag)) {}
 
 Element::~Element() = default;
 
-const std::string* Element::FindAttribute(std::string_view name) const
-{
+const std::string* Element::FindAttribute(std::string_view name) const {
     for (const auto& [key, value] : m_attributes)
         if (SameText(key, name))
             return &value;
     return nullptr;
 }
 
-bool Element::IsFormControl() const
-{
+bool Element::IsFormControl() const {
     return m_tag == "input" || m_tag == "select" || m_tag == "textarea" || m_tag == "button";
 }
 
-bool Element::IsFocusable() const
-{
+bool Element::IsFocusable() const {
     return IsFormControl() && !(m_tag == "input" && Type() == "hidden");
 }
 
-std::string Element::TextContent() const
-{
+std::string Element::TextContent() const {
     std::string text;
     std::vector<const Node*> stack(m_children.rbegin(), m_children.rend());
     while (!stack.empty()) {
@@ -76,8 +69,7 @@ std::string Element::TextContent() const
     return text;
 }
 
-std::string Element::Value() const
-{
+std::string Element::Value() const {
     if (m_tag == "select") {
         const int index = Selection();
         return index < 0 ? std::string{} : m_items[static_cast<std::size_t>(index)]->Value();
@@ -92,8 +84,7 @@ std::string Element::Value() const
     return value ? *value : std::string{};
 }
 
-void Element::SetValue(std::string value, ChangeSource source)
-{
+void Element::SetValue(std::string value, ChangeSource source) {
     if (m_tag == "select") {
         const auto it = std::find_if(m_items.begin(), m_items.end(), [&](Element* o) { return o->Value() == value; });
         SetSelectedIndex(it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin()), source);
@@ -106,8 +97,7 @@ void Element::SetValue(std::string value, ChangeSource source)
         SetMarkupAttribute("value", value);
 }
 
-std::string Element::Type() const
-{
+std::string Element::Type() const {
     if (m_tag == "select")
         return FindAttribute("multiple") ? "select-multiple" : "select-one";
     if (m_tag == "textarea")
@@ -120,73 +110,66 @@ std::string Element::Type() const
     return type ? AnsiLowerCase(*type) : std::string{};
 }
 
-bool Element::IsSelectOne() const
-{
+bool Element::IsSelectOne() const {
     return m_tag == "select" && !FindAttribute("multiple");
 }
 
-int Element::Selection() const
-{
+int Element::Selection() const {
     for (std::size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i]->m_selected)
             return static_cast<int>(i);
     return -1;
 }
 
-std::string Element::Color(StyleColor which) const
-{
+std::string Element::Color(StyleColor which) const {
     return m_style.Get(StyleProperty(which));
 }
 
-std::string Element::OptionText() const
-{
+std::string Element::OptionText() const {
     return CollapseBlanks(TextContent());
 }
 
-void Element::CheckFault(PageOperation operation) const
-{
+void Element::CheckFault(PageOperation operation) const {
     if (m_faults & (1u << static_cast<unsigned>(operation)))
         throw PageError(std::string("page operation '") + PageOperationName(operation) + "' failed on element " +
                         AnsiUpperCase(m_tag) + " #" + std::to_string(m_index));
 }
 
-void Element::InjectFault(PageOperation operation)
-{
+void Element::RequireList() const {
+    if (m_tag != "select")
+        throw PageError("element " + AnsiUpperCase(m_tag) + " #" + std::to_string(m_index) + " is no selection list");
+}
+
+void Element::InjectFault(PageOperation operation) {
     m_faults |= 1u << static_cast<unsigned>(operation);
 }
 
-void Element::Log(std::string property, std::string value, ChangeSource source) const
-{
+void Element::Log(std::string property, std::string value, ChangeSource source) const {
     if (source == ChangeSource::AddOn)
         m_document->RecordChange({m_index, std::move(property), std::move(value)});
 }
 
-std::string Element::TagName() const
-{
+std::string Element::TagName() const {
     CheckFault(PageOperation::TagName);
     return AnsiUpperCase(m_tag);
 }
 
-Element* Element::ParentElement() const
-{
+Element* Element::ParentElement() const {
     CheckFault(PageOperation::ParentElement);
     return Parent();
 }
 
-std::string Element::OuterHtml() const
-{
+std::string Element::OuterHtml() const {
     CheckFault(PageOperation::OuterHtml);
     return SerializeOuter(*this);
 }
 
-std::string Element::InnerHtml() const
-{
+std::string Element::InnerHtml() const {
     CheckFault(PageOperation::InnerHtml);
     return SerializeInner(*this);
 }
 
-AttributeValue Element::GetAttribute(std::string_view name) const
-{
+AttributeValue Element::GetAttribute(std::string_view name) const {
     CheckFault(PageOperation::GetAttribute);
     const bool field = m_tag == "input" || m_tag == "textarea" || m_tag == "select" || m_tag == "option";
     if (SameText(name, "value") && field)
@@ -204,8 +187,7 @@ AttributeValue Element::GetAttribute(std::string_view name) const
     return value ? AttributeValue::Text(*value) : AttributeValue::Null();
 }
 
-void Element::SetAttribute(std::string_view name, std::string_view value, ChangeSource source)
-{
+void Element::SetAttribute(std::string_view name, std::string_view value, ChangeSource source) {
     CheckFault(PageOperation::SetAttribute);
     if (SameText(name, "value")) {
         SetValue(std::string(value), source);
@@ -221,8 +203,7 @@ void Element::SetAttribute(std::string_view name, std::string_view value, Change
     }
 }
 
-void Element::SetMarkupAttribute(std::string_view name, std::string_view value)
-{
+void Element::SetMarkupAttribute(std::string_view name, std::string_view value) {
     for (auto& [key, current] : m_attributes)
         if (SameText(key, name)) {
             current = value;
@@ -231,27 +212,23 @@ void Element::SetMarkupAttribute(std::string_view name, std::string_view value)
     m_attributes.emplace_back(std::string(name), std::string(value));
 }
 
-std::string Element::StyleColorOf(StyleColor which) const
-{
+std::string Element::StyleColorOf(StyleColor which) const {
     CheckFault(PageOperation::Style);
     return Color(which);
 }
 
-void Element::SetStyleColor(StyleColor which, std::string_view colour, ChangeSource source)
-{
+void Element::SetStyleColor(StyleColor which, std::string_view colour, ChangeSource source) {
     CheckFault(PageOperation::Style);
     m_style.Set(StyleProperty(which), colour);
     Log(which == StyleColor::Background ? "style.backgroundColor" : "style.color", Color(which), source);
 }
 
-bool Element::Checked() const
-{
+bool Element::Checked() const {
     CheckFault(PageOperation::Checked);
     return m_checked;
 }
 
-std::vector<Element*> Element::RadioGroup() const
-{
+std::vector<Element*> Element::RadioGroup() const {
     const std::string* name = FindAttribute("name");
     if (!name || name->empty())
         return {};
@@ -266,8 +243,7 @@ std::vector<Element*> Element::RadioGroup() const
     return group;
 }
 
-void Element::SetChecked(bool checked, ChangeSource source)
-{
+void Element::SetChecked(bool checked, ChangeSource source) {
     CheckFault(PageOperation::Checked);
     m_checked = checked;
     Log("checked", checked ? "True" : "False", source);
@@ -279,42 +255,38 @@ void Element::SetChecked(bool checked, ChangeSource source)
             }
 }
 
-int Element::SelectedIndex() const
-{
+int Element::SelectedIndex() const {
     CheckFault(PageOperation::SelectedIndex);
+    RequireList();
     return Selection();
 }
 
-void Element::SetSelectedIndex(int index, ChangeSource source)
-{
+void Element::SetSelectedIndex(int index, ChangeSource source) {
     CheckFault(PageOperation::SelectedIndex);
+    RequireList();
     for (std::size_t i = 0; i < m_items.size(); ++i)
         m_items[i]->m_selected = static_cast<int>(i) == index;
     Log("selectedIndex", std::to_string(Selection()), source);
 }
 
-int Element::Length() const
-{
+int Element::Length() const {
     CheckFault(PageOperation::Item);
     return m_tag == "select" ? static_cast<int>(m_items.size()) : 0;
 }
 
-Element* Element::Item(int index) const
-{
+Element* Element::Item(int index) const {
     CheckFault(PageOperation::Item);
     if (m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= m_items.size())
         return nullptr;
     return m_items[static_cast<std::size_t>(index)];
 }
 
-Element* Element::FormItem(std::string_view name, int index) const
-{
+Element* Element::FormItem(std::string_view name, int index) const {
     CheckFault(PageOperation::Item);
     return FindControl(name, index);
 }
 
-Element* Element::FindControl(std::string_view name, int index) const
-{
+Element* Element::FindControl(std::string_view name, int index) const {
     if (m_tag != "form" || index < 0)
         return nullptr;
     for (Element* control : m_items) {
@@ -327,14 +299,12 @@ Element* Element::FindControl(std::string_view name, int index) const
     return nullptr;
 }
 
-void Element::AddEventListener(PageEventListener& listener)
-{
+void Element::AddEventListener(PageEventListener& listener) {
     CheckFault(PageOperation::Advise);
     m_listeners.push_back(&listener);
 }
 
-void Element::RemoveEventListener(PageEventListener& listener)
-{
+void Element::RemoveEventListener(PageEventListener& listener) {
     const auto it = std::find(m_listeners.begin(), m_listeners.end(), &listener);
     if (it != m_listeners.end())
         m_listeners.erase(it);

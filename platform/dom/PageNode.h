@@ -67,10 +67,10 @@ public:
     [[nodiscard]] const std::vector<Attribute>& Attributes() const { return m_attributes; }
     // The markup attribute of that name (any case), or null.
     [[nodiscard]] const std::string* FindAttribute(std::string_view name) const;
-    [[nodiscard]] Element* Form() const { return m_form; }                  // enclosing form of a control
+    [[nodiscard]] Element* Form() const { return m_form; }                          // enclosing form of a control
     [[nodiscard]] const std::vector<Element*>& Controls() const { return m_items; } // form: its fields
     [[nodiscard]] const std::vector<Element*>& Options() const { return m_items; }  // select: its options
-    [[nodiscard]] Element* OwnerSelect() const { return m_select; }         // option: its list
+    [[nodiscard]] Element* OwnerSelect() const { return m_select; }                 // option: its list
     [[nodiscard]] bool IsFormControl() const;
     [[nodiscard]] bool IsFocusable() const;
     [[nodiscard]] std::string TextContent() const;
@@ -83,7 +83,7 @@ public:
     // "select-multiple" for a list, "textarea", a button's "submit"; other elements their attribute.
     [[nodiscard]] std::string Type() const;
     [[nodiscard]] bool IsChecked() const { return m_checked; }
-    [[nodiscard]] int Selection() const; // selected option index, -1 when none
+    [[nodiscard]] int Selection() const;                         // selected option index, -1 when none
     [[nodiscard]] bool IsSelected() const { return m_selected; } // an option's selection
     [[nodiscard]] std::string StyleText() const { return m_style.ToText(); }
     [[nodiscard]] std::string Color(StyleColor which) const;
@@ -105,11 +105,12 @@ public:
     [[nodiscard]] bool Checked() const;
     // A radio button that gets checked unchecks the other buttons of its group.
     void SetChecked(bool checked, ChangeSource source);
+    // Of a selection list only (PageError for any other element).
     [[nodiscard]] int SelectedIndex() const;
     // An index out of range selects nothing.
     void SetSelectedIndex(int index, ChangeSource source);
-    [[nodiscard]] int Length() const;               // a list's option count
-    [[nodiscard]] Element* Item(int index) const;   // a list's option, null out of range
+    [[nodiscard]] int Length() const;             // a list's option count
+    [[nodiscard]] Element* Item(int index) const; // a list's option, null out of range
     // The index-th field of a form whose name (or id) is `name`; null past the last.
     [[nodiscard]] Element* FormItem(std::string_view name, int index) const;
 
@@ -129,6 +130,7 @@ public:
 private:
     friend class detail::PageTreeBuilder;
     void CheckFault(PageOperation operation) const;
+    void RequireList() const;
     [[nodiscard]] Element* FindControl(std::string_view name, int index) const;
     void SetMarkupAttribute(std::string_view name, std::string_view value);
     void Log(std::string property, std::string value, ChangeSource source) const;

@@ -10,47 +10,50 @@ namespace ovra {
 
 namespace {
 
-bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
-{
+bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
     for (std::string_view t : tags)
         if (t == tag)
             return true;
     return false;
 }
 
-bool IsVoid(std::string_view tag)
-{
-    return IsOneOf(tag, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img",
-                         "input", "keygen", "link", "meta", "param", "source", "track", "wbr"});
+bool IsVoid(std::string_view tag) {
+    return IsOneOf(tag, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
+                         "keygen", "link", "meta", "param", "source", "track", "wbr"});
 }
 
-bool IsRawText(std::string_view tag)
-{
+bool IsRawText(std::string_view tag) {
     return IsOneOf(tag, {"script", "style", "xmp", "iframe", "noembed", "noframes", "plaintext"});
 }
 
 // Attributes written without a value when set.
-bool IsBooleanAttribute(std::string_view name)
-{
-    return IsOneOf(name, {"checked", "selected", "disabled", "readonly", "multiple", "nowrap", "noshade",
-                          "compact", "defer", "ismap", "nohref", "noresize", "declare"});
+bool IsBooleanAttribute(std::string_view name) {
+    return IsOneOf(name, {"checked", "selected", "disabled", "readonly", "multiple", "nowrap", "noshade", "compact",
+                          "defer", "ismap", "nohref", "noresize", "declare"});
 }
 
-void AppendText(std::string& out, std::string_view text)
-{
+void AppendText(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\xA0': out += "&nbsp;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\xA0':
+            out += "&nbsp;";
+            break;
+        default:
+            out += c;
         }
     }
 }
 
-void AppendAttribute(std::string& out, std::string_view name, std::string_view value)
-{
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
     out += ' ';
     out += name;
     if (value.empty() && IsBooleanAttribute(name))
@@ -72,8 +75,7 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
 }
 
 // The attributes as the page has them now: the markup's, with the live value, check, selection and style.
-void AppendAttributes(std::string& out, const Element& e)
-{
+void AppendAttributes(std::string& out, const Element& e) {
     const bool input = e.Tag() == "input";
     const bool option = e.Tag() == "option";
     bool valueWritten = false;
@@ -95,8 +97,7 @@ void AppendAttributes(std::string& out, const Element& e)
         AppendAttribute(out, "style", style);
 }
 
-void AppendStartTag(std::string& out, const Element& e)
-{
+void AppendStartTag(std::string& out, const Element& e) {
     out += '<';
     out += AnsiUpperCase(e.Tag());
     AppendAttributes(out, e);
@@ -104,8 +105,7 @@ void AppendStartTag(std::string& out, const Element& e)
 }
 
 // Writes the children of `root` without recursion, so that deeply nested pages cannot exhaust the stack.
-void AppendChildren(std::string& out, const Element& root)
-{
+void AppendChildren(std::string& out, const Element& root) {
     if (root.Tag() == "textarea") {
         AppendText(out, root.Value());
         return;
@@ -162,15 +162,13 @@ void AppendChildren(std::string& out, const Element& root)
 
 } // namespace
 
-std::string SerializeInner(const Element& element)
-{
+std::string SerializeInner(const Element& element) {
     std::string out;
     AppendChildren(out, element);
     return out;
 }
 
-std::string SerializeOuter(const Element& element)
-{
+std::string SerializeOuter(const Element& element) {
     std::string out;
     AppendStartTag(out, element);
     if (IsVoid(element.Tag()))

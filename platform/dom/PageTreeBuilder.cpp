@@ -14,11 +14,12 @@ namespace ovra::detail {
 
 namespace {
 
-std::string TagOf(const GumboElement& element)
-{
+std::string TagOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
     GumboStringPiece name = element.original_tag;
+    if (!name.data || name.length < 2)
+        return "unknown"; // the parser made the element up; it has no text of its own
     gumbo_tag_from_original_text(&name);
     return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
 }
@@ -33,8 +34,7 @@ struct GumboOutputDeleter {
 
 namespace ovra::detail {
 
-void PageTreeBuilder::Build(Document& document, std::string_view html)
-{
+void PageTreeBuilder::Build(Document& document, std::string_view html) {
     document.m_retired.push_back(std::exchange(document.m_tree, {}));
     document.m_all.clear();
     document.m_forms.clear();
@@ -113,8 +113,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html)
     FinishSelections(document);
 }
 
-void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select)
-{
+void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select) {
     Document& document = *element.m_document;
     const std::string& tag = element.m_tag;
     if (const std::string* style = element.FindAttribute("style"))
@@ -141,8 +140,7 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
     }
 }
 
-void PageTreeBuilder::FinishSelections(Document& document)
-{
+void PageTreeBuilder::FinishSelections(Document& document) {
     for (Element* element : document.m_all) {
         if (element->m_tag == "textarea") {
             element->m_value = element->TextContent();

@@ -8,8 +8,7 @@ namespace ovra {
 namespace {
 
 // The address a frame's "src" names, seen from the page at `base`.
-std::string ResolveAddress(const std::string& base, const std::string& ref)
-{
+std::string ResolveAddress(const std::string& base, const std::string& ref) {
     const auto colon = ref.find(':');
     if (colon != std::string::npos && ref.find_first_of("/?#") > colon)
         return ref; // has its own scheme
@@ -31,33 +30,31 @@ std::string ResolveAddress(const std::string& base, const std::string& ref)
 struct Window::Shared {
     PageFetcher fetcher;
     FrameLimits limits;
+    FrameHook onFrameLoaded;
     int frames = 0;
 };
 
-std::shared_ptr<Window> Window::CreateTop(PageFetcher fetcher, FrameLimits limits)
-{
+std::shared_ptr<Window> Window::CreateTop(PageFetcher fetcher, FrameLimits limits, FrameHook onFrameLoaded) {
     auto shared = std::make_shared<Shared>();
     shared->fetcher = std::move(fetcher);
     shared->limits = limits;
+    shared->onFrameLoaded = std::move(onFrameLoaded);
     return std::shared_ptr<Window>(new Window(std::move(shared), nullptr, 0));
 }
 
 Window::Window(std::shared_ptr<Shared> shared, Window* parent, int depth)
-    : m_shared(std::move(shared)), m_parent(parent), m_depth(depth), m_document(std::make_shared<Document>(*this))
-{
+    : m_shared(std::move(shared)), m_parent(parent), m_depth(depth), m_document(std::make_shared<Document>(*this)) {
     detail::PageTreeBuilder::Build(*m_document, "");
 }
 
-Window::~Window()
-{
+Window::~Window() {
     // The document and the frame windows may outlive this window (the add-on may hold them).
     m_document->m_window = nullptr;
     for (const auto& frame : m_document->m_frames)
         frame->m_parent = nullptr;
 }
 
-void Window::Load(std::string_view html, std::string url)
-{
+void Window::Load(std::string_view html, std::string url) {
     if (!m_parent)
         m_shared->frames = 0;
     m_document->m_window = nullptr;
@@ -69,16 +66,14 @@ void Window::Load(std::string_view html, std::string url)
     LoadFrames();
 }
 
-bool Window::ShowsOrFrames(const std::string& url) const
-{
+bool Window::ShowsOrFrames(const std::string& url) const {
     for (const Window* window = this; window; window = window->m_parent)
         if (window->m_document->Url() == url)
             return true;
     return false;
 }
 
-void Window::LoadFrames()
-{
+void Window::LoadFrames() {
     Document& document = *m_document;
     for (Element* element : document.All()) {
         if (element->Tag() != "frame" && element->Tag() != "iframe")
@@ -95,6 +90,8 @@ void Window::LoadFrames()
             !ShowsOrFrames(url))
             html = m_shared->fetcher(url);
         frame->Load(html.value_or(std::string{}), url);
+        if (m_shared->onFrameLoaded)
+            m_shared->onFrameLoaded(*frame);
     }
 }
 

@@ -14,19 +14,25 @@
 namespace ovra {
 
 class Document;
+class Window;
 
 // Where the pages of frames come from: the text of an address, or nothing when it cannot be had.
 using PageFetcher = std::function<std::optional<std::string>(const std::string& url)>;
 
+// Called for each frame window once its page is loaded (also when `close` reloads the frames of a written
+// page): the host gives the frame its browser object here.
+using FrameHook = std::function<void(Window& frame)>;
+
 struct FrameLimits {
-    int maxDepth = 4;    // frames nested deeper get an empty document
-    int maxFrames = 64;  // frames of one page beyond this get no window at all
+    int maxDepth = 4;   // frames nested deeper get an empty document
+    int maxFrames = 64; // frames of one page beyond this get no window at all
 };
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
     // A top window. `fetcher` may be empty: frames then show empty documents.
-    static std::shared_ptr<Window> CreateTop(PageFetcher fetcher = {}, FrameLimits limits = {});
+    static std::shared_ptr<Window> CreateTop(PageFetcher fetcher = {}, FrameLimits limits = {},
+                                             FrameHook onFrameLoaded = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -41,7 +41,9 @@ void BrowserHost::RegisterAutomationBrowser()
 {
     if (m_automationCookie) return;
     auto factory = MakeCom<ClassFactory>([this] {
+        // Handed out with an empty page loaded, ready to be written to.
         BrowserWindow& window = OpenWindow(false);
+        window.RunNavigation("about:blank");
         return IdentityOf(window.Browser().Get());
     });
     m_automationCookie =

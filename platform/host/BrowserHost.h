@@ -39,7 +39,8 @@ public:
     // The window whose browser object (or one of its frames') is `browser`; null for any other object.
     [[nodiscard]] BrowserWindow* WindowOf(IUnknown* browser) const;
 
-    // Offers the automation class of this process: each object made is the browser of a new hidden window.
+    // Offers the automation class of this process: each object made is the browser of a new hidden window
+    // that shows about:blank.
     void RegisterAutomationBrowser();
 
     // Queues a navigation of `window`.

@@ -120,9 +120,9 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_readyState = READYSTATE_LOADING;
 
     const HttpLimits limits = m_host.Options().limits;
-    std::string error;
-    auto loaded = LoadPage(url, limits, &error);
-    LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, error);
+    m_navigationError.clear();
+    auto loaded = LoadPage(url, limits, &m_navigationError);
+    LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, m_navigationError);
     PageFetcher fetchFrame = [limits](const std::string& frameUrl) -> std::optional<std::string> {
         auto framePage = LoadPage(frameUrl, limits, nullptr);
         if (!framePage) return std::nullopt;
@@ -134,7 +134,6 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_type = page.type;
     m_url = page.url;
     SetWindowBrowser(*m_page, ComPtr<IUnknown>(m_browser->Identity()));
-    m_readyState = READYSTATE_INTERACTIVE;
 
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
@@ -147,6 +146,7 @@ void BrowserWindow::RunNavigation(const std::string& url)
         FireEvent(*m_frameBrowsers[frame], DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
+    m_readyState = READYSTATE_INTERACTIVE;
     std::vector<Window*> innerFirst;
     CollectFramesInnerFirst(*m_page, innerFirst);
     for (Window* frame : innerFirst) {

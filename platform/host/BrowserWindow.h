@@ -4,8 +4,9 @@
 // explorer bars, command-bar buttons. Every call into the add-on runs with the window's context current.
 //
 // Navigation (run by the host after Navigate returns): BeforeNavigate2 for the window (not busy), then the
-// load (busy, ready state 1), BeforeNavigate2 of each frame, DocumentComplete of each frame (inner frames
-// before the frame that holds them), then ready state 4, not busy, and DocumentComplete for the window.
+// load (busy, ready state 1), BeforeNavigate2 of each frame, then ready state 3 and DocumentComplete of each
+// frame (inner frames before the frame that holds them), then ready state 4, not busy, and DocumentComplete
+// for the window.
 
 #include "platform/com/ComPtr.h"
 #include "platform/host/BandInterfaces.h"
@@ -45,6 +46,8 @@ public:
     [[nodiscard]] bool Busy() const { return m_busy; }
     [[nodiscard]] const std::string& Type() const { return m_type; }
     [[nodiscard]] const std::string& LocationURL() const { return m_url; }
+    // Why the last navigation showed an error page in place of its page; empty when the page came.
+    [[nodiscard]] const std::string& NavigationError() const { return m_navigationError; }
     // The top page window; null before the first load.
     [[nodiscard]] Window* Page() const { return m_page.get(); }
     // The browser object of a frame window of the current page (the window's own for its top window).
@@ -107,6 +110,7 @@ private:
     bool m_busy = false;
     std::string m_type;
     std::string m_url;
+    std::string m_navigationError;
     std::shared_ptr<Window> m_page;
     std::map<const Window*, ComPtr<WebBrowser>> m_frameBrowsers;
     Element* m_focused = nullptr;

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,7 @@ struct Transfer {
     bool stoppedByHandler = false;
     bool tooLarge = false;
     std::uint64_t received = 0;
+    std::exception_ptr handlerError; // raised by a handler: carried past the library, raised again after it
 };
 
 HttpHead ReadHead(CURL* curl)
@@ -54,10 +56,8 @@ HttpHead ReadHead(CURL* curl)
     return head;
 }
 
-size_t OnData(char* data, size_t size, size_t count, void* user)
+size_t TakeData(Transfer& t, char* data, size_t bytes)
 {
-    auto& t = *static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
     if (!t.headDelivered) {
         t.head = ReadHead(t.curl);
         t.headDelivered = true;
@@ -78,6 +78,17 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     return bytes;
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    try {
+        return TakeData(t, data, size * count);
+    } catch (...) {
+        t.handlerError = std::current_exception();
+        return 0;
+    }
 }
 
 } // namespace
@@ -102,7 +113,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
         result.error = "cannot start a transfer for " + url;
         return result;
     }
-    Transfer t{&limits, &onHead, &onBlock, curl.get(), {}, false, false, false, 0};
+    Transfer t{&limits, &onHead, &onBlock, curl.get(), {}, false, false, false, 0, nullptr};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_USERAGENT, "OvraScribe");
@@ -122,6 +133,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     const CURLcode code = curl_easy_perform(c);
+    if (t.handlerError) std::rethrow_exception(t.handlerError);
     if (!t.headDelivered) {
         t.head = ReadHead(c);
         if (code == CURLE_OK && onHead) onHead(t.head);

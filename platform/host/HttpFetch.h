@@ -38,7 +38,8 @@ using HttpBlockHandler = std::function<bool(std::string_view block)>;
 // True for an address the reader speaks (http: or https:, without regard to case).
 [[nodiscard]] bool IsHttpAddress(std::string_view url);
 
-// Reads the address; never throws for network failures (they are in the result). The agent name is
+// Reads the address; never throws for network failures (they are in the result). An error a handler raises
+// ends the read and is raised again to the caller. The agent name is
 // "OvraScribe"; the system's proxy settings (the usual environment variables) apply.
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpHeadHandler& onHead,
                    const HttpBlockHandler& onBlock);

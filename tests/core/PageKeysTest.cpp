@@ -16,8 +16,7 @@ struct TextCase {
     const char* expected;
 };
 
-TEST(PageKeysTest, GetSiteName)
-{
+TEST(PageKeysTest, GetSiteName) {
     const TextCase cases[] = {
         {"ftp://www.example.com:8080/a/b", "example.com"},
         {"ftp://example.com/", "example.com"},
@@ -35,8 +34,7 @@ TEST(PageKeysTest, GetSiteName)
         EXPECT_EQ(GetSiteName(c.input), c.expected) << '"' << c.input << '"';
 }
 
-TEST(PageKeysTest, TrimURL)
-{
+TEST(PageKeysTest, TrimURL) {
     const TextCase cases[] = {
         {"ftp://example.com/", "ftp://example.com"},
         {"ftp://example.com//", "ftp://example.com/"},
@@ -56,15 +54,15 @@ TEST(PageKeysTest, TrimURL)
         EXPECT_EQ(TrimURL(c.input), c.expected) << '"' << c.input << '"';
 }
 
-TEST(PageKeysTest, FirstTagText)
-{
+TEST(PageKeysTest, FirstTagText) {
     const TextCase cases[] = {
         {"<form action=x>Name</form>", "form action=x"},
         {"ab>cd<gh>ijkl<", "abgh"},
         {"a b>text", "a b"},
         {"plain", "plain"},
         {"", ""},
-        {"<FORM name=f action=/cgi/go method=post><INPUT name=action></FORM>", "FORM name=f action=/cgi/go method=post"},
+        {"<FORM name=f action=/cgi/go method=post><INPUT name=action></FORM>",
+         "FORM name=f action=/cgi/go method=post"},
         {"a>x<:>y<bcd>", "a:bcd"}, // too-short runs are joined to the text that follows
         {"<<<", ""},
     };
@@ -72,8 +70,7 @@ TEST(PageKeysTest, FirstTagText)
         EXPECT_EQ(FirstTagText(c.input), c.expected) << '"' << c.input << '"';
 }
 
-TEST(PageKeysTest, ActionFromTagText)
-{
+TEST(PageKeysTest, ActionFromTagText) {
     const TextCase cases[] = {
         {"FORM action='/x' method=post", "/x"},
         {"FORM action=\"x y\" method=post", "x y"},
@@ -91,8 +88,7 @@ TEST(PageKeysTest, ActionFromTagText)
         EXPECT_EQ(ActionFromTagText(c.input), c.expected) << '"' << c.input << '"';
 }
 
-TEST(PageKeysTest, IndexOfSubstrAndLastPos)
-{
+TEST(PageKeysTest, IndexOfSubstrAndLastPos) {
     const std::vector<std::string> lines = {"first", "xABCx", "abc"};
     EXPECT_EQ(IndexOfSubstr(&lines, "abc", false), 2);
     EXPECT_EQ(IndexOfSubstr(&lines, "abc", true), 1);
@@ -108,15 +104,15 @@ TEST(PageKeysTest, IndexOfSubstrAndLastPos)
     EXPECT_EQ(LastPos("/", ""), 0);
 }
 
-TEST(PageKeysTest, DelimiterSetHasExactlyTheTwentyThreeCharacters)
-{
+TEST(PageKeysTest, DelimiterSetHasExactlyTheTwentyThreeCharacters) {
     int count = 0;
     for (int c = 0; c < 256; ++c)
         count += IsWordDelimiter(static_cast<char>(c)) ? 1 : 0;
     EXPECT_EQ(count, 23);
     for (char c : std::string_view(" !\"#&'*,-./:;<=>?[\\]{|}"))
         EXPECT_TRUE(IsWordDelimiter(c)) << c;
-    for (char c : std::string_view("$%()+@^_`~\t\x7f\xa0\xe9" "aZ09"))
+    for (char c : std::string_view("$%()+@^_`~\t\x7f\xa0\xe9"
+                                   "aZ09"))
         EXPECT_FALSE(IsWordDelimiter(c)) << c;
 }
 

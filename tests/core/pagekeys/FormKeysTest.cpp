@@ -12,8 +12,7 @@ using namespace ovra;
 
 namespace {
 
-TEST(FormKeysTest, FindParentForm)
-{
+TEST(FormKeysTest, FindParentForm) {
     PageDriver driver;
     driver.Load("<table><tr><td><form name=f><table><tr><td><input name=in></td></tr></table></form></td></tr>"
                 "</table><input name=out>");
@@ -25,8 +24,7 @@ TEST(FormKeysTest, FindParentForm)
     EXPECT_FALSE(FindParentForm(nullptr));
 }
 
-TEST(FormKeysTest, GetFormAction)
-{
+TEST(FormKeysTest, GetFormAction) {
     struct Case {
         const char* form;
         const char* expected;
@@ -48,8 +46,7 @@ TEST(FormKeysTest, GetFormAction)
     }
 }
 
-TEST(FormKeysTest, FormAndFieldKeys)
-{
+TEST(FormKeysTest, FormAndFieldKeys) {
     PageDriver driver;
     driver.Load("<form action=/login.php><input name=User><input type=text></form>",
                 "ftp://example.org/shop/index.html?id=3");
@@ -59,8 +56,7 @@ TEST(FormKeysTest, FormAndFieldKeys)
     EXPECT_EQ(MakeFieldKey(ElementObject(*driver.GetDocument().All().back()).Get()), "");
 }
 
-TEST(FormKeysTest, PageErrorsPassToTheCaller)
-{
+TEST(FormKeysTest, PageErrorsPassToTheCaller) {
     PageDriver driver;
     driver.Load("<form action=/a><p><input name=in></p></form>");
     PageDriver::InjectFault(*driver.Find("in").Parent(), PageOperation::TagName); // the P around the field

@@ -10,8 +10,7 @@ using namespace ovra;
 
 namespace {
 
-TEST(HostilePageTest, MalformedMarkupStillGivesATree)
-{
+TEST(HostilePageTest, MalformedMarkupStillGivesATree) {
     const char* pages[] = {
         "<form><input name=a <input name=b></form></form></table><td>",
         "<<<>>><a href=\"unclosed><b><i></b></i>\xff\xfe\x80\x81",
@@ -28,8 +27,7 @@ TEST(HostilePageTest, MalformedMarkupStillGivesATree)
     }
 }
 
-TEST(HostilePageTest, TenThousandFields)
-{
+TEST(HostilePageTest, TenThousandFields) {
     std::string page = "<form action=/f>";
     for (int i = 0; i < 10000; ++i)
         page += "<input type=radio name=r value=" + std::to_string(i) + ">";
@@ -43,8 +41,7 @@ TEST(HostilePageTest, TenThousandFields)
     EXPECT_TRUE(form.FormItem("r", 5000)->IsChecked());
 }
 
-TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses)
-{
+TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses) {
     constexpr int kDepth = 100000;
     std::string page;
     for (int i = 0; i < kDepth; ++i)
@@ -64,8 +61,7 @@ TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses)
     driver.RightClick(deep); // a bubbling event walks every ancestor
 }
 
-TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo)
-{
+TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo) {
     // Depth inside elements whose content is markup after all (noscript, without scripting) still counts;
     // "<" inside quoted attribute values and comments opens nothing.
     std::string page = "<body><noscript><!-- <div> -->";
@@ -81,8 +77,25 @@ TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo)
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><SPAN title=\"<div>\">"), 0u);
 }
 
-TEST(HostilePageTest, HugeAttributeValues)
-{
+TEST(HostilePageTest, ClosedPairsBeyondTheBoundDoNotLetItGrow) {
+    // Past the bound, an open-and-close pair must not make room for yet more nesting.
+    std::string page;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 2000; ++i)
+            page += "<div>";
+        for (int i = 0; i < 2000; ++i)
+            page += "<b></b>";
+    }
+    page += "<input name=deep>";
+    PageDriver driver;
+    driver.Load(page);
+    std::size_t depth = 0;
+    for (Element* e = &driver.Find("deep"); e; e = e->Parent())
+        ++depth;
+    EXPECT_LT(depth, 1100u);
+}
+
+TEST(HostilePageTest, HugeAttributeValues) {
     const std::string huge(4 * 1024 * 1024, 'x');
     PageDriver driver;
     driver.Load("<form action=" + huge + "><input name=a value='" + huge + "'></form>");
@@ -91,8 +104,7 @@ TEST(HostilePageTest, HugeAttributeValues)
     EXPECT_GT(driver.GetDocument().Body()->InnerHtml().size(), 2 * huge.size());
 }
 
-TEST(HostilePageTest, FramesThatFrameThemselvesEnd)
-{
+TEST(HostilePageTest, FramesThatFrameThemselvesEnd) {
     FrameLimits limits;
     PageDriver driver(limits);
     driver.AddPage("http://e.example/a.html", "<iframe src=b.html></iframe><iframe src=a.html></iframe>");
@@ -115,8 +127,7 @@ TEST(HostilePageTest, FramesThatFrameThemselvesEnd)
     EXPECT_LE(deepest, limits.maxDepth + 1);
 }
 
-TEST(HostilePageTest, FrameFloodIsCapped)
-{
+TEST(HostilePageTest, FrameFloodIsCapped) {
     std::string page;
     for (int i = 0; i < 5000; ++i)
         page += "<iframe src=f" + std::to_string(i) + ".html></iframe>";

@@ -1,13 +1,15 @@
 // The page model through its object interfaces: what the add-on calls, the events it receives through
 // connection points, and page failures arriving as failure codes with the page's message.
 
+#include "platform/dom/HtmlFacade.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/IConnectionPoint.h"
+#include "platform/com/IOleCommandTarget.h"
+#include "platform/com/IServiceProvider.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventIds.h"
-#include "platform/dom/HtmlFacade.h"
-#include "platform/dom/OleInterfaces.h"
 #include "platform/dom/PageDriver.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,7 @@ using namespace ovra;
 
 namespace {
 
-std::string Text(HRESULT hr, const std::string& value)
-{
+std::string Text(HRESULT hr, const std::string& value) {
     EXPECT_EQ(hr, S_OK) << TakeErrorInfoText();
     return value;
 }
@@ -27,8 +28,7 @@ class RecordingSink final : public ComObject<IDispatch> {
 public:
     explicit RecordingSink(ComPtr<IHTMLWindow2> window) : m_window(std::move(window)) {}
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID dispId, uint16_t flags, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override
-    {
+    HRESULT Invoke(DISPID dispId, uint16_t flags, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override {
         std::string line = std::to_string(dispId);
         if (!(flags & DISPATCH_METHOD))
             line += " not-a-method";
@@ -53,8 +53,7 @@ public:
     std::vector<std::string> log;
 
 protected:
-    void* QueryOtherInterface(const IID& iid) override
-    {
+    void* QueryOtherInterface(const IID& iid) override {
         const bool event = iid == DIID_HTMLFormElementEvents || iid == DIID_HTMLSelectElementEvents2 ||
                            iid == DIID_HTMLInputTextElementEvents2;
         return event ? static_cast<IDispatch*>(this) : nullptr;
@@ -72,21 +71,18 @@ constexpr const char* kPage = R"(<html><head><title>Shop</title><link rel="Short
 
 class HtmlFacadeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         driver.Load(kPage, "ftp://example.com/shop/");
         doc = DocumentObject(driver.GetDocument());
     }
-    ComPtr<IHTMLElement> Named(const char* name, int occurrence = 0)
-    {
+    ComPtr<IHTMLElement> Named(const char* name, int occurrence = 0) {
         return ElementObject(driver.Find(name, occurrence));
     }
     PageDriver driver;
     ComPtr<IHTMLDocument2> doc;
 };
 
-TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties)
-{
+TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties) {
     std::string value;
     EXPECT_EQ(Text(doc->get_URL(&value), value), "ftp://example.com/shop/");
     EXPECT_EQ(Text(doc->get_title(&value), value), "Shop");
@@ -128,8 +124,7 @@ TEST_F(HtmlFacadeTest, DocumentAnswersItsProperties)
     EXPECT_FALSE(noEvent);
 }
 
-TEST_F(HtmlFacadeTest, AttributesArriveAsVariants)
-{
+TEST_F(HtmlFacadeTest, AttributesArriveAsVariants) {
     Variant value;
     ASSERT_EQ(Named("user")->getAttribute("value", 0, &value), S_OK);
     EXPECT_EQ(value, Variant("Ann"));
@@ -149,8 +144,7 @@ TEST_F(HtmlFacadeTest, AttributesArriveAsVariants)
     EXPECT_TRUE(driver.Find("c").IsChecked());
 }
 
-TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks)
-{
+TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks) {
     EXPECT_FALSE(Named("user").As<IHTMLSelectElement>());
     EXPECT_FALSE(Named("f").As<IHTMLInputElement>());
     EXPECT_TRUE(Named("f").As<IHTMLFormElement>());
@@ -206,16 +200,15 @@ TEST_F(HtmlFacadeTest, KindsStylesListsFormsAndLinks)
     EXPECT_EQ(links, (std::vector<std::string>{"Shortcut Icon /i.ico"}));
 }
 
-TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
-{
+TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId) {
     ComPtr<IHTMLWindow2> window;
     ASSERT_EQ(doc->get_parentWindow(window.Put()), S_OK);
     auto sink = MakeCom<RecordingSink>(window);
     std::vector<std::pair<ComPtr<IConnectionPoint>, uint32_t>> connections;
     const std::pair<const char*, IID> wanted[] = {{"user", DIID_HTMLInputTextElementEvents2},
-                                                   {"t", DIID_HTMLInputTextElementEvents2},
-                                                   {"s", DIID_HTMLSelectElementEvents2},
-                                                   {"f", DIID_HTMLFormElementEvents}};
+                                                  {"t", DIID_HTMLInputTextElementEvents2},
+                                                  {"s", DIID_HTMLSelectElementEvents2},
+                                                  {"f", DIID_HTMLFormElementEvents}};
     for (const auto& [name, iid] : wanted) {
         ComPtr<IConnectionPoint> point;
         ASSERT_EQ(Named(name).As<IConnectionPointContainer>()->FindConnectionPoint(iid, point.Put()), S_OK) << name;
@@ -236,18 +229,18 @@ TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
     driver.RightClick(driver.Find("go"));
     driver.PressEnter();
     EXPECT_EQ(sink->log, (std::vector<std::string>{
-                             "-2147418111 src=user args=1",        // focus
-                             "-604 src=user args=1",               // keyup
-                             "-604 src=user args=0",               // keyup, heard by the form
-                             "-2147418112 src=user args=1",        // blur
-                             "-2147418111 src=t args=1",           // focus
-                             "-2147418084 src=t args=1",           // paste
-                             "-2147418084 src=t args=0",           // paste, heard by the form
-                             "-2147418112 src=t args=1",           // blur
+                             "-2147418111 src=user args=1",              // focus
+                             "-604 src=user args=1",                     // keyup
+                             "-604 src=user args=0",                     // keyup, heard by the form
+                             "-2147418112 src=user args=1",              // blur
+                             "-2147418111 src=t args=1",                 // focus
+                             "-2147418084 src=t args=1",                 // paste
+                             "-2147418084 src=t args=0",                 // paste, heard by the form
+                             "-2147418112 src=t args=1",                 // blur
                              "-2147418087 src=user data=dropped args=1", // drop
                              "-2147418087 src=user data=dropped args=0",
-                             "1023 src=go args=0",                 // the button's right click, at the form
-                             "1007 src=f args=0",                  // Enter on the focused button submits
+                             "1023 src=go args=0", // the button's right click, at the form
+                             "1007 src=f args=0",  // Enter on the focused button submits
                          }));
 
     for (auto& [point, cookie] : connections)
@@ -257,8 +250,7 @@ TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId)
     EXPECT_TRUE(sink->log.empty());
 }
 
-TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage)
-{
+TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage) {
     PageDriver::InjectFault(driver.Find("user"), PageOperation::GetAttribute);
     Variant value;
     const HRESULT hr = Named("user")->getAttribute("name", 0, &value);
@@ -267,22 +259,22 @@ TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage)
         CheckPageCall(hr, "getAttribute");
         FAIL() << "no error raised";
     } catch (const ComError& error) {
-        EXPECT_EQ(std::string(error.what()), "getAttribute failed: page operation 'getAttribute' failed on element INPUT #" +
-                                                 std::to_string(driver.Find("user").Index()));
+        EXPECT_EQ(std::string(error.what()),
+                  "getAttribute failed: page operation 'getAttribute' failed on element INPUT #" +
+                      std::to_string(driver.Find("user").Index()));
     }
     PageDriver::InjectFault(driver.Find("t"), PageOperation::Advise);
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(Named("t").As<IConnectionPointContainer>()->FindConnectionPoint(DIID_HTMLInputTextElementEvents2,
-                                                                              point.Put()),
-              S_OK);
+    ASSERT_EQ(
+        Named("t").As<IConnectionPointContainer>()->FindConnectionPoint(DIID_HTMLInputTextElementEvents2, point.Put()),
+        S_OK);
     auto sink = MakeCom<RecordingSink>(ComPtr<IHTMLWindow2>{});
     uint32_t cookie = 0;
     EXPECT_TRUE(Failed(point->Advise(ComPtr<IUnknown>(sink).Get(), &cookie)));
     (void)TakeErrorInfoText();
 }
 
-TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely)
-{
+TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely) {
     ComPtr<IHTMLElement> user = Named("user");
     EXPECT_EQ(ModelElement(user.Get()), &driver.Find("user"));
     driver.Load("<p>next page</p>");
@@ -293,8 +285,7 @@ TEST_F(HtmlFacadeTest, ObjectsKeptBeyondTheirPageFailSafely)
     EXPECT_NE(TakeErrorInfoText().find("gone"), std::string::npos);
 }
 
-TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview)
-{
+TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview) {
     ASSERT_EQ(doc->write({Variant("<html><body><h1>Report</h1></body></html>")}), S_OK);
     ASSERT_EQ(doc->put_title("Forms"), S_OK);
     ASSERT_EQ(doc->close(), S_OK);
@@ -309,11 +300,17 @@ TEST_F(HtmlFacadeTest, WriteCloseAndPrintPreview)
     EXPECT_EQ(driver.GetDocument().PrintPreviewCount(), 1);
 }
 
-TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser)
-{
-    PageDriver driver;
-    driver.AddPage("http://a.example/menu.html", "<input name=m>");
+TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser) {
+    // The host gives every frame its browser object as the frame loads; any object serves here.
+    std::vector<ComPtr<IUnknown>> browsers;
+    PageDriver driver({}, [&](Window& frame) {
+        browsers.push_back(ComPtr<IUnknown>(MakeCom<RecordingSink>(ComPtr<IHTMLWindow2>{})));
+        SetWindowBrowser(frame, browsers.back());
+    });
+    driver.AddPage("http://a.example/menu.html", "<input name=m><iframe src=inner.html></iframe>");
     driver.Load("<iframe src=menu.html></iframe><iframe></iframe>", "http://a.example/");
+    ASSERT_EQ(browsers.size(), 3u); // menu, its inner frame, the empty frame
+
     const auto doc = DocumentObject(driver.GetDocument());
     ComPtr<IHTMLFramesCollection2> frames;
     ASSERT_EQ(doc->get_frames(frames.Put()), S_OK);
@@ -329,17 +326,22 @@ TEST(HtmlFacadeFramesTest, FramesAreWindowsWithTheirOwnDocumentAndBrowser)
     std::string url;
     ASSERT_EQ(frameDoc->get_URL(&url), S_OK);
     EXPECT_EQ(url, "http://a.example/menu.html");
+    ASSERT_EQ(frames->item(2, item.Put()), S_OK);
+    EXPECT_FALSE(item);
 
-    // Without a browser object the service is refused; with one, it is that object.
     ComPtr<IUnknown> service;
-    EXPECT_EQ(frameWindow.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
+    const auto provider = frameWindow.As<IServiceProvider>();
+    ASSERT_EQ(provider->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()), S_OK);
+    EXPECT_TRUE(SameObject(service.Get(), browsers[1].Get())); // the menu's inner frame loaded first
+    EXPECT_EQ(provider->QueryService(IUnknown::kIid, IUnknown::kIid, service.PutVoid()), E_NOINTERFACE);
+
+    // The top window has no browser until the host gives it one.
+    ComPtr<IHTMLWindow2> top;
+    ASSERT_EQ(doc->get_parentWindow(top.Put()), S_OK);
+    EXPECT_EQ(top.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
               E_NOINTERFACE);
-    const auto browser = DocumentObject(driver.GetDocument().Frames()[1]->GetDocument()); // any object will do
-    SetWindowBrowser(*driver.GetDocument().Frames()[0], ComPtr<IUnknown>(browser));
-    ASSERT_EQ(frameWindow.As<IServiceProvider>()->QueryService(SID_SWebBrowserApp, IUnknown::kIid, service.PutVoid()),
-              S_OK);
-    EXPECT_TRUE(SameObject(service.Get(), browser.Get()));
-    SetWindowBrowser(*driver.GetDocument().Frames()[0], {});
+    for (const auto& frame : driver.GetDocument().Frames())
+        SetWindowBrowser(*frame, {});
 }
 
 } // namespace

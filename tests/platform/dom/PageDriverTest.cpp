@@ -1,7 +1,7 @@
 // User actions through the driver: the events they raise, in a browser's order, and injected faults.
 
-#include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
+#include "platform/dom/Document.h"
 #include "platform/dom/PageError.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,7 @@ namespace {
 // Records "event:element[@connected]" with the value the field shows at that moment.
 class Recorder : public PageEventListener {
 public:
-    void OnPageEvent(const PageEvent& event, Element& current) override
-    {
+    void OnPageEvent(const PageEvent& event, Element& current) override {
         std::string line = std::string(PageEventName(event.type)) + ":" + Name(*event.srcElement);
         if (&current != event.srcElement)
             line += "@" + Name(current);
@@ -26,8 +25,7 @@ public:
             line += " (window event missing)";
         log.push_back(line);
     }
-    static std::string Name(const Element& e)
-    {
+    static std::string Name(const Element& e) {
         const std::string* name = e.FindAttribute("name");
         return name ? *name : e.Tag();
     }
@@ -36,8 +34,7 @@ public:
 
 class PageDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         driver.Load("<form name=f action=/go><input name=a><input name=b><input type=checkbox name=c>"
                     "<input type=radio name=r value=1><input type=radio name=r value=2>"
                     "<select name=s><option>x<option>y</select><input type=submit name=go></form>"
@@ -51,46 +48,42 @@ protected:
     Recorder recorder;
 };
 
-TEST_F(PageDriverTest, TypingAndMovingTheFocus)
-{
+TEST_F(PageDriverTest, TypingAndMovingTheFocus) {
     driver.Focus(driver.Find("a"));
     driver.Type("hi");
     driver.Focus(driver.Find("b"));
-    EXPECT_EQ(Take(), (std::vector<std::string>{"focus:a value=", "keyup:a value=h", "keyup:a@f value=h",
-                                                "keyup:a value=hi", "keyup:a@f value=hi", "blur:a value=hi",
-                                                "focus:b value="}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"focus:a value=", "keyup:a value=h", "keyup:a@f value=h", "keyup:a value=hi",
+                                        "keyup:a@f value=hi", "blur:a value=hi", "focus:b value="}));
     EXPECT_EQ(driver.Find("a").OwnerDocument().ParentWindow()->Event(), nullptr);
 }
 
-TEST_F(PageDriverTest, CutPasteAndDrop)
-{
+TEST_F(PageDriverTest, CutPasteAndDrop) {
     driver.Focus(driver.Find("a"));
     driver.Paste("abc");
     EXPECT_EQ(driver.Cut(), "abc");
     driver.DropText(driver.Find("out"), "dropped");
-    EXPECT_EQ(Take(), (std::vector<std::string>{"focus:a value=", "paste:a value=", "paste:a@f value=",
-                                                "cut:a value=abc", "cut:a@f value=abc",
-                                                "drop:out data=dropped value="}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"focus:a value=", "paste:a value=", "paste:a@f value=", "cut:a value=abc",
+                                        "cut:a@f value=abc", "drop:out data=dropped value="}));
     EXPECT_EQ(PageDriver::ValueOf(driver.Find("out")), "dropped");
 }
 
-TEST_F(PageDriverTest, BoxesRadioButtonsAndLists)
-{
+TEST_F(PageDriverTest, BoxesRadioButtonsAndLists) {
     driver.Click(driver.Find("c"));
     EXPECT_TRUE(PageDriver::IsChecked(driver.Find("c")));
     driver.Click(driver.Find("r", 1));
     driver.ChooseOption(driver.Find("s"), 1);
     EXPECT_EQ(PageDriver::SelectionOf(driver.Find("s")), 1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"focus:c value=on", "click:c value=on", "click:c@f value=on",
-                                                "blur:c value=on", "focus:r value=2", "click:r value=2",
-                                                "click:r@f value=2", "blur:r value=2", "focus:s value=x",
-                                                "click:s value=y", "click:s@f value=y"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"focus:c value=on", "click:c value=on", "click:c@f value=on", "blur:c value=on",
+                                        "focus:r value=2", "click:r value=2", "click:r@f value=2", "blur:r value=2",
+                                        "focus:s value=x", "click:s value=y", "click:s@f value=y"}));
     EXPECT_THROW(driver.Click(driver.Find("a")), std::invalid_argument);
     EXPECT_THROW(driver.ChooseOption(driver.Find("s"), 2), std::invalid_argument);
 }
 
-TEST_F(PageDriverTest, SubmitByButtonBlursTheFieldFirst)
-{
+TEST_F(PageDriverTest, SubmitByButtonBlursTheFieldFirst) {
     driver.Focus(driver.Find("a"));
     Take();
     driver.Click(driver.Find("go"));
@@ -98,8 +91,7 @@ TEST_F(PageDriverTest, SubmitByButtonBlursTheFieldFirst)
     EXPECT_EQ(driver.SubmitCount(driver.Find("f")), 1);
 }
 
-TEST_F(PageDriverTest, EnterSubmitsTheFocusedFieldsForm)
-{
+TEST_F(PageDriverTest, EnterSubmitsTheFocusedFieldsForm) {
     driver.Focus(driver.Find("b"));
     driver.Type("x");
     Take();
@@ -110,15 +102,13 @@ TEST_F(PageDriverTest, EnterSubmitsTheFocusedFieldsForm)
     EXPECT_EQ(Take(), (std::vector<std::string>{"blur:b value=x", "focus:out value="}));
 }
 
-TEST_F(PageDriverTest, RightClickReachesTheConnectedForm)
-{
+TEST_F(PageDriverTest, RightClickReachesTheConnectedForm) {
     driver.RightClick(driver.Find("go")); // the button itself is not connected
     driver.RightClick(driver.Find("para"));
     EXPECT_EQ(Take(), (std::vector<std::string>{"contextmenu:go@f value="}));
 }
 
-TEST_F(PageDriverTest, DisconnectedListenersHearNothing)
-{
+TEST_F(PageDriverTest, DisconnectedListenersHearNothing) {
     driver.Find("a").RemoveEventListener(recorder);
     driver.Find("f").RemoveEventListener(recorder);
     driver.Focus(driver.Find("a"));
@@ -126,8 +116,7 @@ TEST_F(PageDriverTest, DisconnectedListenersHearNothing)
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(PageDriverTest, InjectedFaultsFailOneOperationOfOneElement)
-{
+TEST_F(PageDriverTest, InjectedFaultsFailOneOperationOfOneElement) {
     Element& a = driver.Find("a");
     PageDriver::InjectFault(a, PageOperation::GetAttribute);
     EXPECT_THROW((void)a.GetAttribute("name"), PageError);
@@ -146,8 +135,7 @@ TEST_F(PageDriverTest, InjectedFaultsFailOneOperationOfOneElement)
     EXPECT_NO_THROW((void)a.GetAttribute("name"));
 }
 
-TEST_F(PageDriverTest, AFailingListenerDoesNotStopThePage)
-{
+TEST_F(PageDriverTest, AFailingListenerDoesNotStopThePage) {
     struct Thrower : PageEventListener {
         void OnPageEvent(const PageEvent&, Element&) override { throw PageError("handler failed"); }
     } thrower;

@@ -32,8 +32,7 @@ protected:
     PageDriver driver;
 };
 
-TEST_F(PageModelTest, CollectionsFollowDocumentOrder)
-{
+TEST_F(PageModelTest, CollectionsFollowDocumentOrder) {
     const auto& all = doc().All();
     ASSERT_GE(all.size(), 5u);
     EXPECT_EQ(all[0]->TagName(), "HTML");
@@ -52,8 +51,7 @@ TEST_F(PageModelTest, CollectionsFollowDocumentOrder)
     EXPECT_EQ(driver.Find("user").ParentElement()->TagName(), "TD");
 }
 
-TEST_F(PageModelTest, AttributesReadLiveValues)
-{
+TEST_F(PageModelTest, AttributesReadLiveValues) {
     struct Case {
         const char* element;
         const char* attribute;
@@ -85,8 +83,7 @@ TEST_F(PageModelTest, AttributesReadLiveValues)
     EXPECT_EQ(driver.Find("second").GetAttribute("action").element, &driver.Find("action"));
 }
 
-TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents)
-{
+TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents) {
     Element& user = driver.Find("user");
     user.SetAttribute("value", "Bob", ChangeSource::AddOn);
     EXPECT_EQ(user.GetAttribute("value").text, "Bob");
@@ -98,8 +95,7 @@ TEST_F(PageModelTest, SetAttributeChangesWhatTheFieldShowsWithoutEvents)
     EXPECT_EQ(user.GetAttribute("OV_COUNT").text, "3");
 }
 
-TEST_F(PageModelTest, RadioGroupsStayExclusive)
-{
+TEST_F(PageModelTest, RadioGroupsStayExclusive) {
     Element& female = driver.Find("sex", 0);
     Element& male = driver.Find("sex", 1);
     EXPECT_TRUE(male.Checked());
@@ -115,8 +111,7 @@ TEST_F(PageModelTest, RadioGroupsStayExclusive)
     EXPECT_TRUE(driver.Find("r", 1).Checked());
 }
 
-TEST_F(PageModelTest, SelectionListsAndFormItems)
-{
+TEST_F(PageModelTest, SelectionListsAndFormItems) {
     Element& month = driver.Find("month");
     EXPECT_EQ(month.Length(), 3);
     EXPECT_EQ(month.SelectedIndex(), 1);
@@ -139,8 +134,7 @@ TEST_F(PageModelTest, SelectionListsAndFormItems)
     EXPECT_EQ(driver.Find("e").SelectedIndex(), -1);
 }
 
-TEST_F(PageModelTest, StyleColoursAreSetAndRemoved)
-{
+TEST_F(PageModelTest, StyleColoursAreSetAndRemoved) {
     Element& user = driver.Find("user");
     user.SetStyleColor(StyleColor::Background, "#FFFF00", ChangeSource::AddOn);
     user.SetStyleColor(StyleColor::Text, "#000000", ChangeSource::AddOn);
@@ -154,11 +148,10 @@ TEST_F(PageModelTest, StyleColoursAreSetAndRemoved)
     EXPECT_EQ(PageDriver::TextColorOf(driver.Find("c")), "red");
 }
 
-TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges)
-{
+TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges) {
     Element& user = driver.Find("user");
     driver.Focus(user);
-    driver.Type("x");                                           // the user's: not logged
+    driver.Type("x");                                          // the user's: not logged
     user.SetValue("from the live page", ChangeSource::Mirror); // the mirror's: not logged
     user.SetAttribute("value", "Bob", ChangeSource::AddOn);
     user.SetStyleColor(StyleColor::Background, "#00ff00", ChangeSource::AddOn);
@@ -178,8 +171,7 @@ TEST_F(PageModelTest, ChangeLogHoldsOnlyTheAddOnsChanges)
     EXPECT_TRUE(doc().Changes().empty());
 }
 
-TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid)
-{
+TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid) {
     Element& old = driver.Find("user");
     doc().Write("<html><body><p>Report <b>one</b></p>");
     doc().Write("</body></html>");
@@ -194,8 +186,7 @@ TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid)
     EXPECT_EQ(doc().PrintPreviewCount(), 1);
 }
 
-TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument)
-{
+TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument) {
     PageDriver driver;
     driver.AddPage("http://a.example/menu.html", "<title>Menu</title><input name=m>");
     driver.AddPage("http://a.example/sub/inner.html", "<iframe src=/top.html></iframe><iframe src=deep.html>");
@@ -219,8 +210,7 @@ TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument)
     EXPECT_EQ(driver.GetDocument().Body()->TagName(), "FRAMESET");
 }
 
-TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles)
-{
+TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles) {
     test::TempRoot root;
     root.WriteFile("site/inner.html", "<title>Inner</title><input name=i value='caf\xc3\xa9'>");
     const std::string top = root.WriteFile("site/top.html", "<iframe src=inner.html></iframe><input name=t>");
@@ -239,8 +229,7 @@ TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles)
     EXPECT_TRUE(driver.GetDocument().Frames()[0]->GetDocument().Title().empty());
 }
 
-TEST(PageTextTest, TextIsWindows1252AtBothEnds)
-{
+TEST(PageTextTest, TextIsWindows1252AtBothEnds) {
     PageDriver driver;
     driver.Load("<body><p>caf\xe9 &eacute; &euro; &#x4e2d;</p><input name=n value=\"\xe9\"></body>");
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<P>caf\xe9 \xe9 \x80 ?</P><INPUT name=n value=\xe9>");

@@ -10,15 +10,13 @@ using namespace ovra;
 
 namespace {
 
-std::string BodyHtml(const std::string& body)
-{
+std::string BodyHtml(const std::string& body) {
     PageDriver driver;
     driver.Load("<html><body>" + body + "</body></html>");
     return driver.GetDocument().Body()->InnerHtml();
 }
 
-TEST(PageSerializerTest, BodyInnerHtmlShape)
-{
+TEST(PageSerializerTest, BodyInnerHtmlShape) {
     struct Case {
         const char* markup;
         const char* expected;
@@ -41,15 +39,13 @@ TEST(PageSerializerTest, BodyInnerHtmlShape)
         {"<textarea name=t>x < y</textarea>", "<TEXTAREA name=t>x &lt; y</TEXTAREA>"},
         {"<!-- note -->x", "<!-- note -->x"},
         {"<custom-tag data-x=1>y</custom-tag>", "<CUSTOM-TAG data-x=1>y</CUSTOM-TAG>"},
-        {"<font color=red>Name</font><label for=n>Nom</label>",
-         "<FONT color=red>Name</FONT><LABEL for=n>Nom</LABEL>"},
+        {"<font color=red>Name</font><label for=n>Nom</label>", "<FONT color=red>Name</FONT><LABEL for=n>Nom</LABEL>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BodyHtml(c.markup), c.expected) << c.markup;
 }
 
-TEST(PageSerializerTest, EveryFieldNameCanBeFoundInTheLowerCasedBody)
-{
+TEST(PageSerializerTest, EveryFieldNameCanBeFoundInTheLowerCasedBody) {
     // The form fill finds a field by "name=" and the lower-case name, unquoted and followed by a word
     // delimiter, or in double or single quotes.
     PageDriver driver;
@@ -71,16 +67,14 @@ TEST(PageSerializerTest, EveryFieldNameCanBeFoundInTheLowerCasedBody)
     }
 }
 
-TEST(PageSerializerTest, ScriptTextStaysRaw)
-{
+TEST(PageSerializerTest, ScriptTextStaysRaw) {
     // Raw text is written as it stands: a "<" in a script is not an entity there.
     PageDriver driver;
     driver.Load("<body><script>if (a < b) x();</script><style>p>b{}</style></body>");
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<SCRIPT>if (a < b) x();</SCRIPT><STYLE>p>b{}</STYLE>");
 }
 
-TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup)
-{
+TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup) {
     PageDriver driver;
     driver.Load("<body><form action=/go><input name=u value=old><input type=checkbox name=c checked>"
                 "<select name=s><option>a<option>b</select><textarea name=t>x</textarea></form></body>");
@@ -95,8 +89,7 @@ TEST(PageSerializerTest, LiveStateIsWrittenInPlaceOfTheMarkup)
               "<TEXTAREA name=t>typed &amp; kept</TEXTAREA></FORM>");
 }
 
-TEST(PageSerializerTest, OuterHtmlBeginsWithTheOpeningTag)
-{
+TEST(PageSerializerTest, OuterHtmlBeginsWithTheOpeningTag) {
     PageDriver driver;
     driver.Load("<form name=f action='/cgi/go' method=post><input name=action></form><br>");
     const Document& doc = driver.GetDocument();

@@ -1,0 +1,98 @@
+#include "apps/ovra-browser/BrowserMainWindow.h"
+
+#include "apps/ovra-browser/CommandLine.h"
+#include "platform/com/Variant.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/PageSerializer.h"
+#include "platform/dom/Window.h"
+#include "platform/text/AnsiText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace ovra {
+
+namespace {
+
+HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& process)
+{
+    HostOptions options;
+    options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
+    return options;
+}
+
+QString Text(const std::string& ansi)
+{
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+
+} // namespace
+
+BrowserMainWindow::BrowserMainWindow()
+    : m_host(WindowHostOptions(this, [this] { ProcessPending(); })), m_window(m_host.OpenWindow()),
+      m_address(new QLineEdit), m_commandBar(addToolBar("Commands")), m_bandArea(new QLabel),
+      m_barArea(new QListWidget), m_page(new QTextBrowser)
+{
+    m_host.RegisterAutomationBrowser();
+    m_commandBar->addWidget(m_address);
+    for (const auto& button : ListCommandButtons()) {
+        m_commandBar->addAction(Text(button.buttonText), this, [this, button] {
+            (void)m_window.PressCommandButton(button);
+            Refresh();
+        });
+    }
+    connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(m_barArea);
+    splitter->addWidget(m_page);
+    splitter->setStretchFactor(1, 1);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bandArea);
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+    resize(1000, 700);
+    Refresh();
+}
+
+void BrowserMainWindow::Open(const std::string& address)
+{
+    const Variant none(0);
+    (void)m_window.Browser()->Navigate(AddressOf(address), none, none, none, none);
+}
+
+void BrowserMainWindow::ProcessPending()
+{
+    if (m_host.ProcessPending()) Refresh();
+}
+
+void BrowserMainWindow::Refresh()
+{
+    QStringList bands;
+    m_barArea->clear();
+    for (const auto* band : m_window.Bands()) {
+        const QString title = band->info.wszTitle.empty() ? QString::fromStdString(GuidToString(band->clsid))
+                                                          : QString::fromStdU16String(band->info.wszTitle);
+        if (band->kind == BandKind::VerticalBar) {
+            m_barArea->addItem(title);
+        } else if (band->shown) {
+            bands << title;
+        }
+    }
+    m_bandArea->setText(bands.join("  |  "));
+    m_barArea->setVisible(m_barArea->count() > 0);
+    m_address->setText(Text(m_window.LocationURL()));
+    setWindowTitle(m_window.Page() ? Text(m_window.Page()->GetDocument().Title()) : QString("ovra-browser"));
+    if (Window* page = m_window.Page(); page && page->GetDocument().DocumentElement())
+        m_page->setHtml(Text(SerializeOuter(*page->GetDocument().DocumentElement())));
+}
+
+} // namespace ovra

@@ -1,0 +1,36 @@
+#pragma once
+// The browser as a window: an address bar with the command-bar buttons, the band area for the tool bands,
+// the explorer-bar area and the page. The page is shown as the page model's markup (live values included);
+// the add-on's windows live in the band and bar areas.
+
+#include "platform/host/BrowserHost.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTextBrowser;
+class QToolBar;
+
+namespace ovra {
+
+class BrowserMainWindow : public QMainWindow {
+public:
+    BrowserMainWindow();
+    void Open(const std::string& address);
+
+private:
+    void ProcessPending();
+    void Refresh();
+
+    BrowserHost m_host;
+    BrowserWindow& m_window;
+    QLineEdit* m_address;
+    QToolBar* m_commandBar;
+    QLabel* m_bandArea;
+    QListWidget* m_barArea;
+    QTextBrowser* m_page;
+};
+
+} // namespace ovra

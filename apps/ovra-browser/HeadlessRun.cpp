@@ -1,0 +1,48 @@
+#include "apps/ovra-browser/HeadlessRun.h"
+
+#include "apps/ovra-browser/FieldDump.h"
+#include "platform/com/Variant.h"
+#include "platform/host/BrowserHost.h"
+#include "platform/host/PageFillHook.h"
+
+#include <ostream>
+
+namespace ovra {
+
+int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
+{
+    BrowserHost host;
+    host.RegisterAutomationBrowser();
+    BrowserWindow& window = host.OpenWindow();
+    const std::string address = AddressOf(line.url);
+    const Variant none(0);
+    window.Browser()->Navigate(address, none, none, none, none);
+    host.RunUntilIdle();
+    if (!window.NavigationError().empty()) {
+        err << "ovra-browser: " << window.NavigationError() << "\n";
+        return 1;
+    }
+    int code = 0;
+    if (line.fill) {
+        if (const PageFillFunc fill = PageFillHook()) {
+            const int filled = fill(window.Browser().Get(), line.profile);
+            host.RunUntilIdle();
+            if (filled < 0) {
+                err << "ovra-browser: the page could not be filled\n";
+                code = 1;
+            } else {
+                err << "ovra-browser: " << filled << " fields filled\n";
+            }
+        } else {
+            err << "ovra-browser: page fill not available\n";
+            code = 3;
+        }
+    }
+    if (line.dump && window.Page()) {
+        for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
+    }
+    window.Quit();
+    return code;
+}
+
+} // namespace ovra

@@ -1,0 +1,34 @@
+// ovra-browser: the browser host as a program. See CommandLine.h for its command line.
+#include "apps/ovra-browser/BrowserMainWindow.h"
+#include "apps/ovra-browser/CommandLine.h"
+#include "apps/ovra-browser/HeadlessRun.h"
+#include "platform/window/qt/QtMessagePump.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto line = ovra::ParseCommandLine(args, error);
+    if (!line) {
+        std::cerr << "ovra-browser: " << error << "\n"
+                  << "usage: ovra-browser [URL]\n"
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+        return 2;
+    }
+    try {
+        if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
+        QApplication app(argc, argv);
+        ovra::QtMessagePump pump;
+        ovra::BrowserMainWindow window;
+        window.show();
+        if (!line->url.empty()) window.Open(line->url);
+        return app.exec();
+    } catch (const std::exception& failure) {
+        std::cerr << "ovra-browser: " << failure.what() << "\n";
+        return 1;
+    }
+}

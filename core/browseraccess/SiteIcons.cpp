@@ -1,0 +1,207 @@
+#include "core/browseraccess/SiteIcons.h"
+
+#include "core/FileRoutines.h"
+#include "core/PageKeys.h"
+#include "core/StartupPaths.h"
+#include "platform/com/ComError.h"
+#include "platform/dom/HtmlFacade.h"
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace ovra {
+
+namespace {
+
+std::mutex g_limitsMutex;
+HttpLimits g_limits{4u * 1024 * 1024, std::chrono::milliseconds(20000), std::chrono::milliseconds(10000)};
+
+std::string LowerAtoZ(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// "name:" before any "/", "?" or "#": the link names its own scheme.
+bool HasScheme(std::string_view link)
+{
+    const auto colon = link.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    for (const char c : link.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+// An absolute path with its "." and ".." segments resolved; ".." never climbs above the root.
+std::string RemoveDotSegments(std::string_view path)
+{
+    std::vector<std::string_view> segments;
+    size_t start = 1;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        const bool last = end == path.size();
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+            if (last) segments.emplace_back();
+        } else if (segment == ".") {
+            if (last) segments.emplace_back();
+        } else {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto segment : segments) {
+        out += '/';
+        out += segment;
+    }
+    return out.empty() ? "/" : out;
+}
+
+// The first link element of the document whose rel reads "shortcut icon": its href, lower case, trimmed.
+std::string ShortcutIconLink(IHTMLDocument2* document)
+{
+    ComPtr<IHTMLElementCollection> all;
+    CheckPageCall(document->get_all(all.Put()), "all");
+    int32_t length = 0;
+    CheckPageCall(all->get_length(&length), "length");
+    for (int32_t i = 0; i < length; ++i) {
+        ComPtr<IHTMLElement> element;
+        CheckPageCall(all->item(i, element.Put()), "item");
+        const auto link = element.As<IHTMLLinkElement>();
+        if (!link) continue;
+        std::string rel;
+        CheckPageCall(link->get_rel(&rel), "rel");
+        if (LowerAtoZ(rel) != "shortcut icon") continue;
+        std::string href;
+        CheckPageCall(link->get_href(&href), "href");
+        return Trim(href);
+    }
+    return {};
+}
+
+} // namespace
+
+void SetDownloadLimits(const HttpLimits& limits)
+{
+    std::lock_guard lock(g_limitsMutex);
+    g_limits = limits;
+}
+
+HttpLimits DownloadLimits()
+{
+    std::lock_guard lock(g_limitsMutex);
+    return g_limits;
+}
+
+bool DownloadFile(const std::string& address, const std::string& fileName, const DownloadProgress& progress)
+{
+    if (!IsHttpAddress(address)) return false;
+    // The body goes into a file beside the target and replaces it only when it is complete.
+    const std::string partName = fileName + ".part";
+    std::ofstream out;
+    std::uint64_t total = 0;
+    const auto onHead = [&](const HttpHead& head) {
+        if (head.status < 200 || head.status > 299) return;
+        out.open(partName, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot create the file " + partName);
+        total = head.contentLength.value_or(0);
+        if (head.contentLength && progress) progress(1, total);
+    };
+    const auto onBlock = [&](std::string_view block) {
+        if (!out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            throw std::runtime_error("cannot write the file " + partName);
+        if (progress && total > 0) progress(2, block.size());
+        return true;
+    };
+    HttpResult result;
+    try {
+        result = HttpGet(address, DownloadLimits(), onHead, onBlock);
+    } catch (...) {
+        out.close();
+        std::remove(partName.c_str());
+        throw;
+    }
+    const bool opened = out.is_open();
+    out.close();
+    if (!result.complete || !opened) {
+        if (opened) std::remove(partName.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partName, fileName, ec);
+    if (ec) {
+        std::remove(partName.c_str());
+        throw std::runtime_error("cannot write the file " + fileName + ": " + ec.message());
+    }
+    return true;
+}
+
+std::string IconFolder()
+{
+    return DllPath() + "Icon/";
+}
+
+std::string IconFileName(const std::string& siteKey)
+{
+    std::string name = siteKey;
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+            c == '<' || c == '>' || c == '|')
+            c = '_';
+    }
+    for (char& c : name) {
+        if (c != '.') break;
+        c = '_';
+    }
+    return name + ".ico";
+}
+
+std::string FaviconAddress(const std::string& pageUrl, const std::string& link)
+{
+    const auto schemeEnd = pageUrl.find("://");
+    if (schemeEnd == std::string::npos) return link;
+    const std::string scheme = pageUrl.substr(0, schemeEnd + 3);
+    const auto pathStart = pageUrl.find('/', schemeEnd + 3);
+    const std::string origin = pageUrl.substr(0, pathStart);
+    std::string path = pathStart == std::string::npos ? "/" : pageUrl.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+
+    if (link.empty()) return origin + "/favicon.ico";
+    if (HasScheme(link)) return link;
+    if (link.starts_with("//")) return scheme + link.substr(2);
+    if (link.starts_with("/")) return origin + RemoveDotSegments(link);
+    return origin + RemoveDotSegments(path.substr(0, path.rfind('/') + 1) + link);
+}
+
+std::string GetFavicon(IHTMLDocument2* document)
+{
+    if (!document) throw ComError(E_POINTER, "GetFavicon: no document");
+    std::string url;
+    CheckPageCall(document->get_URL(&url), "URL");
+    const std::string site = GetSiteName(url);
+    const std::string link = FaviconAddress(url, ShortcutIconLink(document));
+    const std::filesystem::path folder = IconFolder();
+    std::filesystem::create_directories(folder);
+    const std::string name = IconFileName(site);
+    const std::filesystem::path file = folder / name;
+    if (file.parent_path().lexically_normal() != folder.lexically_normal().parent_path())
+        throw std::runtime_error("the icon name " + name + " leaves the icon folder");
+    if (!std::filesystem::exists(file)) (void)DownloadFile(link, file.string());
+    return std::filesystem::exists(file) && IsIconFile(file.string()) ? name : std::string();
+}
+
+} // namespace ovra

@@ -1,0 +1,101 @@
+#include "tests/apps/RunProgram.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace ovra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<std::string>> Rows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+class OvraBrowserTest : public ::testing::Test {
+protected:
+    test::ProgramRun Browse(const std::vector<std::string>& args)
+    {
+        return test::RunProgram("apps/ovra-browser/ovra-browser", args, m_root.Path() + "stderr.txt");
+    }
+    test::TempRoot m_root;
+};
+
+TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames)
+{
+    const std::string frame = m_root.WriteFile("frame.html", "<form><input name=user value=\"a\tb\"></form>");
+    const std::string page = m_root.WriteFile(
+        "page.html", "<form action=x><input name=first style=\"background-color:#ffff00\"><select name=s>"
+                     "<option>one<option selected>zwei\xC3\xBC</select></form><textarea id=note>n</textarea>"
+                     "<iframe src=\"frame.html\"></iframe><form><input type=checkbox name=c></form>");
+    const auto run = Browse({"--headless", page, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{
+                                 {"/", "0", "INPUT", "text", "first", "", "#ffff00"},
+                                 {"/", "0", "SELECT", "select-one", "s", "zwei\xC3\xBC", ""},
+                                 {"/", "-1", "TEXTAREA", "textarea", "note", "n", ""},
+                                 {"/", "1", "INPUT", "checkbox", "c", "on", ""},
+                                 {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
+}
+
+TEST_F(OvraBrowserTest, FillWithoutThePageFillSaysSoAndBadCallsFail)
+{
+    const std::string page = m_root.WriteFile("page.html", "<input name=a>");
+    auto run = Browse({"--headless", page, "--profile", "Work", "--fill"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("page fill not available"), std::string::npos) << run.err;
+
+    run = Browse({"--headless", m_root.Path() + "missing.html", "--dump"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless"}, {"--headless", page, "--profile"}, {"--bogus", page}, {"--headless", page, page}}) {
+        EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
+    }
+}
+
+// Every control the corpus expects for a page appears in the dump, as often as expected.
+TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField)
+{
+    const fs::path corpus = fs::path(test::SharedDir()) / "corpus" / "dev";
+    ASSERT_TRUE(fs::is_directory(corpus / "pages")) << corpus;
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(corpus / "pages")) {
+        const std::string name = entry.path().stem().string();
+        std::ifstream expectedFile(corpus / "expected" / (name + ".tsv"));
+        std::map<std::string, int> expected;
+        for (std::string line; std::getline(expectedFile, line);)
+            ++expected[line.substr(0, line.find('\t'))];
+        const auto run = Browse({"--headless", entry.path().string(), "--dump"});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        std::map<std::string, int> dumped;
+        for (const auto& row : Rows(run.out)) {
+            ASSERT_EQ(row.size(), 7u) << name;
+            ++dumped[row[4]];
+        }
+        for (const auto& [field, count] : expected)
+            EXPECT_GE(dumped[field], count) << name << ": " << field;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 40);
+}
+
+} // namespace
+} // namespace ovra

@@ -1,0 +1,49 @@
+#include "platform/registry/Registry.h"
+#include "tests/apps/RunProgram.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+class OvraRegsvrTest : public ::testing::Test {
+protected:
+    test::ProgramRun Regsvr(const std::vector<std::string>& args)
+    {
+        return test::RunProgram("apps/ovra-regsvr/ovra-regsvr", args, m_root.Path() + "stderr.txt");
+    }
+    test::TempRoot m_root;
+};
+
+TEST_F(OvraRegsvrTest, RegistersWithTheAutomationBrowserAndReportsAFailedUnregistration)
+{
+    const auto run = Regsvr({OVRA_REGSVR_TEST_LIBRARY});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("DllRegisterServer"), std::string::npos);
+    const auto key = RegKey::Open(RootKey::LocalMachine, "Software\\RegsvrTest");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadString("Registered"), "yes");
+    EXPECT_EQ(key->ReadIntegerIfExists("BrowserReadyState"), 4);
+    EXPECT_EQ(key->ReadStringIfExists("BrowserQuit"), "yes");
+
+    const auto undo = Regsvr({OVRA_REGSVR_TEST_LIBRARY, "-u"});
+    EXPECT_EQ(undo.exitCode, 1);
+    EXPECT_NE(undo.err.find("DllUnregisterServer"), std::string::npos) << undo.err;
+    EXPECT_NE(undo.err.find("E_FAIL"), std::string::npos) << undo.err;
+    EXPECT_FALSE(RegKeyExists(RootKey::LocalMachine, "Software\\RegsvrTest"));
+}
+
+TEST_F(OvraRegsvrTest, RefusesWhatItCannotRun)
+{
+    const std::string notALibrary = m_root.WriteFile("text.so", "no library");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {m_root.Path() + "missing.so"}, {notALibrary}, {OVRA_REGSVR_TEST_LIBRARY, "-x"}, {}}) {
+        const auto run = Regsvr(args);
+        EXPECT_NE(run.exitCode, 0) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
+} // namespace
+} // namespace ovra

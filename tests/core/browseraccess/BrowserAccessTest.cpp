@@ -1,0 +1,131 @@
+#include "core/browseraccess/BrowserAccess.h"
+#include "platform/com/ComError.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Window.h"
+#include "platform/host/BrowserHost.h"
+#include "tests/fixtures/TempRoot.h"
+#include "tests/platform/host/HostTestObjects.h"
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+class BrowserAccessTest : public ::testing::Test {
+protected:
+    BrowserAccessTest() : m_window(m_host.OpenWindow()), m_browser(m_window.Browser()) {}
+
+    std::string Page(const std::string& name, const std::string& text)
+    {
+        return "file://" + m_root.WriteFile("pages/" + name, text);
+    }
+    void Show(const std::string& url)
+    {
+        NavigateTo(m_browser.Get(), url);
+        m_host.RunUntilIdle();
+    }
+    bool HasDocument()
+    {
+        ComPtr<IHTMLDocument2> document;
+        const bool has = GetHtmlDocument(m_browser.Get(), document);
+        EXPECT_EQ(has, static_cast<bool>(document));
+        return has;
+    }
+
+    test::TempRoot m_root;
+    BrowserHost m_host;
+    BrowserWindow& m_window;
+    ComPtr<IWebBrowser2> m_browser;
+};
+
+TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded)
+{
+    EXPECT_FALSE(HasDocument());
+    EXPECT_FALSE(IsHtmlBrowser(nullptr));
+    ComPtr<IHTMLDocument2> none;
+    EXPECT_FALSE(GetHtmlDocument(nullptr, none));
+
+    const std::string page = Page("page.html", "<iframe src=\"" + Page("frame.html", "<p>f</p>") + "\"></iframe>");
+    // A frame's BeforeNavigate2 comes while the window is loading (ready state 1), its DocumentComplete once
+    // the window is interactive (3).
+    auto sink = MakeCom<test::TestSink>(m_browser);
+    std::vector<bool> seenWhileLoading;
+    sink->onEvent = [&](const test::SeenEvent& seen) {
+        if (seen.busy) seenWhileLoading.push_back(HasDocument());
+    };
+    ComPtr<IConnectionPointContainer> container;
+    ComPtr<IConnectionPoint> point;
+    uint32_t cookie = 0;
+    ASSERT_EQ(m_browser.As(container), S_OK);
+    ASSERT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()), S_OK);
+    ASSERT_EQ(point->Advise(sink->Identity(), &cookie), S_OK);
+    Show(page);
+    EXPECT_EQ(seenWhileLoading, (std::vector<bool>{false, true}));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+
+    ComPtr<IHTMLDocument2> document;
+    ASSERT_TRUE(GetHtmlDocument(m_browser.Get(), document));
+    std::string url;
+    ASSERT_EQ(document->get_URL(&url), S_OK);
+    EXPECT_EQ(url, page);
+    EXPECT_TRUE(IsHtmlBrowser(m_browser.Get()));
+
+    Show(Page("notes.txt", "plain"));
+    EXPECT_FALSE(IsHtmlBrowser(m_browser.Get()));
+    EXPECT_FALSE(HasDocument());
+    Show("file://" + m_root.Path() + "pages");
+    EXPECT_FALSE(HasDocument());
+}
+
+TEST_F(BrowserAccessTest, BarsAndNavigationGoThroughTheBrowser)
+{
+    const uint32_t cookie = CoRegisterClassObject(
+        test::kLinksBarId, MakeCom<ClassFactory>([] { return ComPtr<IUnknown>(MakeCom<test::TestBand>("Links")->Identity()); }));
+    (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kLinksBarId) +
+                                                   "\\Implemented Categories\\" + GuidToString(CATID_InfoBand));
+    ShowBrowserBar(m_browser.Get(), test::kLinksBarId, true);
+    ASSERT_NE(m_window.FindBand(test::kLinksBarId), nullptr);
+    ShowBrowserBar(m_browser.Get(), test::kLinksBarId, false);
+    EXPECT_EQ(m_window.FindBand(test::kLinksBarId), nullptr);
+    EXPECT_THROW(ShowBrowserBar(m_browser.Get(), test::kButtonId, true), ComError);
+    (void)CoRevokeClassObject(cookie);
+
+    const std::string page = Page("next.html", "<p>next</p>");
+    NavigateTo(m_browser.Get(), page);
+    EXPECT_EQ(m_window.LocationURL(), ""); // the window opens it after the call
+    m_host.RunUntilIdle();
+    EXPECT_EQ(m_window.LocationURL(), page);
+    m_window.Quit();
+    EXPECT_THROW(NavigateTo(m_browser.Get(), page), ComError);
+}
+
+TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageAsItWas)
+{
+    m_host.RegisterAutomationBrowser();
+    Show(Page("form.html", "<title>Shop</title><form><input name=card></form>"));
+    Document& viewed = m_window.Page()->GetDocument();
+    Element& field = *viewed.Forms().at(0)->Controls().at(0);
+    field.SetValue("typed by the user", ChangeSource::User);
+
+    ShowHtmlPrintPreview("<html><body><p>Report of the forms</p></body></html>", m_browser.Get(), "Forms of a site");
+
+    EXPECT_EQ(&m_window.Page()->GetDocument(), &viewed);
+    EXPECT_EQ(viewed.Title(), "Shop");
+    EXPECT_EQ(field.Value(), "typed by the user");
+    EXPECT_EQ(viewed.PrintPreviewCount(), 0);
+    const auto windows = m_host.Windows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_FALSE(windows[1]->Visible());
+    Document& report = windows[1]->Page()->GetDocument();
+    EXPECT_EQ(report.Title(), "Forms of a site");
+    EXPECT_NE(report.Body()->TextContent().find("Report of the forms"), std::string::npos);
+    EXPECT_EQ(report.PrintPreviewCount(), 1);
+
+    // Without an HTML page in the browser nothing is shown.
+    Show(Page("notes.txt", "plain"));
+    ShowHtmlPrintPreview("<p>x</p>", m_browser.Get(), "t");
+    EXPECT_EQ(m_host.Windows().size(), 2u);
+}
+
+} // namespace
+} // namespace ovra
