@@ -24,10 +24,9 @@
 namespace ovra {
 namespace {
 
-// Names the pipe over which Profiles receives the password of the profile it starts with.
-constexpr char kEditorEntryFdVariable[] = "OVRA_PROFILES_ENTRY_FD";
-
-std::string ProfilesKeyPath() { return std::string(SettingsKey) + "\\" + std::string(kSectionProfiles); }
+std::string ProfilesKeyPath() {
+    return std::string(SettingsKey) + "\\" + std::string(kSectionProfiles);
+}
 
 // The registered names in registry order; nullopt when there is no list (or no readable registry).
 std::optional<std::vector<std::string>> RegisteredNames() {
@@ -45,7 +44,8 @@ bool SameNames(std::vector<std::string> a, std::vector<std::string> b) {
     auto less = [](const std::string& x, const std::string& y) { return CompareText(x, y) < 0; };
     std::sort(a.begin(), a.end(), less);
     std::sort(b.begin(), b.end(), less);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) { return SameText(x, y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return SameText(x, y); });
 }
 
 bool ProfileFileExists(const std::string& name) {
@@ -122,12 +122,11 @@ bool SyncProfiles() {
     GetProfileList(registered);
     const std::vector<std::string> found = ProfileFileNames();
 
-    const bool inLine =
-        std::all_of(registered.begin(), registered.end(), ProfileFileExists) &&
-        std::all_of(found.begin(), found.end(), [&](const std::string& name) {
-            return std::any_of(registered.begin(), registered.end(),
-                               [&](const std::string& r) { return SameText(r, name); });
-        });
+    const bool inLine = std::all_of(registered.begin(), registered.end(), ProfileFileExists) &&
+                        std::all_of(found.begin(), found.end(), [&](const std::string& name) {
+                            return std::any_of(registered.begin(), registered.end(),
+                                               [&](const std::string& r) { return SameText(r, name); });
+                        });
     bool changed = false;
     if (!inLine) {
         const auto before = RegisteredNames().value_or(std::vector<std::string>{});
@@ -162,7 +161,8 @@ bool CheckProfilePassword(std::string_view name, std::string_view password) {
     bool result = false;
     if (!password.empty()) {
         if (const auto ini = ReadProfileFile(name); ini && ini->ValueExists(kProfileHeaderSection, kProfileCheckKey)) {
-            std::string decrypted = DecryptString(ini->ReadString(kProfileHeaderSection, kProfileCheckKey, ""), password);
+            std::string decrypted =
+                DecryptString(ini->ReadString(kProfileHeaderSection, kProfileCheckKey, ""), password);
             result = decrypted == password;
             SecureWipe(decrypted);
         }
@@ -186,12 +186,14 @@ void RunProfilesEditor() {
     }
     std::string entry = PwdCacheEntry{profileName, *password}.Line();
     SecureWipe(*password);
-    const int error = StartProgramWithSecret(program, {}, ProfilesPath(), kEditorEntryFdVariable, entry);
+    const int error = StartProgramWithSecret(program, {}, ProfilesPath(), kProfilesEditorEntryVariable, entry);
     SecureWipe(entry);
     if (error != 0)
         ShowStartError(nullptr, error);
 }
 
-std::optional<std::string> ReceiveProfilesEditorEntry() { return ReceiveSecret(kEditorEntryFdVariable); }
+std::optional<std::string> ReceiveProfilesEditorEntry() {
+    return ReceiveSecret(kProfilesEditorEntryVariable);
+}
 
 } // namespace ovra

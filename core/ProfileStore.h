@@ -48,6 +48,9 @@ void GetProfilePassword(std::string name, std::string& password);
 // fails shows the system's error box.
 void RunProfilesEditor();
 
+// The environment variable that names the descriptor of that pipe in Profiles.
+inline constexpr char kProfilesEditorEntryVariable[] = "OVRA_PROFILES_ENTRY_FD";
+
 // In Profiles: the PwdCacheEntry line handed over by RunProfilesEditor, or nullopt when there is none. Reads
 // the pipe once and closes it.
 [[nodiscard]] std::optional<std::string> ReceiveProfilesEditorEntry();

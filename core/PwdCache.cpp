@@ -14,19 +14,22 @@ PwdCacheEntry PwdCacheEntry::Parse(std::string_view line) {
     return {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))};
 }
 
-std::string PwdCacheEntry::Line() const { return name + "=" + password; }
+std::string PwdCacheEntry::Line() const {
+    return name + "=" + password;
+}
 
 namespace {
 
-template <class Entries>
-auto FindEntry(Entries& entries, std::string_view name) {
+template <class Entries> auto FindEntry(Entries& entries, std::string_view name) {
     return std::find_if(entries.begin(), entries.end(),
                         [&](const PwdCacheEntry& entry) { return SameText(entry.name, name); });
 }
 
 } // namespace
 
-PasswordCache::~PasswordCache() { Clear(); }
+PasswordCache::~PasswordCache() {
+    Clear();
+}
 
 std::optional<std::string> PasswordCache::Lookup(std::string_view name) const {
     std::lock_guard lock(m_mutex);

@@ -7,8 +7,8 @@
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/SecureWipe.h"
-#include "core/StartupPaths.h"
 #include "core/Settings.h"
+#include "core/StartupPaths.h"
 #include "core/ValueEncryption.h"
 #include "core/WindowContext.h"
 #include "platform/fs/Files.h"
@@ -26,10 +26,9 @@ constexpr std::string_view kFullName = "FullName";
 constexpr std::string_view kAddress = "Address";
 
 // The keys joined into "Address", in this order.
-constexpr std::array<std::string_view, 7> kAddressParts = {"country", "PostCode", "CountyStateRegion", "city",
-                                                           "street",  "house",    "flat"};
-constexpr std::array<std::string_view, 5> kPhoneKeys = {"HomePhone", "JobPhone", "CellPhone", "Fax",
-                                                        "ContactPhone"};
+constexpr std::array<std::string_view, 7> kAddressParts = {"country", "PostCode", "CountyStateRegion", "city", "street",
+                                                           "house",   "flat"};
+constexpr std::array<std::string_view, 5> kPhoneKeys = {"HomePhone", "JobPhone", "CellPhone", "Fax", "ContactPhone"};
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -28,8 +28,12 @@ std::string DecryptValue(std::string_view text, std::string_view key) {
     return UnderWindowKey(&DecryptString, text, key);
 }
 
-std::string EncryptWithKey(std::string_view text, std::string_view key) { return EncryptString(text, key); }
+std::string EncryptWithKey(std::string_view text, std::string_view key) {
+    return EncryptString(text, key);
+}
 
-std::string DecryptWithKey(std::string_view text, std::string_view key) { return DecryptString(text, key); }
+std::string DecryptWithKey(std::string_view text, std::string_view key) {
+    return DecryptString(text, key);
+}
 
 } // namespace ovra

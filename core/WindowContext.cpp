@@ -17,12 +17,20 @@ WindowContext& DefaultContext() {
 WindowContext::WindowContext() = default;
 WindowContext::~WindowContext() = default;
 
-void WindowContext::SetProfile(std::unique_ptr<TProfile> profile) { m_profile = std::move(profile); }
+void WindowContext::SetProfile(std::unique_ptr<TProfile> profile) {
+    m_profile = std::move(profile);
+}
 
-WindowContext& CurrentWindowContext() { return t_current ? *t_current : DefaultContext(); }
+WindowContext& CurrentWindowContext() {
+    return t_current ? *t_current : DefaultContext();
+}
 
-WindowContextScope::WindowContextScope(WindowContext& context) : m_previous(t_current) { t_current = &context; }
+WindowContextScope::WindowContextScope(WindowContext& context) : m_previous(t_current) {
+    t_current = &context;
+}
 
-WindowContextScope::~WindowContextScope() { t_current = m_previous; }
+WindowContextScope::~WindowContextScope() {
+    t_current = m_previous;
+}
 
 } // namespace ovra

@@ -37,13 +37,11 @@ public:
 
     // A slot for a per-window object of a layer above the core (the toolbar form, the right-clicked
     // element...): one per type, owned by the context; null until set.
-    template <class T>
-    [[nodiscard]] T* Slot() const {
+    template <class T> [[nodiscard]] T* Slot() const {
         const auto it = m_slots.find(std::type_index(typeid(T)));
         return it == m_slots.end() ? nullptr : static_cast<T*>(it->second.get());
     }
-    template <class T>
-    void SetSlot(std::unique_ptr<T> object) {
+    template <class T> void SetSlot(std::unique_ptr<T> object) {
         if (object)
             m_slots[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(object));
         else
@@ -73,12 +71,22 @@ private:
 };
 
 // The current window's profile, or null when the window (or thread) has none. In Profiles it is always null.
-[[nodiscard]] inline TProfile* ThreadProfile() { return CurrentWindowContext().Profile(); }
+[[nodiscard]] inline TProfile* ThreadProfile() {
+    return CurrentWindowContext().Profile();
+}
 
 // The composite-value counters of the current window.
-[[nodiscard]] inline std::int32_t& FullNameParts() { return CurrentWindowContext().Counters().fullNameParts; }
-[[nodiscard]] inline std::int32_t& PhoneParts() { return CurrentWindowContext().Counters().phoneParts; }
-[[nodiscard]] inline std::int32_t& BirthDateParts() { return CurrentWindowContext().Counters().birthDateParts; }
-[[nodiscard]] inline std::int32_t& CardExpiresParts() { return CurrentWindowContext().Counters().cardExpiresParts; }
+[[nodiscard]] inline std::int32_t& FullNameParts() {
+    return CurrentWindowContext().Counters().fullNameParts;
+}
+[[nodiscard]] inline std::int32_t& PhoneParts() {
+    return CurrentWindowContext().Counters().phoneParts;
+}
+[[nodiscard]] inline std::int32_t& BirthDateParts() {
+    return CurrentWindowContext().Counters().birthDateParts;
+}
+[[nodiscard]] inline std::int32_t& CardExpiresParts() {
+    return CurrentWindowContext().Counters().cardExpiresParts;
+}
 
 } // namespace ovra

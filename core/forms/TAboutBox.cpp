@@ -21,13 +21,29 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitCoreFormsResources() { Q_INIT_RESOURCE(CoreForms); }
+
 namespace ovra {
 namespace {
 
 TAboutBox* g_aboutBox = nullptr;
 
-// The client area the box was designed with, in pixels at 96 per inch; larger fonts make it grow.
+// The client area the box was designed with, in pixels at 96 per inch. On a denser screen the box grows with
+// its fonts; long lines wrap, and the box grows taller when they need more room.
 constexpr QSize kDesignedClientSize(387, 327);
+
+void FitToDesign(QDialog* box) {
+    const double scale = box->logicalDpiX() / 96.0;
+    const int width = std::max(static_cast<int>(std::lround(kDesignedClientSize.width() * scale)),
+                               box->minimumSizeHint().width());
+    const int height = std::max(static_cast<int>(std::lround(kDesignedClientSize.height() * scale)),
+                                box->layout()->totalHeightForWidth(width));
+    box->setFixedSize(width, height);
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
     auto* label = new QLabel(caption, parent);
@@ -57,6 +73,7 @@ void CentreOnScreen(QWidget* window) {
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    InitCoreFormsResources();
     setObjectName("AboutBox");
     setWindowTitle("About");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
@@ -123,12 +140,19 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     grid->addWidget(icon, 0, 0, Qt::AlignTop);
     grid->addLayout(nameRow, 0, 1, 1, 2);
     grid->addWidget(MakeLabel(panel, "cVersion", "Version"), 1, 1, 1, 2);
-    grid->addWidget(MakeLabel(panel, "LabelCopyright", "Copyright"), 2, 1, 1, 2);
-    grid->addWidget(MakeLabel(panel, "LabelAuthor", "Author"), 3, 1, 1, 2);
+    auto* copyright = MakeLabel(panel, "LabelCopyright", "Copyright");
+    auto* author = MakeLabel(panel, "LabelAuthor", "Author");
+    copyright->setWordWrap(true);
+    author->setWordWrap(true);
+    grid->addWidget(copyright, 2, 1, 1, 2);
+    grid->addWidget(author, 3, 1, 1, 2);
     grid->addWidget(m_labelWebSite, 4, 1, 1, 2, Qt::AlignLeft);
     grid->setRowMinimumHeight(5, 8);
+    grid->setRowStretch(5, 1);
     grid->addWidget(bevel, 6, 0, 1, 3);
-    grid->addWidget(MakeLabel(panel, "LabelSystem", "LabelSystem"), 7, 0, 1, 3);
+    auto* system = MakeLabel(panel, "LabelSystem", "LabelSystem");
+    system->setWordWrap(true);
+    grid->addWidget(system, 7, 0, 1, 3);
     grid->addWidget(MakeLabel(panel, "cMemory", "Memory Available to Windows"), 8, 0, 1, 2);
     grid->addWidget(memorySize, 8, 2);
     grid->setRowStretch(9, 1);
@@ -136,7 +160,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
 
     FormCreate();
-    setFixedSize(sizeHint().expandedTo(kDesignedClientSize));
+    FitToDesign(this);
     CentreOnScreen(this);
 }
 

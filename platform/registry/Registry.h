@@ -1,7 +1,8 @@
 #pragma once
 // The registry stand-in: one SQLite database per machine root (<root>/registry.db), shared by every process.
 // Keys form a tree under three roots; key and value names match without case and keep the case they were
-// written with; values keep the order in which they were created.
+// written with; values keep the order in which they were created. Every change is one SQLite transaction
+// (WAL mode, a busy timeout), so processes, threads and crashes never leave half a change behind.
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,12 @@
 #include "platform/registry/RegistryDb.h"
 
+#include "platform/fs/FileLock.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/MachineRoot.h"
 #include "platform/registry/Registry.h"
 
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,14 @@ void Prepare(Database& db) {
 }
 
 std::shared_ptr<Database> Connect(const std::string& path) {
+    // Two processes that switch a new file to WAL at once make one of them fail at once ("database is
+    // locked", no busy wait), so connections are set up one at a time per machine.
+    std::optional<FileLock> setUp;
+    try {
+        setUp.emplace(path);
+    } catch (const std::runtime_error& e) {
+        throw RegistryError(DamagedMessage(path, e.what()));
+    }
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -76,7 +86,8 @@ Database::Database(std::string path, sqlite3* db, int64_t device, int64_t inode)
     : m_path(std::move(path)), m_db(db), m_device(device), m_inode(inode), m_pid(::getpid()) {}
 
 Database::~Database() {
-    // A child process must not close its parent's connection: SQLite would drop the parent's file locks.
+    // A connection must not be used across fork, not even to close it (that may checkpoint or touch the
+    // shared WAL index under the parent's feet): a forked child leaves its copy alone and opens its own.
     if (m_pid == ::getpid())
         sqlite3_close_v2(m_db);
 }

@@ -69,10 +69,6 @@ void ReportAndExit(int fd, int error) {
     ::_exit(127);
 }
 
-} // namespace
-
-namespace {
-
 // A pipe's read end that the started program inherits, with the environment that names it.
 struct HandedPipe {
     int readFd = -1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
 #include <limits.h>
 #include <sstream>
 #include <sys/utsname.h>
@@ -57,14 +58,14 @@ std::uint64_t TotalPhysicalMemory() {
 
 std::string ModuleFileName(const void* address) {
     Dl_info info {};
-    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0')
+    link_map* module = nullptr;
+    if (::dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 || module == nullptr)
         return {};
-    std::string name = info.dli_fname;
-    // The main program reports the name it was started by; the kernel knows its full path.
+    // The main program has no name of its own in the loader's list; the kernel knows its file.
+    if (module->l_name == nullptr || *module->l_name == '\0')
+        return ExecutableFileName();
     char resolved[PATH_MAX];
-    if (::realpath(name.c_str(), resolved) != nullptr)
-        return resolved;
-    return name;
+    return ::realpath(module->l_name, resolved) != nullptr ? std::string(resolved) : std::string(module->l_name);
 }
 
 std::string ExecutableFileName() {

@@ -151,11 +151,11 @@ bool Listener::ReadFrom(const std::shared_ptr<ServerConnection>& connection) {
                 return false;
             break;
         }
-        connection->buffer.append(chunk, static_cast<size_t>(n));
+        connection->Buffer().append(chunk, static_cast<size_t>(n));
         ::explicit_bzero(chunk, static_cast<size_t>(n));
     }
     try {
-        while (auto request = TakeRequest(connection->buffer)) {
+        while (auto request = TakeRequest(connection->Buffer())) {
             auto owner = m_lookup(request->target);
             auto send = std::make_shared<PendingSend>();
             send->request = std::move(*request);

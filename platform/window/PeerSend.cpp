@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <poll.h>
-#include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

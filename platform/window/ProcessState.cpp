@@ -2,7 +2,7 @@
 
 #include "platform/fs/MachineRoot.h"
 #include "platform/window/Listener.h"
-#include "platform/window/RunFolder.h"
+#include "platform/window/ProcessLiveness.h"
 #include "platform/window/ThreadPort.h"
 
 #include <atomic>

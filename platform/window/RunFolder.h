@@ -13,12 +13,4 @@ namespace ovra::detail {
 // The socket on which process `pid` serves its windows.
 [[nodiscard]] std::string SocketPath(const std::string& root, pid_t pid);
 
-// The start time of a process in clock ticks since boot (from /proc), or 0 when it does not exist. Together
-// with the process id it names one process even after the id is reused.
-[[nodiscard]] unsigned long long ProcessStartTime(pid_t pid);
-[[nodiscard]] bool ProcessAlive(pid_t pid, unsigned long long startTime);
-
-// Overwrites bytes that held a secret, in a way the compiler keeps.
-void WipeBytes(std::string& bytes);
-
 } // namespace ovra::detail

@@ -1,7 +1,6 @@
 #include "platform/window/ThreadPort.h"
 
 #include "platform/window/ProcessState.h"
-#include "platform/window/RunFolder.h"
 
 #include <cerrno>
 #include <chrono>

@@ -28,9 +28,11 @@ public:
     void Reply(const WireReply& reply);
     // After fork the child closes what it inherited, so that peers of the parent see it go.
     void CloseAfterFork();
-    std::string buffer; // bytes read and not yet taken as a request (touched by the I/O thread only)
+    // Bytes read and not yet taken as a request (touched by the I/O thread only).
+    [[nodiscard]] std::string& Buffer() { return m_buffer; }
 
 private:
+    std::string m_buffer;
     std::mutex m_writeMutex;
     int m_fd;
 };

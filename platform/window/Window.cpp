@@ -4,7 +4,7 @@
 #include "platform/text/AnsiText.h"
 #include "platform/window/PeerSend.h"
 #include "platform/window/ProcessState.h"
-#include "platform/window/RunFolder.h"
+#include "platform/window/ProcessLiveness.h"
 #include "platform/window/ThreadPort.h"
 
 #include <atomic>

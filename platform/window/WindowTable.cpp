@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Registry.h"
+#include "platform/window/ProcessLiveness.h"
 #include "platform/window/RunFolder.h"
 
 #include <charconv>

@@ -65,6 +65,8 @@ std::optional<WireRequest> TakeRequest(std::string& buffer) {
     return request;
 }
 
+void WipeBytes(std::string& bytes) { ::explicit_bzero(bytes.data(), bytes.size()); }
+
 std::string EncodeReply(const WireReply& reply) {
     std::string out;
     Put<uint32_t>(out, static_cast<uint32_t>(reply.status));

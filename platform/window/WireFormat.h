@@ -36,6 +36,9 @@ inline constexpr size_t kMaxCopyData = 64u << 20;
 // a malformed frame. Consumed bytes are wiped, since a request may carry a secret.
 [[nodiscard]] std::optional<WireRequest> TakeRequest(std::string& buffer);
 
+// Overwrites bytes that held a secret, in a way the compiler keeps.
+void WipeBytes(std::string& bytes);
+
 [[nodiscard]] std::string EncodeReply(const WireReply& reply);
 // Throws WindowError when the bytes are no reply.
 [[nodiscard]] WireReply DecodeReply(const char* bytes);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace ovra {
@@ -121,6 +122,8 @@ TEST(SystemRoutines, StartsAProgramWithOneArgumentInItsFolder) {
     ExecFile(nullptr, "", program, argument, root.Path() + "Data/", kShowNormal);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(WaitForFile(root.Path() + "Data/out"), "1|" + argument + "|" + root.Path() + "Data");
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the program is no child of ours, nor left as a zombie";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(SystemRoutines, DocumentsAndAddressesGoToTheOpener) {

@@ -66,6 +66,21 @@ QByteArray QtPropertyOf(const QObject* object, std::string_view property) {
     return {};
 }
 
+// The form's own components: every named object below it, except other forms that it is the parent of (a
+// dialog opened over it) and their components. Its pop-up menus are windows too, but belong to it.
+QObject* FindOwnComponent(QObject* parent, std::string_view name) {
+    for (QObject* child : parent->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu*>(child))
+            continue;
+        if (!child->objectName().isEmpty() && SameText(FromQString(child->objectName()), name))
+            return child;
+        if (QObject* found = FindOwnComponent(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 void CollectPreOrder(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>& out) {
     out.push_back(item);
     for (int i = 0; i < item->childCount(); ++i)
@@ -131,17 +146,13 @@ QtLocalizableForm::~QtLocalizableForm() = default;
 std::string QtLocalizableForm::Name() const { return FromQString(m_form->objectName()); }
 
 LocalizableComponent* QtLocalizableForm::FindComponent(std::string_view name) {
-    if (name.empty())
+    QObject* object = name.empty() ? nullptr : FindOwnComponent(m_form, name);
+    if (!object)
         return nullptr;
-    for (QObject* object : m_form->findChildren<QObject*>()) {
-        if (!SameText(FromQString(object->objectName()), name))
-            continue;
-        auto& component = m_components[object];
-        if (!component)
-            component = std::make_unique<Component>(object);
-        return component.get();
-    }
-    return nullptr;
+    auto& component = m_components[object];
+    if (!component)
+        component = std::make_unique<Component>(object);
+    return component.get();
 }
 
 std::optional<std::string> QtLocalizableForm::StringProperty(std::string_view property) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Localisation's view of a Qt form: the widget's objectName is the form's name, every QObject below it with
-// an objectName (widgets, actions, menus) is one of its components.
+// an objectName (widgets, actions, menus) is one of its components, except those of another form opened over
+// it (a dialog whose parent it is).
 //
 // The language files' property names map to Qt as follows:
 //   Caption  the window title of a form; the text of a label, button, action or check box; the title of a

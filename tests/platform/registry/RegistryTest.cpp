@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -181,6 +184,37 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
         EXPECT_EQ(key.ReadInteger("child" + std::to_string(i)), i);
         EXPECT_EQ(key.ReadInteger("parent" + std::to_string(i)), i);
     }
+}
+
+TEST(RegistryStartTest, TwoProcessesCreatingTheDatabaseAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        test::TempRoot root;
+        auto write = [](const char* name) { RegKey::Create(kLM, "Software\\Start")->WriteInteger(name, 1); };
+        ASSERT_TRUE(test::RunInChild([&] { write("child"); }, [&] { write("parent"); }));
+        EXPECT_EQ(RegKey::Open(kLM, "Software\\Start")->GetValueNames().size(), 2u);
+    }
+}
+
+TEST(RegistryCrashTest, KilledWriterLeavesWholeChangesOnly) {
+    test::TempRoot root;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Each Create of a deep path is one change of several keys.
+        for (int i = 0;; ++i)
+            (void)RegKey::Create(kLM, "Crash\\k" + std::to_string(i) + "\\a\\b\\c");
+    }
+    while (!RegKeyExists(kLM, "Crash\\k50"))
+        ::usleep(1000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    auto crash = RegKey::Open(kLM, "Crash"); // a fresh connection checks the whole file first
+    ASSERT_TRUE(crash);
+    const auto names = crash->GetKeyNames();
+    EXPECT_GT(names.size(), 50u);
+    for (const std::string& name : names)
+        EXPECT_TRUE(RegKeyExists(kLM, "Crash\\" + name + "\\a\\b\\c")) << name;
 }
 
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,16 @@ TEST_F(QtLocalizableFormTest, ComponentsAreFoundWithoutCase) {
     EXPECT_EQ(adapter.FindComponent("label1"), adapter.FindComponent("Label1"));
     EXPECT_EQ(adapter.FindComponent("Label2"), nullptr);
     EXPECT_EQ(adapter.FindComponent(""), nullptr);
+    EXPECT_NE(adapter.FindComponent("pmMain"), nullptr) << "a pop-up menu is a window of the form's own";
+}
+
+TEST_F(QtLocalizableFormTest, AFormOpenedOverItIsNoneOfItsComponents) {
+    auto* dialog = new QDialog(&form);
+    dialog->setObjectName("PasswordForm");
+    auto* inner = new QPushButton("Ok", dialog);
+    inner->setObjectName("btnCancel");
+    EXPECT_EQ(adapter.FindComponent("PasswordForm"), nullptr);
+    EXPECT_EQ(adapter.FindComponent("btnCancel"), nullptr);
 }
 
 TEST_F(QtLocalizableFormTest, LanguageFilePropertyNamesMapToQt) {

@@ -2,10 +2,14 @@
 #include "platform/ui/qt/QtUi.h"
 
 #include "platform/ui/Desktop.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -42,6 +46,36 @@ TEST(QtUi, ImageListToBitmapDrawsWithTransparency) {
     EXPECT_EQ(first.pixelColor(14, 14).alpha(), 0) << "outside the 13 x 13 image";
     EXPECT_EQ(ImageListToBitmap(images, 1).toImage().pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_EQ(ImageListToBitmap(images, 7).toImage().pixelColor(5, 5).alpha(), 0);
+}
+
+// Answers the next modal message box with the button of `which` and records what it showed.
+void AnswerNextBox(QMessageBox::StandardButton which, QString* text, QString* title, QWidget** parent) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        *title = box->windowTitle();
+        *parent = box->parentWidget();
+        box->button(which)->click();
+    });
+}
+
+TEST(QtUi, MessageBoxesBecomeQtBoxes) {
+    InstallQtUi();
+    QWidget owner;
+    QString text, title;
+    QWidget* parent = nullptr;
+    AnswerNextBox(QMessageBox::No, &text, &title, &parent);
+    EXPECT_EQ(ShowMessageBox({AsNativeWindow(&owner), "L\xF6schen?", "Profiles", MsgButtons::YesNo, MsgIcon::Question}),
+              MsgResult::No);
+    EXPECT_EQ(text, QString::fromUtf8("L\u00f6schen?"));
+    EXPECT_EQ(title, "Profiles");
+    EXPECT_EQ(parent, &owner);
+    AnswerNextBox(QMessageBox::Cancel, &text, &title, &parent);
+    EXPECT_EQ(ShowMessageBox({nullptr, "x", "y", MsgButtons::YesNoCancel, MsgIcon::None}), MsgResult::Cancel);
+    EXPECT_EQ(parent, nullptr);
+    SetMessageBoxSink(nullptr);
+    SetDesktop(nullptr);
 }
 
 TEST(QtUi, OwnerWindowsRoundTrip) {

@@ -1,6 +1,7 @@
 // Windows and sends inside one process: the table, direct and cross-thread sends, serving while waiting,
 // copy-data copies, the product check, the named mutex and the request frames.
 
+#include "platform/registry/Registry.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/NamedMutex.h"
 #include "platform/window/Window.h"
@@ -85,6 +86,17 @@ TEST_F(WindowTest, TableFindsTopLevelWindowsByClassAndCaptionUntilDestroyed) {
     EXPECT_EQ(FindWindow("TProfilesForm"), second);
     EXPECT_FALSE(IsWindow(0));
     EXPECT_EQ(SendMessage(first, kPing, 0, 0).status, SendStatus::NoWindow);
+}
+
+TEST_F(WindowTest, DamagedTableRowsAreNoWindows) {
+    const HWND good = Make("TGood");
+    auto table = RegKey::Create(RootKey::LocalMachine, "System\\Windows");
+    table->WriteString("70000", "not|a|row");
+    table->WriteInteger("70004", 5);
+    table->WriteString("junk", "1|2|3|4|1|0|TGood|");
+    EXPECT_FALSE(IsWindow(70000));
+    EXPECT_EQ(SendMessage(70004, kPing, 0, 0).status, SendStatus::NoWindow);
+    EXPECT_EQ(FindWindow("TGood"), good);
 }
 
 TEST_F(WindowTest, BadClassNamesAreRefused) {

@@ -1,0 +1,213 @@
+#include "core/passwordform/TPasswordForm.h"
+
+#include "core/NotifyRecord.h"
+#include "core/PasswordFormLayout.h"
+#include "core/SystemRoutines.h"
+#include "core/forms/LocalizeWidget.h"
+#include "core/passwordform/AnsiValidator.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/qt/QtText.h"
+#include "platform/ui/qt/QtUi.h"
+#include "platform/window/Window.h"
+#include "platform/window/qt/QtMessagePump.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProxyStyle>
+#include <QScreen>
+
+namespace ovra {
+namespace {
+
+const char* const kDesignedCaption = "Enter password";
+constexpr int kImageWidth = 400;
+constexpr int kButtonWidth = 81;
+constexpr int kPanelHeight = 51;
+
+// Edits show "*" for each character, as designed, whatever the style would show.
+class StarPasswordStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QStyle* style) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyle(style);
+    edit->setValidator(new AnsiValidator(edit));
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// Qt keeps old copies of a QString's buffer out of reach; what can be reached is overwritten.
+void WipeEdit(QLineEdit* edit) {
+    edit->setText(QString(edit->text().size(), QChar(' ')));
+    edit->clear();
+}
+
+} // namespace
+
+TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, PasswordEntry entry)
+    : QDialog(parent), m_profileName(profileName), m_entry(entry) {
+    setObjectName("PasswordForm");
+    setWindowTitle(kDesignedCaption);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowIcon(QIcon(":/ovra/OvraScribe.xpm"));
+    setFont(QFont("MS Sans Serif", 8));
+    auto* style = new StarPasswordStyle;
+    style->setParent(this);
+
+    m_image = MakeLabel(this, "Image", "");
+    m_image->setPixmap(QPixmap(":/ovra/OvraScribe.xpm"));
+    m_image->setAutoFillBackground(true);
+    m_image->setBackgroundRole(QPalette::Base);
+    m_cPassword1 = MakeLabel(this, "cPassword1", "Password");
+    m_ePassword1 = MakeEdit(this, "ePassword1", style);
+    m_cPassword2 = MakeLabel(this, "cPassword2", "Retype password");
+    m_ePassword2 = MakeEdit(this, "ePassword2", style);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName("Panel1");
+    m_btnOk = MakeButton(m_panel, "btnOk", "Ok");
+    m_btnCancel = MakeButton(m_panel, "btnCancel", "Cancel");
+    m_actError = new QAction("Incorrect password !", this);
+    m_actError->setObjectName("actError");
+    setTabOrder(m_ePassword1, m_ePassword2);
+    setTabOrder(m_ePassword2, m_btnOk);
+    setTabOrder(m_btnOk, m_btnCancel);
+    connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_ePassword1->installEventFilter(this);
+    m_ePassword2->installEventFilter(this);
+
+    FormCreate();
+    SetCaption();
+    const bool retype = m_entry == PasswordEntry::Retype;
+    m_cPassword2->setVisible(retype);
+    m_ePassword2->setVisible(retype);
+    ApplyLayout();
+    m_ePassword1->setFocus();
+
+    try {
+        m_wnd = CreateWidgetWindow(this, "TPasswordForm",
+                                   [this](HWND, UINT msg, WPARAM, LPARAM lParam) { return WindowMessage(msg, lParam); });
+    } catch (const WindowError&) {
+        // Without the window layer the dialog still works; it only misses language changes while open.
+    }
+}
+
+TPasswordForm::~TPasswordForm() {
+    WipeEdit(m_ePassword1);
+    WipeEdit(m_ePassword2);
+}
+
+std::string TPasswordForm::Password() const { return FromQString(m_ePassword1->text()); }
+
+void TPasswordForm::FormCreate() {
+    setWindowTitle(kDesignedCaption); // so that the caption holds the profile name once after a new language
+    LocalizeForm(this);
+}
+
+void TPasswordForm::SetCaption() {
+    setWindowTitle(ToQString(m_profileName) + " - " + windowTitle());
+}
+
+void TPasswordForm::ApplyLayout() {
+    PasswordLayoutInput input;
+    input.entry = m_entry;
+    input.smallFonts = IsSmallFonts();
+    input.imageWidth = kImageWidth;
+    input.buttonWidth = kButtonWidth;
+    input.label1Width = m_cPassword1->sizeHint().width();
+    input.label2Width = m_cPassword2->sizeHint().width();
+    const PasswordLayout layout = LayOutPasswordForm(input);
+
+    setFixedSize(layout.clientWidth, layout.clientHeight);
+    m_image->setGeometry(0, 0, layout.clientWidth, 60);
+    m_cPassword1->move(layout.label1Left, 91);
+    m_cPassword1->adjustSize();
+    m_cPassword2->move(layout.label2Left, 123);
+    m_cPassword2->adjustSize();
+    m_ePassword1->setGeometry(layout.edit1Left, 88, layout.edit1Width, 21);
+    m_ePassword2->setGeometry(layout.edit2Left, 120, layout.edit2Width, 21);
+    m_panel->setGeometry(0, layout.clientHeight - kPanelHeight, layout.clientWidth, kPanelHeight);
+    m_btnOk->setGeometry(layout.btnOkLeft, 8, kButtonWidth, 25);
+    m_btnCancel->setGeometry(layout.btnCancelLeft, 8, kButtonWidth, 25);
+    if (!parentWidget())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+}
+
+void TPasswordForm::done(int result) {
+    // FormClose: only OK compares; Cancel, Escape and the close box go at once.
+    if (result == Accepted && m_entry == PasswordEntry::Retype && m_ePassword1->text() != m_ePassword2->text()) {
+        ShowMessageBox({AsNativeWindow(this), FromQString(m_actError->text()), FromQString(windowTitle()),
+                        MsgButtons::Ok, MsgIcon::Warning});
+        return;
+    }
+    QDialog::done(result);
+}
+
+bool TPasswordForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != m_ePassword1 && watched != m_ePassword2))
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+        m_btnCancel->click();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // Enter closes with OK when there is one row; it always moves on to the next control in tab order.
+    if (m_entry == PasswordEntry::Single)
+        m_btnOk->click();
+    focusNextChild();
+    return true;
+}
+
+LRESULT TPasswordForm::WindowMessage(UINT msg, LPARAM lParam) {
+    if (msg != WM_COPYDATA)
+        return 0;
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data->dwData == cdLanguageChanged) {
+        FormCreate();
+        SetCaption();
+    }
+    return 0;
+}
+
+bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password,
+                       PasswordEntry entry) {
+    TPasswordForm form(AsWidget(parent), profileName, entry);
+    if (form.exec() != QDialog::Accepted) {
+        password.clear();
+        return false;
+    }
+    password = form.Password();
+    return true;
+}
+
+void InstallPasswordDialog() { SetPasswordDialogHandler(RunPasswordDialog); }
+
+} // namespace ovra

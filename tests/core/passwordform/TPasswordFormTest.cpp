@@ -1,0 +1,147 @@
+// The password dialog as the user meets it: Enter and Escape, the retype row and its mismatch message, text
+// kept as the same bytes, and a language change while it is open.
+
+#include "core/NotifyRecord.h"
+#include "core/passwordform/TPasswordForm.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/FakeMessageBoxes.h"
+#include "platform/window/Window.h"
+#include "tests/fixtures/LangInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ovra {
+namespace {
+
+template <typename T>
+T* Child(QWidget* form, const char* name) {
+    T* child = form->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Press(QWidget* target, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+void Type(QWidget* target, const QString& text) {
+    for (const QChar c : text)
+        Press(target, 0, QString(c));
+}
+
+class TPasswordFormTest : public ::testing::Test {
+protected:
+    test::LangInstall m_install;
+    FakeMessageBoxes m_boxes;
+};
+
+TEST_F(TPasswordFormTest, EnterWithOneRowClosesWithOkAndKeepsTheTypedBytes) {
+    TPasswordForm form(nullptr, "Home", PasswordEntry::Single);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Home - Enter password");
+    EXPECT_FALSE(Child<QLineEdit>(&form, "ePassword2")->isVisible());
+    EXPECT_EQ(form.height(), 173);
+    auto* edit = Child<QLineEdit>(&form, "ePassword1");
+    Type(edit, QString::fromUtf8("pä€ssП"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("pä€ss")) << "a character without a Windows-1252 byte is refused";
+    Press(edit, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Password(), "p\xE4\x80ss");
+}
+
+TEST_F(TPasswordFormTest, WithRetypeEnterWalksOnAndAMismatchKeepsTheDialogOpen) {
+    TPasswordForm form(nullptr, "Home", PasswordEntry::Retype);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* first = Child<QLineEdit>(&form, "ePassword1");
+    auto* second = Child<QLineEdit>(&form, "ePassword2");
+    first->setFocus();
+    Type(first, "abc");
+    Press(first, Qt::Key_Return);
+    EXPECT_TRUE(second->hasFocus());
+    Type(second, "abd");
+    Press(second, Qt::Key_Return);
+    EXPECT_TRUE(Child<QPushButton>(&form, "btnOk")->hasFocus());
+    EXPECT_TRUE(form.isVisible()) << "Enter in the second row does not close";
+
+    Child<QPushButton>(&form, "btnOk")->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Incorrect password !");
+    EXPECT_EQ(m_boxes.Shown()[0].caption, "Home - Enter password");
+    EXPECT_EQ(m_boxes.Shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(first->text(), "abc") << "both entries stay as typed";
+
+    second->setText("abc");
+    Child<QPushButton>(&form, "btnOk")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Password(), "abc");
+}
+
+TEST_F(TPasswordFormTest, AnotherScreenDensityLaysTheFormOutAgain) {
+    class LargeFonts final : public Desktop {
+    public:
+        ColorValue SystemColor(int index) const override { return ClassicSysColor(index); }
+        int LogicalDpiX() const override { return 120; }
+    };
+    const auto previous = SetDesktop(std::make_shared<LargeFonts>());
+    TPasswordForm form(nullptr, "Home", PasswordEntry::Single);
+    SetDesktop(previous);
+    const int labelWidth = Child<QLabel>(&form, "cPassword1")->width();
+    EXPECT_EQ(form.height(), 143) << "60 pixels less in all without the retype row";
+    EXPECT_EQ(form.width(), 400);
+    EXPECT_EQ(Child<QLabel>(&form, "cPassword1")->x(), 15);
+    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->x(), labelWidth + 50);
+    EXPECT_EQ(Child<QLineEdit>(&form, "ePassword1")->width(), 400 - 2 * (labelWidth + 50));
+    EXPECT_EQ(Child<QPushButton>(&form, "btnOk")->x(), 109);
+}
+
+TEST_F(TPasswordFormTest, ShowPasswordDialogAnswersOkOrCancel) {
+    InstallPasswordDialog();
+    struct Case {
+        int key;
+        bool accepted;
+        std::string password;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, true, "secret"}, Case{Qt::Key_Escape, false, ""}}) {
+        QTimer::singleShot(0, [&] {
+            auto* form = QApplication::activeModalWidget();
+            ASSERT_NE(form, nullptr);
+            auto* edit = Child<QLineEdit>(form, "ePassword1");
+            Type(edit, "secret");
+            Press(edit, c.key);
+        });
+        std::string password = "incoming";
+        EXPECT_EQ(ShowPasswordDialog(nullptr, "Home", password, PasswordEntry::Single), c.accepted);
+        EXPECT_EQ(password, c.password);
+    }
+    SetPasswordDialogHandler({});
+}
+
+TEST_F(TPasswordFormTest, ALanguageChangeWhileOpenTranslatesItAgain) {
+    m_install.SetLanguage("German");
+    TPasswordForm form(nullptr, "Home", PasswordEntry::Retype);
+    EXPECT_EQ(form.windowTitle(), "Home - Passwort eingeben");
+    EXPECT_EQ(Child<QLabel>(&form, "cPassword2")->text(), "Passwort wiederholen");
+
+    m_install.SetLanguage("English");
+    const HWND wnd = FindWindow("TPasswordForm");
+    ASSERT_NE(wnd, 0u);
+    TNotifyRecord record = MakeNotifyRecord(0, 0, "", "");
+    COPYDATASTRUCT data{cdLanguageChanged, sizeof record, &record};
+    EXPECT_TRUE(SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).Delivered());
+    EXPECT_EQ(form.windowTitle(), "Home - Enter password") << "the profile name stands once";
+    EXPECT_EQ(Child<QLabel>(&form, "cPassword2")->text(), "Retype password");
+}
+
+} // namespace
+} // namespace ovra
