@@ -79,7 +79,9 @@ std::string LimitNesting(std::string_view html, int maxNesting) {
         out.append(html.substr(copiedTo, from - copiedTo));
         copiedTo = to;
     };
-    // End tags of dropped start tags go too: counted, they would let the depth grow again.
+    // Only an end tag that closes a counted element lowers the depth, and the end tags of dropped start tags
+    // go too: counted, stray or dropped end tags would make room for yet deeper nesting.
+    std::unordered_map<std::string, int> open;
     std::unordered_map<std::string, int> droppedOpen;
     int depth = 0;
     std::size_t pos = 0;
@@ -102,7 +104,8 @@ std::string LimitNesting(std::string_view html, int maxNesting) {
             if (const auto it = droppedOpen.find(name); it != droppedOpen.end() && it->second > 0) {
                 --it->second;
                 drop(pos, end);
-            } else if (!AddsNoDepth(name) && depth > 0) {
+            } else if (const auto counted = open.find(name); counted != open.end() && counted->second > 0) {
+                --counted->second;
                 --depth;
             }
         } else if (IsRawText(name)) {
@@ -113,6 +116,7 @@ std::string LimitNesting(std::string_view html, int maxNesting) {
                 ++droppedOpen[name];
                 drop(pos, end);
             } else {
+                ++open[name];
                 ++depth;
             }
         }

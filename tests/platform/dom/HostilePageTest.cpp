@@ -10,6 +10,13 @@ using namespace ovra;
 
 namespace {
 
+std::size_t Depth(Element& element) {
+    std::size_t depth = 0;
+    for (Element* e = &element; e; e = e->Parent())
+        ++depth;
+    return depth;
+}
+
 TEST(HostilePageTest, MalformedMarkupStillGivesATree) {
     const char* pages[] = {
         "<form><input name=a <input name=b></form></form></table><td>",
@@ -50,11 +57,8 @@ TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses) {
     PageDriver driver;
     driver.Load(page);
     Element& deep = driver.Find("deep");
-    std::size_t depth = 0;
-    for (Element* e = &deep; e; e = e->Parent())
-        ++depth;
-    EXPECT_GT(depth, 1000u);
-    EXPECT_LT(depth, 1100u); // bounded like a browser's tree
+    EXPECT_GT(Depth(deep), 1000u);
+    EXPECT_LT(Depth(deep), 1100u); // bounded like a browser's tree
     const std::string html = driver.GetDocument().Body()->InnerHtml();
     EXPECT_NE(html.find("<FORM action=/deep><INPUT name=deep></FORM>"), std::string::npos);
     EXPECT_EQ(deep.Form(), driver.GetDocument().Forms().at(0));
@@ -70,29 +74,25 @@ TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo) {
     page += "<input name=deep>";
     PageDriver driver;
     driver.Load(page);
-    std::size_t depth = 0;
-    for (Element* e = &driver.Find("deep"); e; e = e->Parent())
-        ++depth;
-    EXPECT_LT(depth, 1100u);
+    EXPECT_LT(Depth(driver.Find("deep")), 1100u);
     EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><SPAN title=\"<div>\">"), 0u);
 }
 
-TEST(HostilePageTest, ClosedPairsBeyondTheBoundDoNotLetItGrow) {
-    // Past the bound, an open-and-close pair must not make room for yet more nesting.
-    std::string page;
-    for (int round = 0; round < 20; ++round) {
-        for (int i = 0; i < 2000; ++i)
-            page += "<div>";
-        for (int i = 0; i < 2000; ++i)
-            page += "<b></b>";
+TEST(HostilePageTest, EndTagsBeyondTheBoundDoNotLetItGrow) {
+    // Past the bound, neither stray end tags nor open-and-close pairs may make room for deeper nesting.
+    for (const char* filler : {"</span>", "<b></b>", "</div>"}) {
+        std::string page;
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 2000; ++i)
+                page += "<div><i>";
+            for (int i = 0; i < 2000; ++i)
+                page += filler;
+        }
+        page += "<input name=deep>";
+        PageDriver driver;
+        driver.Load(page);
+        EXPECT_LT(Depth(driver.Find("deep")), 1100u) << filler;
     }
-    page += "<input name=deep>";
-    PageDriver driver;
-    driver.Load(page);
-    std::size_t depth = 0;
-    for (Element* e = &driver.Find("deep"); e; e = e->Parent())
-        ++depth;
-    EXPECT_LT(depth, 1100u);
 }
 
 TEST(HostilePageTest, HugeAttributeValues) {
