@@ -3,7 +3,7 @@
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComError.h"
 #include "platform/dom/HtmlFacade.h"
-#include "platform/dom/OleInterfaces.h"
+#include "platform/com/IOleCommandTarget.h"
 #include "platform/text/AnsiText.h"
 
 namespace ovra {

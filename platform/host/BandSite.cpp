@@ -30,7 +30,7 @@ HRESULT BandSite::OnFocusChangeIS(IUnknown*, bool setFocus)
     return S_OK;
 }
 
-HRESULT BandSite::QueryStatus(const GUID*, uint32_t, OLECMD*, std::string*)
+HRESULT BandSite::QueryStatus(const GUID*, uint32_t, OLECMD*, OLECMDTEXT*)
 {
     return OLECMDERR_E_NOTSUPPORTED;
 }

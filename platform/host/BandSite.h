@@ -4,7 +4,9 @@
 // target. Once the object is let go the site is detached and answers E_FAIL.
 
 #include "platform/com/ComObject.h"
-#include "platform/dom/OleInterfaces.h"
+#include "platform/com/IOleCommandTarget.h"
+#include "platform/com/IServiceProvider.h"
+#include "platform/dom/BrowserIds.h"
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/IWebBrowser2.h"
 
@@ -20,7 +22,7 @@ public:
     // Remembers which object holds the focus.
     HRESULT OnFocusChangeIS(IUnknown* object, bool setFocus) override;
     // The command bar knows no commands of its own.
-    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, std::string* text) override;
+    HRESULT QueryStatus(const GUID* group, uint32_t count, OLECMD* commands, OLECMDTEXT* text) override;
     HRESULT Exec(const GUID* group, uint32_t commandId, uint32_t option, const Variant* in, Variant* out) override;
 
     void Detach();

@@ -128,20 +128,23 @@ void BrowserWindow::RunNavigation(const std::string& url)
         if (!framePage) return std::nullopt;
         return std::move(framePage->html);
     };
+    // Each frame window gets a browser object of its own as it loads (also when a written page reloads
+    // its frames).
+    FrameHook attachFrame = [this](Window& frame) {
+        auto browser = MakeCom<WebBrowser>(*this, &frame);
+        SetWindowBrowser(frame, ComPtr<IUnknown>(browser->Identity()));
+        if (auto& slot = m_frameBrowsers[&frame]) slot->Detach();
+        m_frameBrowsers[&frame] = browser;
+    };
     ReleasePage();
-    m_page = Window::CreateTop(std::move(fetchFrame));
+    m_page = Window::CreateTop(std::move(fetchFrame), {}, std::move(attachFrame));
+    SetWindowBrowser(*m_page, ComPtr<IUnknown>(m_browser->Identity()));
     m_page->Load(page.html, page.url);
     m_type = page.type;
     m_url = page.url;
-    SetWindowBrowser(*m_page, ComPtr<IUnknown>(m_browser->Identity()));
 
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
-    for (Window* frame : frames) {
-        auto browser = MakeCom<WebBrowser>(*this, frame);
-        SetWindowBrowser(*frame, ComPtr<IUnknown>(browser->Identity()));
-        m_frameBrowsers[frame] = browser;
-    }
     for (Window* frame : frames) {
         FireEvent(*m_frameBrowsers[frame], DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
         if (m_closed) return;
@@ -279,7 +282,7 @@ HRESULT BrowserWindow::PressCommandButton(const CommandButton& button)
     OLECMD command{0, 0};
     if (const HRESULT hr = target->QueryStatus(nullptr, 1, &command, nullptr); Failed(hr)) return hr;
     if (!(command.cmdf & OLECMDF_ENABLED)) return S_FALSE;
-    return target->Exec(nullptr, 0, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    return target->Exec(nullptr, 0, 0, nullptr, nullptr);
 }
 
 void BrowserWindow::DeliverRightClick(Element& target)

@@ -92,7 +92,6 @@ private:
     HRESULT OpenBand(const CLSID& clsid, BandKind kind);
     void CloseBand(const CLSID& clsid);
     void FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url);
-    void AttachBrowsers(Window& pageWindow, std::vector<Window*>& frames);
     void ReleasePage();
     void DeliverRightClick(Element& target);
 

@@ -2,11 +2,12 @@
 // The browser object as the add-on uses it: one per browser window and one per frame, each with a stable
 // identity. Its events (DWebBrowserEvents2) reach sinks through IConnectionPointContainer; a page window or
 // a band site hands it out through IServiceProvider::QueryService(SID_SWebBrowserApp, IWebBrowser2)
-// (both declared with the page model's interfaces).
+// (the service id is shared with the page model).
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
-#include "platform/dom/OleInterfaces.h"
+#include "platform/com/IServiceProvider.h"
+#include "platform/dom/BrowserIds.h"
 
 #include <cstdint>
 #include <string>

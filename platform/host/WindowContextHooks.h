@@ -11,28 +11,21 @@ namespace ovra {
 struct WindowContextHooks {
     // Makes the context of a new browser window; empty: windows share the thread's default context.
     std::function<std::shared_ptr<void>()> create;
-    // Makes `context` current on the calling thread (nullptr: the thread's default) and returns the context
-    // that was current before.
-    std::function<void*(void* context)> makeCurrent;
+    // Makes `context` current on the calling thread until the returned guard is let go, which makes the
+    // context current before it current again.
+    std::function<std::shared_ptr<void>(void* context)> enter;
 };
 
-// Makes a window's context current for the scope and the previous one current again at its end.
+// Makes a window's context current for the scope.
 class ScopedWindowContext {
 public:
     ScopedWindowContext(const WindowContextHooks& hooks, void* context)
-        : m_hooks(hooks), m_previous(hooks.makeCurrent ? hooks.makeCurrent(context) : nullptr)
+        : m_guard(hooks.enter && context ? hooks.enter(context) : nullptr)
     {
     }
-    ~ScopedWindowContext()
-    {
-        if (m_hooks.makeCurrent) m_hooks.makeCurrent(m_previous);
-    }
-    ScopedWindowContext(const ScopedWindowContext&) = delete;
-    ScopedWindowContext& operator=(const ScopedWindowContext&) = delete;
 
 private:
-    const WindowContextHooks& m_hooks;
-    void* m_previous;
+    std::shared_ptr<void> m_guard;
 };
 
 } // namespace ovra

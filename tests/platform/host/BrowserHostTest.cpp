@@ -74,8 +74,9 @@ protected:
     {
         HostOptions options;
         options.context.create = [] { return std::make_shared<int>(0); };
-        options.context.makeCurrent = [](void* context) {
-            return std::exchange(Log().currentContext, context);
+        options.context.enter = [](void* context) {
+            void* previous = std::exchange(Log().currentContext, context);
+            return std::shared_ptr<void>(nullptr, [previous](void*) { Log().currentContext = previous; });
         };
         return options;
     }

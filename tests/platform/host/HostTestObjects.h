@@ -134,7 +134,7 @@ private:
 // The command-bar button: toggles nothing itself, it logs and remembers its browser.
 class TestButton final : public ComObject<IOleCommandTarget, IObjectWithSite> {
 public:
-    HRESULT QueryStatus(const GUID*, uint32_t count, OLECMD* commands, std::string*) override
+    HRESULT QueryStatus(const GUID*, uint32_t count, OLECMD* commands, OLECMDTEXT*) override
     {
         Log().Add("Button.QueryStatus");
         if (count == 0) return E_UNEXPECTED;
