@@ -11,16 +11,14 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kNameIs = "name=";
 
-std::size_t FirstAt(std::string_view text, const std::string& what, std::size_t from)
-{
+std::size_t FirstAt(std::string_view text, const std::string& what, std::size_t from) {
     const auto at = text.find(what, from - 1);
     return at == npos ? 0 : at + 1;
 }
 
 } // namespace
 
-std::size_t FindFieldPosition(std::string_view text, std::string_view name, std::size_t from)
-{
+std::size_t FindFieldPosition(std::string_view text, std::string_view name, std::size_t from) {
     from = std::max<std::size_t>(from, 1);
     const std::string unquoted = std::string(kNameIs) + std::string(name);
     std::size_t found = 0;
@@ -41,8 +39,7 @@ std::size_t FindFieldPosition(std::string_view text, std::string_view name, std:
 }
 
 FieldPositionIndex::FieldPositionIndex(std::string_view pageText, const std::vector<std::string>& names)
-    : m_text(pageText), m_trie(1)
-{
+    : m_text(pageText), m_trie(1) {
     for (const std::string& name : names)
         Add(name);
     for (auto at = m_text.find(kNameIs); at != npos; at = m_text.find(kNameIs, at + 1)) {
@@ -53,8 +50,7 @@ FieldPositionIndex::FieldPositionIndex(std::string_view pageText, const std::vec
     }
 }
 
-void FieldPositionIndex::Add(const std::string& name)
-{
+void FieldPositionIndex::Add(const std::string& name) {
     if (m_ids.count(name))
         return;
     int node = 0;
@@ -77,8 +73,7 @@ void FieldPositionIndex::Add(const std::string& name)
 
 // Walks the names that the text spells from `nameFrom` on; a name counts where it is followed by the
 // closing quote, or unquoted (quote 0) by a word delimiter.
-void FieldPositionIndex::Collect(std::size_t start, std::size_t nameFrom, char quote)
-{
+void FieldPositionIndex::Collect(std::size_t start, std::size_t nameFrom, char quote) {
     int node = 0;
     for (std::size_t k = nameFrom;; ++k) {
         if (k >= m_text.size())
@@ -97,8 +92,7 @@ void FieldPositionIndex::Collect(std::size_t start, std::size_t nameFrom, char q
     }
 }
 
-std::size_t FieldPositionIndex::Find(std::string_view name, std::size_t from) const
-{
+std::size_t FieldPositionIndex::Find(std::string_view name, std::size_t from) const {
     const auto id = m_ids.find(std::string(name));
     if (id == m_ids.end())
         return FindFieldPosition(m_text, name, from);

@@ -17,16 +17,14 @@ namespace ovra {
 
 namespace {
 
-std::string AttributeText(IHTMLElement* element, const std::string& name)
-{
+std::string AttributeText(IHTMLElement* element, const std::string& name) {
     Variant value;
     CheckPageCall(element->getAttribute(name, 0, &value), "getAttribute(" + name + ")");
     return value.ToText();
 }
 
 // True for a number other than zero (decimal separator ".") or the word True in any letter case.
-bool ReadsTrue(const std::string& value)
-{
+bool ReadsTrue(const std::string& value) {
     const std::string text = Trim(value);
     if (AnsiLowerCase(text) == "true")
         return true;
@@ -37,8 +35,7 @@ bool ReadsTrue(const std::string& value)
     return end == text.c_str() + text.size() && number != 0.0;
 }
 
-std::optional<int> WholeNumber(std::string_view text)
-{
+std::optional<int> WholeNumber(std::string_view text) {
     int number = 0;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -49,8 +46,7 @@ std::optional<int> WholeNumber(std::string_view text)
 }
 
 // The member of the element's radio group, fetched from the form by name, whose value holds `value`.
-ComPtr<IHTMLElement> TickRadio(IUnknown* form, IHTMLElement* element, const std::string& value)
-{
+ComPtr<IHTMLElement> TickRadio(IUnknown* form, IHTMLElement* element, const std::string& value) {
     if (!form)
         throw std::runtime_error("a radio button without its form cannot be set");
     ComPtr<IHTMLFormElement> formElement = ComPtr<IUnknown>(form).As<IHTMLFormElement>();
@@ -73,8 +69,7 @@ ComPtr<IHTMLElement> TickRadio(IUnknown* form, IHTMLElement* element, const std:
     }
 }
 
-void ChooseOption(IHTMLElement* element, std::string_view key, const std::string& value)
-{
+void ChooseOption(IHTMLElement* element, std::string_view key, const std::string& value) {
     ComPtr<IHTMLSelectElement> list = ComPtr<IHTMLElement>(element).As<IHTMLSelectElement>();
     if (!list)
         throw std::runtime_error("a selection list answers no list interface");
@@ -107,8 +102,7 @@ void ChooseOption(IHTMLElement* element, std::string_view key, const std::string
         CheckPageCall(list->put_selectedIndex(*index), "selectedIndex");
 }
 
-void Colour(IHTMLElement* element, std::string_view color)
-{
+void Colour(IHTMLElement* element, std::string_view color) {
     ComPtr<IHTMLStyle> style;
     CheckPageCall(element->get_style(style.Put()), "style");
     if (!style)
@@ -121,8 +115,7 @@ void Colour(IHTMLElement* element, std::string_view color)
 } // namespace
 
 bool FillField(IUnknown* form, IHTMLElement* element, std::string_view key, std::string value,
-               std::string_view color) noexcept
-{
+               std::string_view color) noexcept {
     try {
         if (key.empty() && value.empty())
             return false;

@@ -22,13 +22,11 @@ namespace ovra {
 
 namespace {
 
-bool Holds(std::string_view text, std::string_view part)
-{
+bool Holds(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-std::string Attribute(IHTMLElement* element, const std::string& name, bool* present = nullptr)
-{
+std::string Attribute(IHTMLElement* element, const std::string& name, bool* present = nullptr) {
     Variant value;
     CheckPageCall(element->getAttribute(name, 0, &value), "getAttribute(" + name + ")");
     if (present)
@@ -36,21 +34,18 @@ std::string Attribute(IHTMLElement* element, const std::string& name, bool* pres
     return value.ToText();
 }
 
-std::string LowerTag(IHTMLElement* element)
-{
+std::string LowerTag(IHTMLElement* element) {
     std::string tag;
     CheckPageCall(element->get_tagName(&tag), "tagName");
     return AnsiLowerCase(tag);
 }
 
-bool IsFieldTag(std::string_view tag)
-{
+bool IsFieldTag(std::string_view tag) {
     return tag == "input" || tag == "select" || tag == "textarea";
 }
 
 // The entry count of a selection list; nothing for any other element.
-std::optional<int32_t> ListLength(IHTMLElement* element)
-{
+std::optional<int32_t> ListLength(IHTMLElement* element) {
     if (LowerTag(element) != "select")
         return std::nullopt;
     ComPtr<IHTMLSelectElement> list = ComPtr<IHTMLElement>(element).As<IHTMLSelectElement>();
@@ -61,16 +56,14 @@ std::optional<int32_t> ListLength(IHTMLElement* element)
     return count;
 }
 
-std::string TrimBlanks(std::string_view text)
-{
+std::string TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-void SetValueDirectly(IHTMLElement* element, const std::string& value)
-{
+void SetValueDirectly(IHTMLElement* element, const std::string& value) {
     CheckPageCall(element->setAttribute("value", Variant(value), 0), "setAttribute(value)");
 }
 
@@ -79,14 +72,11 @@ void SetValueDirectly(IHTMLElement* element, const std::string& value)
 class PageFill {
 public:
     PageFill(IHTMLDocument2* doc, FillMode mode, std::string_view formKey)
-        : m_doc(doc), m_mode(mode), m_givenFormKey(formKey)
-    {
-    }
+        : m_doc(doc), m_mode(mode), m_givenFormKey(formKey) {}
 
     [[nodiscard]] int Count() const { return m_fillCount; }
 
-    void Run()
-    {
+    void Run() {
         ComPtr<IHTMLElementCollection> all;
         ComPtr<IHTMLElement> body;
         CheckPageCall(m_doc->get_all(all.Put()), "all");
@@ -119,8 +109,7 @@ public:
 private:
     // The names of the page's fields, for the name index. A name that cannot be read here is searched for
     // literally when the walk reaches it (and the walk meets the same error, in its turn).
-    static std::vector<std::string> FieldNames(IHTMLElementCollection* all, int32_t length)
-    {
+    static std::vector<std::string> FieldNames(IHTMLElementCollection* all, int32_t length) {
         std::vector<std::string> names;
         for (int32_t i = 0; i < length; ++i) {
             try {
@@ -134,8 +123,7 @@ private:
         return names;
     }
 
-    void Visit(IHTMLElement* element)
-    {
+    void Visit(IHTMLElement* element) {
         const std::string tag = LowerTag(element);
         if (!IsFieldTag(tag))
             return;
@@ -158,8 +146,7 @@ private:
     }
 
     // The stored entry of a field of a form: true when the field was given one.
-    bool FillStored(IHTMLElement* form, IHTMLElement* element, const std::string& name)
-    {
+    bool FillStored(IHTMLElement* form, IHTMLElement* element, const std::string& name) {
         const std::string& section = m_givenFormKey.empty() ? FormKeyOf(form) : m_givenFormKey;
         StoredField stored = ReadStoredField(*m_forms, section, name);
         const bool hasEntry = !stored.link.empty() || !stored.value.empty();
@@ -177,8 +164,7 @@ private:
     }
 
     // One form key per form: page address, "|", form action.
-    const std::string& FormKeyOf(IHTMLElement* form)
-    {
+    const std::string& FormKeyOf(IHTMLElement* form) {
         ComPtr<IUnknown> identity = IdentityOf(form);
         const auto known = m_formKeys.find(identity.Get());
         if (known != m_formKeys.end())
@@ -192,8 +178,7 @@ private:
         return m_formKeys.emplace(raw, std::make_pair(std::move(identity), std::move(key))).first->second.second;
     }
 
-    void MatchLabel(IHTMLElement* form, IHTMLElement* element, const std::string& name, std::size_t position)
-    {
+    void MatchLabel(IHTMLElement* form, IHTMLElement* element, const std::string& name, std::size_t position) {
         for (int32_t* counter : {&m_counters->fullNameParts, &m_counters->phoneParts, &m_counters->birthDateParts,
                                  &m_counters->cardExpiresParts})
             if (*counter > 0)
@@ -216,8 +201,7 @@ private:
     // The continuation rules for a field without a label of its own, in order; a later rule overwrites
     // the key an earlier one chose.
     void Continue(IHTMLElement* form, IHTMLElement* element, const std::string& name, std::string& key,
-                  std::string& value)
-    {
+                  std::string& value) {
         // The rules read the counters as the field found them; values handed out here count from the
         // next field on.
         const CompositeCounters now = *m_counters;
@@ -251,8 +235,7 @@ private:
         }
     }
 
-    static void ExpiryKey(std::string_view fieldName, IHTMLElement* field, std::string& key)
-    {
+    static void ExpiryKey(std::string_view fieldName, IHTMLElement* field, std::string& key) {
         if (Holds(fieldName, "mon"))
             key = "CardExpiresMonth";
         else if (Holds(fieldName, "year"))
@@ -264,8 +247,7 @@ private:
         }
     }
 
-    static void BirthKey(std::string_view fieldName, IHTMLElement* field, std::string& key)
-    {
+    static void BirthKey(std::string_view fieldName, IHTMLElement* field, std::string& key) {
         if (Holds(fieldName, "day"))
             key = "BirthDay";
         else if (Holds(fieldName, "mon"))
@@ -281,8 +263,7 @@ private:
         }
     }
 
-    static const TProfile& Profile()
-    {
+    static const TProfile& Profile() {
         const TProfile* profile = ThreadProfile();
         if (!profile)
             throw std::runtime_error("the window has no profile to fill the page from");
@@ -310,8 +291,7 @@ private:
 
 } // namespace
 
-int FillPage(IHTMLDocument2* doc, FillMode mode, std::string_view formKey) noexcept
-{
+int FillPage(IHTMLDocument2* doc, FillMode mode, std::string_view formKey) noexcept {
     if (!doc)
         return 0;
     PageFill fill(doc, mode, formKey);

@@ -17,41 +17,35 @@ struct FieldColors {
     std::string linked;
 };
 
-FieldColors& Colors()
-{
+FieldColors& Colors() {
     static FieldColors colors;
     return colors;
 }
 
 } // namespace
 
-std::string FilledFieldColor()
-{
+std::string FilledFieldColor() {
     const std::lock_guard guard(Colors().lock);
     return Colors().filled;
 }
 
-std::string LinkedFieldColor()
-{
+std::string LinkedFieldColor() {
     const std::lock_guard guard(Colors().lock);
     return Colors().linked;
 }
 
-void SetFieldColors(std::string filled, std::string linked)
-{
+void SetFieldColors(std::string filled, std::string linked) {
     const std::lock_guard guard(Colors().lock);
     Colors().filled = std::move(filled);
     Colors().linked = std::move(linked);
 }
 
-void LoadFieldColors()
-{
+void LoadFieldColors() {
     SetFieldColors(ColorToHtml(static_cast<ColorValue>(RegReadInteger("Filled Field", kSectionColor))),
                    ColorToHtml(static_cast<ColorValue>(RegReadInteger("Linked Field", kSectionColor))));
 }
 
-FocusRecord& CurrentFocus()
-{
+FocusRecord& CurrentFocus() {
     WindowContext& context = CurrentWindowContext();
     if (!context.Slot<FocusRecord>())
         context.SetSlot(std::make_unique<FocusRecord>());

@@ -20,8 +20,7 @@ public:
     explicit CutText(std::string_view source) : m_source(source) {}
 
     // The first occurrence of `what` that starts at `from` or later.
-    [[nodiscard]] std::size_t Find(std::string_view what, std::size_t from) const
-    {
+    [[nodiscard]] std::size_t Find(std::string_view what, std::size_t from) const {
         const std::size_t kept = m_kept.size();
         if (from < kept) {
             if (const auto at = m_kept.find(what, from); at != npos)
@@ -37,8 +36,7 @@ public:
     }
 
     // Removes [from, to).
-    void Erase(std::size_t from, std::size_t to)
-    {
+    void Erase(std::size_t from, std::size_t to) {
         if (to <= m_kept.size()) {
             m_kept.erase(from, to - from);
             return;
@@ -49,8 +47,7 @@ public:
     }
 
     // Keeps only the text before `at`.
-    void Truncate(std::size_t at)
-    {
+    void Truncate(std::size_t at) {
         if (at <= m_kept.size())
             m_kept.resize(at);
         else
@@ -58,16 +55,14 @@ public:
         m_at = m_source.size();
     }
 
-    [[nodiscard]] std::string Take() &&
-    {
+    [[nodiscard]] std::string Take() && {
         m_kept.append(m_source.substr(m_at));
         return std::move(m_kept);
     }
 
 private:
     // Moves the source up to text offset `at` into the kept part.
-    void Pass(std::size_t at)
-    {
+    void Pass(std::size_t at) {
         if (at > m_kept.size()) {
             const std::size_t count = at - m_kept.size();
             m_kept.append(m_source.substr(m_at, count));
@@ -75,8 +70,7 @@ private:
         }
     }
 
-    [[nodiscard]] bool Matches(std::size_t i, std::string_view what) const
-    {
+    [[nodiscard]] bool Matches(std::size_t i, std::string_view what) const {
         const std::size_t size = m_kept.size() + (m_source.size() - m_at);
         if (i + what.size() > size)
             return false;
@@ -97,8 +91,7 @@ private:
 // Removes the option entries found by `tag`: from the tag's "<" up to the next "<", or only that "<" when
 // none follows (which ends the whole cut). Since an entry always ends at a "<" and the tag holds only its
 // first "<", no cut can form a new tag across its seam, so the search goes on where the cut was.
-bool CutOptions(CutText& text, std::string_view tag)
-{
+bool CutOptions(CutText& text, std::string_view tag) {
     for (std::size_t from = 0;;) {
         const std::size_t at = text.Find(tag, from);
         if (at == npos)
@@ -113,8 +106,7 @@ bool CutOptions(CutText& text, std::string_view tag)
     }
 }
 
-std::string RemoveAll(std::string_view s, std::string_view what)
-{
+std::string RemoveAll(std::string_view s, std::string_view what) {
     std::string out;
     out.reserve(s.size());
     std::size_t from = 0;
@@ -126,15 +118,13 @@ std::string RemoveAll(std::string_view s, std::string_view what)
     return out;
 }
 
-std::string Reversed(std::string_view s)
-{
+std::string Reversed(std::string_view s) {
     return std::string(s.rbegin(), s.rend());
 }
 
 } // namespace
 
-std::string PrepareHTML(std::string_view s)
-{
+std::string PrepareHTML(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (const char c : s)
@@ -143,8 +133,7 @@ std::string PrepareHTML(std::string_view s)
     return out;
 }
 
-std::string CollapseSpaces(std::string_view s)
-{
+std::string CollapseSpaces(std::string_view s) {
     if (s.empty())
         return {};
     std::string out(1, s[0]);
@@ -159,8 +148,7 @@ std::string CollapseSpaces(std::string_view s)
     return out;
 }
 
-std::string CutOptionTexts(std::string_view s)
-{
+std::string CutOptionTexts(std::string_view s) {
     CutText text(s);
     // "< option" is looked for only once no "<option" is left; cutting never makes a new "<option".
     if (CutOptions(text, "<option"))
@@ -168,8 +156,7 @@ std::string CutOptionTexts(std::string_view s)
     return std::move(text).Take();
 }
 
-std::string CutTagBlocks(std::string_view s, std::string_view openTag, std::string_view closeTag)
-{
+std::string CutTagBlocks(std::string_view s, std::string_view openTag, std::string_view closeTag) {
     CutText text(s);
     if (openTag.empty())
         return std::move(text).Take();
@@ -189,8 +176,7 @@ std::string CutTagBlocks(std::string_view s, std::string_view openTag, std::stri
     return std::move(text).Take();
 }
 
-std::string CutToLastFormOrTable(std::string_view s)
-{
+std::string CutToLastFormOrTable(std::string_view s) {
     auto last = [&](std::string_view tag) {
         const auto at = s.rfind(tag);
         return at == npos || at == 0 ? npos : at;
@@ -201,8 +187,7 @@ std::string CutToLastFormOrTable(std::string_view s)
     return at == npos ? std::string(s) : std::string(s.substr(at + 1));
 }
 
-std::string MakePageText(std::string_view bodyHtml)
-{
+std::string MakePageText(std::string_view bodyHtml) {
     constexpr std::size_t kKeptInFront = 200;
     const auto first = bodyHtml.find("name=");
     if (first != npos && first > kKeptInFront)
@@ -210,8 +195,7 @@ std::string MakePageText(std::string_view bodyHtml)
     return PrepareHTML(bodyHtml);
 }
 
-std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::size_t fieldPos, bool first)
-{
+std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::size_t fieldPos, bool first) {
     if (fieldPos == 0 || fieldPos <= labelStart)
         return {};
     fieldPos = std::min(fieldPos, pageText.size() + 1);
@@ -222,8 +206,8 @@ std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::siz
         text = CutToLastFormOrTable(text);
     text = CutOptionTexts(CollapseSpaces(text));
     static constexpr std::pair<std::string_view, std::string_view> kBlocks[] = {
-        {"(", ")"}, {"<a", "/a>"}, {"<textarea", "/textarea>"}, {"<font", ">"}, {"<label", ">"},
-        {"<script", "/script>"}};
+        {"(", ")"},     {"<a", "/a>"},   {"<textarea", "/textarea>"},
+        {"<font", ">"}, {"<label", ">"}, {"<script", "/script>"}};
     for (const auto& [open, close] : kBlocks)
         text = CutTagBlocks(text, open, close);
     for (const std::string_view tag : {"&nbsp;", "<br>", "<strong>", "</strong>", "</font>", "</label>"})

@@ -32,7 +32,6 @@ namespace ovra {
 // text areas, font and label tags and scripts cut, then the text run nearest the field that holds more
 // than two word characters (shorter runs joined to it). `first` also drops everything in front of the
 // last form or table start. Not trimmed.
-[[nodiscard]] std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::size_t fieldPos,
-                                   bool first);
+[[nodiscard]] std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::size_t fieldPos, bool first);
 
 } // namespace ovra

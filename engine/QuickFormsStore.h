@@ -45,14 +45,13 @@ struct StoredField {
 [[nodiscard]] StoredField ReadStoredField(const CustomIniFile& forms, std::string_view formKey,
                                           std::string_view fieldKey);
 // Switches a field's entry off: ".Del" := the link, or "true" when there is none.
-void SwitchOffField(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey,
-                    std::string_view link);
+void SwitchOffField(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey, std::string_view link);
 
 // Records a field as the user left it: its switch-off mark goes, its type and value are written (an empty
 // value as "empty", except for a radio group, whose value is the chosen button's as it stands). A link
 // stored for the field stays.
-void RecordFieldEntry(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey,
-                      std::string_view type, std::string_view value);
+void RecordFieldEntry(CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey, std::string_view type,
+                      std::string_view value);
 
 // A site-section key names a form entry when it begins with "f".
 [[nodiscard]] bool IsFormEntryKey(std::string_view key);

@@ -18,20 +18,22 @@ namespace {
 
 using namespace ovra;
 
-test::ProfileMachine& Machine()
-{
-    static test::ProfileMachine machine({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Email", "ann@lee.example"},
-                                         {"City", "Bath"}, {"HomePhone", std::string("44\x07") + "555"},
-                                         {"CardExpiresMonth", "4"}, {"Country", "France"}});
+test::ProfileMachine& Machine() {
+    static test::ProfileMachine machine({{"FirstName", "Ann"},
+                                         {"LastName", "Lee"},
+                                         {"Email", "ann@lee.example"},
+                                         {"City", "Bath"},
+                                         {"HomePhone", std::string("44\x07") + "555"},
+                                         {"CardExpiresMonth", "4"},
+                                         {"Country", "France"}});
     return machine;
 }
 
 // A checkout-like page: a table of labelled rows, every tenth field a 12-entry list, every 25th a hidden
 // field, and some help text and links between the rows.
-std::string GeneratedPage(int fields)
-{
-    const char* const labels[] = {"First name", "Last name", "E-mail address", "Town / City", "Phone",
-                                  "Country", "Expiry month", "Company", "Street address", "Post code"};
+std::string GeneratedPage(int fields) {
+    const char* const labels[] = {"First name", "Last name",    "E-mail address", "Town / City",    "Phone",
+                                  "Country",    "Expiry month", "Company",        "Street address", "Post code"};
     std::string html = "<form action=/checkout method=post><table>";
     for (int i = 0; i < fields; ++i) {
         const std::string name = "field" + std::to_string(i);
@@ -52,8 +54,7 @@ std::string GeneratedPage(int fields)
     return html + "</table><input type=submit value=Go></form>";
 }
 
-void FillGeneratedPage(benchmark::State& state)
-{
+void FillGeneratedPage(benchmark::State& state) {
     Machine();
     PageDriver page;
     page.Load(GeneratedPage(static_cast<int>(state.range(0))), "ftp://example.org/checkout");
@@ -63,8 +64,7 @@ void FillGeneratedPage(benchmark::State& state)
 }
 BENCHMARK(FillGeneratedPage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BuildPageModel(benchmark::State& state)
-{
+void BuildPageModel(benchmark::State& state) {
     const std::string html = GeneratedPage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         PageDriver page;
@@ -75,14 +75,13 @@ void BuildPageModel(benchmark::State& state)
 BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A forms file of 10,000 recorded forms, three fields each.
-const std::string& LargeFormsFile()
-{
+const std::string& LargeFormsFile() {
     static const std::string file = [] {
         Machine();
         MemIniFile forms(FormsFileName(test::ProfileMachine::kProfile) + ".large");
         for (int f = 0; f < 10000; ++f) {
-            const std::string section = "ftp://site" + std::to_string(f % 500) + ".example/p" + std::to_string(f) +
-                                        "|/go";
+            const std::string section =
+                "ftp://site" + std::to_string(f % 500) + ".example/p" + std::to_string(f) + "|/go";
             forms.WriteString(section, kTitleKey, "Form " + std::to_string(f));
             forms.WriteString(section, kUrlKey, "ftp://site.example/p" + std::to_string(f) + "?x=1");
             forms.WriteString(section, kCountKey, "3");
@@ -98,8 +97,7 @@ const std::string& LargeFormsFile()
 }
 
 // Recording as the page events do: one record per field, written through to the file at once.
-void RecordEntries(benchmark::State& state)
-{
+void RecordEntries(benchmark::State& state) {
     const std::string& source = LargeFormsFile();
     const std::string target = source + ".record";
     for (auto _ : state) {
@@ -116,8 +114,7 @@ void RecordEntries(benchmark::State& state)
 }
 BENCHMARK(RecordEntries)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void ReadFormsFileOnce(benchmark::State& state)
-{
+void ReadFormsFileOnce(benchmark::State& state) {
     const std::string& source = LargeFormsFile();
     for (auto _ : state) {
         MemIniFile forms(source);
@@ -128,8 +125,7 @@ BENCHMARK(ReadFormsFileOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return ovra::bench::RunWithRatios(argc, argv,
                                       {{"FillGeneratedPage/500", "FillGeneratedPage/250"},
                                        {"FillGeneratedPage/1000", "FillGeneratedPage/500"},

@@ -20,8 +20,7 @@ protected:
     PageDriver page;
 
     bool Fill(const char* name, std::string_view key, const std::string& value, const char* color = kFilled,
-              bool withForm = true)
-    {
+              bool withForm = true) {
         Element& field = page.Find(name);
         ComPtr<IHTMLElement> form;
         if (withForm && !page.GetDocument().Forms().empty())
@@ -30,25 +29,22 @@ protected:
     }
 };
 
-std::string Options(int first, int last, const char* placeholder = nullptr)
-{
+std::string Options(int first, int last, const char* placeholder = nullptr) {
     std::string html = placeholder ? std::string("<option>") + placeholder + "</option>" : "";
     for (int i = first; i <= last; ++i)
         html += "<option>" + std::to_string(i) + "</option>";
     return html;
 }
 
-std::string Months(bool placeholder)
-{
+std::string Months(bool placeholder) {
     std::string html = placeholder ? "<option>Month</option>" : "";
-    for (const char* month : {"January", "February", "March", "April", "May", "June", "July", "August",
-                              "September", "October", "November", "December"})
+    for (const char* month : {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                              "October", "November", "December"})
         html += std::string("<option>") + month + "</option>";
     return html;
 }
 
-TEST_F(FillFieldTest, Checkbox)
-{
+TEST_F(FillFieldTest, Checkbox) {
     page.Load("<form><input type=checkbox name=c></form>");
     for (const char* ticks : {"1", "-1", "0.5", "TRUE"}) {
         page.Find("c").SetChecked(false, ChangeSource::User);
@@ -62,8 +58,7 @@ TEST_F(FillFieldTest, Checkbox)
     }
 }
 
-TEST_F(FillFieldTest, RadioGroupTicksTheFirstMemberWhoseValueHoldsTheValue)
-{
+TEST_F(FillFieldTest, RadioGroupTicksTheFirstMemberWhoseValueHoldsTheValue) {
     page.Load("<form><input type=radio name=g value=female><input type=radio name=g value=male></form>");
     EXPECT_TRUE(Fill("g", "", "male"));
     EXPECT_TRUE(PageDriver::IsChecked(page.Find("g", 0)));
@@ -77,8 +72,7 @@ TEST_F(FillFieldTest, RadioGroupTicksTheFirstMemberWhoseValueHoldsTheValue)
     EXPECT_FALSE(PageDriver::IsChecked(page.Find("g", 1)));
 }
 
-TEST_F(FillFieldTest, SelectionListsByTextAndByDayOrMonthNumber)
-{
+TEST_F(FillFieldTest, SelectionListsByTextAndByDayOrMonthNumber) {
     struct Case {
         std::string options;
         const char* key;
@@ -90,7 +84,7 @@ TEST_F(FillFieldTest, SelectionListsByTextAndByDayOrMonthNumber)
         {Months(true), "BirthMonth", "03", 3},
         {Months(false), "CardExpiresMonth", "12", 11},
         {Months(false), "CardExpiresMonth", "13", -1}, // beyond the list: the selection stays
-        {Months(false), "BirthDay", "03", -1},          // the day rule needs 31 or 32 entries
+        {Months(false), "BirthDay", "03", -1},         // the day rule needs 31 or 32 entries
         {Months(false), "Country", " MARCH ", 2},
         {Options(1, 31), "BirthDay", "5", 4},
         {Options(1, 31), "BirthDay", "05", 4},
@@ -108,8 +102,7 @@ TEST_F(FillFieldTest, SelectionListsByTextAndByDayOrMonthNumber)
     }
 }
 
-TEST_F(FillFieldTest, ValueFromTheProfileWhenNoneIsGiven)
-{
+TEST_F(FillFieldTest, ValueFromTheProfileWhenNoneIsGiven) {
     page.Load("<form><select name=m>" + Months(false) + "</select><input name=t></form>");
     page.Find("m").SetSelectedIndex(-1, ChangeSource::User);
     EXPECT_TRUE(Fill("m", "CardExpiresMonth", ""));
@@ -118,8 +111,7 @@ TEST_F(FillFieldTest, ValueFromTheProfileWhenNoneIsGiven)
     EXPECT_EQ(PageDriver::ValueOf(page.Find("t")), "Ann");
 }
 
-TEST_F(FillFieldTest, TextFieldsAndTheEmptyValue)
-{
+TEST_F(FillFieldTest, TextFieldsAndTheEmptyValue) {
     page.Load("<form><input name=t value=x><textarea name=a></textarea><input type=password name=p></form>");
     EXPECT_TRUE(Fill("t", "", "empty"));
     EXPECT_EQ(PageDriver::ValueOf(page.Find("t")), "");
@@ -134,8 +126,7 @@ TEST_F(FillFieldTest, TextFieldsAndTheEmptyValue)
     EXPECT_EQ(PageDriver::TextColorOf(page.Find("p")), "#ffffff");
 }
 
-TEST_F(FillFieldTest, NothingToSetAndTheResetCall)
-{
+TEST_F(FillFieldTest, NothingToSetAndTheResetCall) {
     page.Load("<form><input name=t value=x><select name=s>" + Months(false) + "</select></form>");
     EXPECT_FALSE(Fill("t", "", ""));
     EXPECT_EQ(PageDriver::ValueOf(page.Find("t")), "x");
@@ -148,8 +139,7 @@ TEST_F(FillFieldTest, NothingToSetAndTheResetCall)
     EXPECT_EQ(PageDriver::TextColorOf(page.Find("s")), "#000000");
 }
 
-TEST_F(FillFieldTest, PageErrorsGiveFalse)
-{
+TEST_F(FillFieldTest, PageErrorsGiveFalse) {
     page.Load("<form><input name=t></form>");
     PageDriver::InjectFault(page.Find("t"), PageOperation::SetAttribute);
     EXPECT_FALSE(Fill("t", "", "v"));

@@ -11,8 +11,8 @@
 #include "core/WindowContext.h"
 #include "engine/PageFillState.h"
 #include "engine/QuickFormsStore.h"
-#include "tests/fixtures/TempRoot.h"
 #include "platform/ini/IniFile.h"
+#include "tests/fixtures/TempRoot.h"
 
 #include <memory>
 #include <stdexcept>
@@ -30,8 +30,7 @@ using ProfileRows = std::vector<std::pair<std::string, std::string>>; // key, va
 class ProfileMachine {
 public:
     // The profile "Demo" with `rows` in one data section; locked under `password` when it is not empty.
-    explicit ProfileMachine(const ProfileRows& rows, const std::string& password = "")
-    {
+    explicit ProfileMachine(const ProfileRows& rows, const std::string& password = "") {
         RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
         RunCoreStartup();
         PwdCache().Clear();
@@ -51,8 +50,7 @@ public:
         SetFieldColors(kFilled, kLinked);
         CurrentFocus() = {};
     }
-    ~ProfileMachine()
-    {
+    ~ProfileMachine() {
         CurrentWindowContext().SetProfile(nullptr);
         PwdCache().Clear();
     }

@@ -3,8 +3,8 @@
 // locked quick-form files.
 
 #include "engine/FillPage.h"
-#include "core/ValueEncryption.h"
 #include "core/RC6.h"
+#include "core/ValueEncryption.h"
 #include "platform/com/ComObject.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
@@ -19,12 +19,20 @@ namespace {
 using test::kFilled;
 using test::kLinked;
 
-const test::ProfileRows kRows = {
-    {"FirstName", "Ann"},        {"MiddleName", "Bea"},      {"LastName", "Lee"},
-    {"Email", "ann@lee.example"}, {"HomePhone", "44\x07" "555123"}, {"BirthDate", "05/03/1970"},
-    {"BirthDay", "5"},           {"BirthMonth", "3"},        {"BirthYear", "1970"},
-    {"CardExpires", "04/29"},    {"CardExpiresMonth", "4"},  {"CardExpiresYear", "2029"},
-    {"City", "Bath"}};
+const test::ProfileRows kRows = {{"FirstName", "Ann"},
+                                 {"MiddleName", "Bea"},
+                                 {"LastName", "Lee"},
+                                 {"Email", "ann@lee.example"},
+                                 {"HomePhone", "44\x07"
+                                               "555123"},
+                                 {"BirthDate", "05/03/1970"},
+                                 {"BirthDay", "5"},
+                                 {"BirthMonth", "3"},
+                                 {"BirthYear", "1970"},
+                                 {"CardExpires", "04/29"},
+                                 {"CardExpiresMonth", "4"},
+                                 {"CardExpiresYear", "2029"},
+                                 {"City", "Bath"}};
 
 constexpr const char* kUrl = "ftp://example.org/shop/index.html";
 constexpr const char* kFormKey = "ftp://example.org/shop|/go";
@@ -33,17 +41,14 @@ class FillPageTest : public ::testing::Test {
 protected:
     explicit FillPageTest(const std::string& password = "") : machine(kRows, password) {}
 
-    int Fill(const std::string& html, FillMode mode = FillMode::Fill, std::string_view formKey = "")
-    {
+    int Fill(const std::string& html, FillMode mode = FillMode::Fill, std::string_view formKey = "") {
         page.Load(html, kUrl);
         return FillPage(DocumentObject(page.GetDocument()).Get(), mode, formKey);
     }
-    void Store(const std::string& section, const std::string& key, const std::string& value)
-    {
+    void Store(const std::string& section, const std::string& key, const std::string& value) {
         IniFile(machine.FormsFile()).WriteString(section, key, EncryptValue(value, ""));
     }
-    std::string Stored(const std::string& section, const std::string& key)
-    {
+    std::string Stored(const std::string& section, const std::string& key) {
         return DecryptValue(IniFile(machine.FormsFile()).ReadString(section, key, ""), "");
     }
     std::string Value(const char* name, int occurrence = 0) { return PageDriver::ValueOf(page.Find(name, occurrence)); }
@@ -53,8 +58,7 @@ protected:
     PageDriver page;
 };
 
-TEST_F(FillPageTest, LabelsChooseTheProfileKeys)
-{
+TEST_F(FillPageTest, LabelsChooseTheProfileKeys) {
     EXPECT_EQ(Fill("<form action=/go><table><tr><td>First name:</td><td><input name=a></td></tr>"
                    "<tr><td>E-mail address</td><td><input name=b></td></tr>"
                    "<tr><td>x</td><td><input name=c></td></tr>"
@@ -68,8 +72,7 @@ TEST_F(FillPageTest, LabelsChooseTheProfileKeys)
     EXPECT_EQ(Value("d"), "Bath");
 }
 
-TEST_F(FillPageTest, StoredEntriesComeFirstAndCount)
-{
+TEST_F(FillPageTest, StoredEntriesComeFirstAndCount) {
     Store(kFormKey, "a.value", "empty");
     Store(kFormKey, "b.name", "City");
     Store(kFormKey, "c.value", "typed");
@@ -84,8 +87,7 @@ TEST_F(FillPageTest, StoredEntriesComeFirstAndCount)
     EXPECT_FALSE(std::filesystem::exists(machine.FormsFile() + ".tmp"));
 }
 
-TEST_F(FillPageTest, SwitchedOffEntriesAreWrittenAgainAndMatchedByLabel)
-{
+TEST_F(FillPageTest, SwitchedOffEntriesAreWrittenAgainAndMatchedByLabel) {
     Store(kFormKey, "a.name", "City");
     Store(kFormKey, "a.Del", "true");
     EXPECT_EQ(Fill("<form action=/go>First name <input name=a></form>"), 0);
@@ -95,12 +97,10 @@ TEST_F(FillPageTest, SwitchedOffEntriesAreWrittenAgainAndMatchedByLabel)
     EXPECT_EQ(Stored(kFormKey, "a.name"), "City"); // the entries stay
 }
 
-TEST_F(FillPageTest, UnlinkSwitchesEveryStoredEntryOff)
-{
+TEST_F(FillPageTest, UnlinkSwitchesEveryStoredEntryOff) {
     Store(kFormKey, "a.name", "City");
     Store(kFormKey, "b.value", "typed");
-    EXPECT_EQ(Fill("<form action=/go>First name <input name=a> First name <input name=b></form>", FillMode::Unlink),
-              0);
+    EXPECT_EQ(Fill("<form action=/go>First name <input name=a> First name <input name=b></form>", FillMode::Unlink), 0);
     EXPECT_EQ(Stored(kFormKey, "a.Del"), "City");
     EXPECT_EQ(Stored(kFormKey, "b.Del"), "true");
     EXPECT_EQ(Value("a"), "Ann");
@@ -108,8 +108,7 @@ TEST_F(FillPageTest, UnlinkSwitchesEveryStoredEntryOff)
     EXPECT_EQ(Colour("b"), kFilled);
 }
 
-TEST_F(FillPageTest, FieldsOutsideFormsAndAGivenFormKey)
-{
+TEST_F(FillPageTest, FieldsOutsideFormsAndAGivenFormKey) {
     Store("given", "a.value", "one");
     Store("given", "b.value", "two");
     Store("given", "c.value", "three");
@@ -122,8 +121,7 @@ TEST_F(FillPageTest, FieldsOutsideFormsAndAGivenFormKey)
     EXPECT_EQ(Value("c"), "Ann"); // outside any form: by its label only
 }
 
-TEST_F(FillPageTest, FieldsThatAreNeverFilled)
-{
+TEST_F(FillPageTest, FieldsThatAreNeverFilled) {
     Store(kFormKey, "h.value", "x");
     EXPECT_EQ(Fill("<form action=/go>First name <input type=hidden name=h value=k> First name <input type=submit "
                    "name=s value=Go> First name <input type=reset name=r value=R> First name <input value=n>"
@@ -135,8 +133,7 @@ TEST_F(FillPageTest, FieldsThatAreNeverFilled)
     EXPECT_EQ(Value("b"), "B");
 }
 
-TEST_F(FillPageTest, SecondRadioButtonHasNoLabel)
-{
+TEST_F(FillPageTest, SecondRadioButtonHasNoLabel) {
     EXPECT_EQ(Fill("<form>First name <input name=a> E-mail <input type=radio name=g value=x>"
                    "<input type=radio name=g value=y> City <input name=c></form>"),
               0);
@@ -144,23 +141,20 @@ TEST_F(FillPageTest, SecondRadioButtonHasNoLabel)
     EXPECT_EQ(Value("c"), "Bath"); // its label runs from the group's name on
 }
 
-TEST_F(FillPageTest, FullNameSpreadsOverTheFollowingFields)
-{
+TEST_F(FillPageTest, FullNameSpreadsOverTheFollowingFields) {
     Fill("<form>Full name <input name=a> <input name=b> <input name=c></form>");
     EXPECT_EQ(Value("a"), "Ann");
     EXPECT_EQ(Value("b"), "Bea");
     EXPECT_EQ(Value("c"), "Lee");
 }
 
-TEST_F(FillPageTest, PhoneCodeAndNumber)
-{
+TEST_F(FillPageTest, PhoneCodeAndNumber) {
     Fill("<form>Phone <input name=a> <input name=b></form>");
     EXPECT_EQ(Value("a"), "44");
     EXPECT_EQ(Value("b"), "555123");
 }
 
-TEST_F(FillPageTest, BirthDateOverThreeFields)
-{
+TEST_F(FillPageTest, BirthDateOverThreeFields) {
     std::string days;
     for (int d = 1; d <= 31; ++d)
         days += "<option>" + std::to_string(d) + "</option>";
@@ -170,8 +164,7 @@ TEST_F(FillPageTest, BirthDateOverThreeFields)
     EXPECT_EQ(Value("byear"), "1970");
 }
 
-TEST_F(FillPageTest, CardExpiryListThenYear)
-{
+TEST_F(FillPageTest, CardExpiryListThenYear) {
     std::string months;
     for (int m = 1; m <= 12; ++m)
         months += "<option>" + std::to_string(100 + m) + "</option>";
@@ -180,16 +173,14 @@ TEST_F(FillPageTest, CardExpiryListThenYear)
     EXPECT_EQ(Value("e2year"), "2029");
 }
 
-TEST_F(FillPageTest, ALabelBetweenThePartsLowersTheCounters)
-{
+TEST_F(FillPageTest, ALabelBetweenThePartsLowersTheCounters) {
     Fill("<form>Full name <input name=a> City <input name=b> <input name=c></form>");
     EXPECT_EQ(Value("a"), "Ann Bea Lee");
     EXPECT_EQ(Value("b"), "Bath");
     EXPECT_EQ(Value("c"), "Lee"); // the counter went from 3 to 1 over two fields
 }
 
-TEST_F(FillPageTest, AnErrorAtTheFifthFieldEndsThePage)
-{
+TEST_F(FillPageTest, AnErrorAtTheFifthFieldEndsThePage) {
     const std::string html = "<form action=/go><input name=f1><input name=f2><input name=f3><input name=f4>"
                              "<input name=f5><input name=f6></form>";
     for (const char* name : {"f1", "f2", "f3", "f4", "f5", "f6"})
@@ -210,9 +201,15 @@ TEST_F(FillPageTest, AnErrorAtTheFifthFieldEndsThePage)
 // A document that has no body.
 class BodilessDocument final : public ComObject<IHTMLDocument2> {
 public:
-    HRESULT get_all(IHTMLElementCollection** all) override { *all = nullptr; return S_OK; }
+    HRESULT get_all(IHTMLElementCollection** all) override {
+        *all = nullptr;
+        return S_OK;
+    }
     HRESULT get_forms(IHTMLElementCollection**) override { return E_NOTIMPL; }
-    HRESULT get_body(IHTMLElement** body) override { *body = nullptr; return S_OK; }
+    HRESULT get_body(IHTMLElement** body) override {
+        *body = nullptr;
+        return S_OK;
+    }
     HRESULT get_URL(std::string*) override { return E_NOTIMPL; }
     HRESULT get_title(std::string*) override { return E_NOTIMPL; }
     HRESULT put_title(const std::string&) override { return E_NOTIMPL; }
@@ -223,14 +220,12 @@ public:
     HRESULT close() override { return E_NOTIMPL; }
 };
 
-TEST_F(FillPageTest, ADocumentWithoutBodyFillsNothing)
-{
+TEST_F(FillPageTest, ADocumentWithoutBodyFillsNothing) {
     EXPECT_EQ(FillPage(MakeCom<BodilessDocument>().Get(), FillMode::Unlink, ""), 0);
     EXPECT_FALSE(std::filesystem::exists(machine.FormsFile()));
 }
 
-TEST_F(FillPageTest, TheFocusedFieldsValueIsTakenAfterTheFill)
-{
+TEST_F(FillPageTest, TheFocusedFieldsValueIsTakenAfterTheFill) {
     CurrentFocus() = {"A", "before"};
     Fill("<form>First name <input name=A></form>");
     EXPECT_EQ(CurrentFocus().value, "Ann");
@@ -241,8 +236,7 @@ protected:
     LockedFillPageTest() : FillPageTest("pw") {}
 };
 
-TEST_F(LockedFillPageTest, StoredEntriesAreEncrypted)
-{
+TEST_F(LockedFillPageTest, StoredEntriesAreEncrypted) {
     Store(kFormKey, "a.value", "typed");
     Store(kFormKey, "b.name", "City");
     EXPECT_EQ(IniFile(machine.FormsFile()).ReadString(kFormKey, "a.value", "").find("typed"), std::string::npos);

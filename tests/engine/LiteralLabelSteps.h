@@ -11,8 +11,7 @@
 
 namespace ovra::test::literal {
 
-inline std::string CutOptionTexts(std::string s)
-{
+inline std::string CutOptionTexts(std::string s) {
     for (;;) {
         auto at = s.find("<option");
         if (at == std::string::npos)
@@ -28,8 +27,7 @@ inline std::string CutOptionTexts(std::string s)
     }
 }
 
-inline std::string CutTagBlocks(std::string s, std::string_view open, std::string_view close)
-{
+inline std::string CutTagBlocks(std::string s, std::string_view open, std::string_view close) {
     for (;;) {
         const auto at = s.find(open);
         if (open.empty() || at == std::string::npos)
@@ -41,16 +39,15 @@ inline std::string CutTagBlocks(std::string s, std::string_view open, std::strin
     }
 }
 
-inline std::string FirstTagText(std::string s)
-{
+inline std::string FirstTagText(std::string s) {
     for (;;) {
         std::size_t p = 0;
         int n = 0;
         if (!s.empty()) {
             const auto gt = s.find('>');
             p = gt == std::string::npos ? s.size() : gt + 1;
-            n = static_cast<int>(std::count_if(s.begin(), s.begin() + static_cast<long>(p),
-                                               [](char c) { return !IsWordDelimiter(c); }));
+            n = static_cast<int>(
+                std::count_if(s.begin(), s.begin() + static_cast<long>(p), [](char c) { return !IsWordDelimiter(c); }));
         }
         const auto lt = s.empty() ? std::string::npos : s.find('<');
         const std::size_t l = lt == std::string::npos ? 0 : lt + 1;
@@ -64,15 +61,13 @@ inline std::string FirstTagText(std::string s)
     return s.substr(0, s.find('>'));
 }
 
-inline std::string RemoveEvery(std::string s, std::string_view what)
-{
+inline std::string RemoveEvery(std::string s, std::string_view what) {
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at))
         s.erase(at, what.size());
     return s;
 }
 
-inline std::string CutLabel(std::string_view pageText, std::size_t start, std::size_t position, bool first)
-{
+inline std::string CutLabel(std::string_view pageText, std::size_t start, std::size_t position, bool first) {
     if (position == 0 || position <= start)
         return {};
     std::string text = start == 0 ? std::string(pageText.substr(0, position))

@@ -1,9 +1,9 @@
 // Page text and labels: the examples of the label rules, and the one-pass cuts and the name index against
 // the literal steps (random texts and the development corpus).
 
+#include "engine/PageText.h"
 #include "core/PageKeys.h"
 #include "engine/FieldPositions.h"
-#include "engine/PageText.h"
 #include "platform/text/AnsiText.h"
 #include "tests/engine/LiteralLabelSteps.h"
 #include "tests/fixtures/TempRoot.h"
@@ -19,8 +19,7 @@
 namespace ovra {
 namespace {
 
-TEST(PageTextTest, PageTextKeepsTwoHundredCharactersBeforeTheFirstName)
-{
+TEST(PageTextTest, PageTextKeepsTwoHundredCharactersBeforeTheFirstName) {
     const std::string before(300, 'x');
     const std::string at201 = before.substr(0, 200) + "name=a";
     EXPECT_EQ(MakePageText(at201), at201);
@@ -31,8 +30,7 @@ TEST(PageTextTest, PageTextKeepsTwoHundredCharactersBeforeTheFirstName)
     EXPECT_EQ(PrepareHTML("A\r\nb"), "ab");
 }
 
-TEST(PageTextTest, TextOperations)
-{
+TEST(PageTextTest, TextOperations) {
     EXPECT_EQ(CollapseSpaces("a\t\tb"), "a b");
     EXPECT_EQ(CollapseSpaces("\t b"), "\t b");
     EXPECT_EQ(CollapseSpaces("a   b  "), "a b ");
@@ -52,8 +50,7 @@ TEST(PageTextTest, TextOperations)
     EXPECT_EQ(CutToLastFormOrTable("plain"), "plain");
 }
 
-TEST(PageTextTest, FieldPositions)
-{
+TEST(PageTextTest, FieldPositions) {
     struct Case {
         std::string text;
         std::string name;
@@ -61,13 +58,13 @@ TEST(PageTextTest, FieldPositions)
         std::size_t expected;
     };
     const Case cases[] = {
-        {"<i name=ab><i name=a>", "a", 1, 15},          // "a" followed by b is passed over
-        {"<i name=\"a\"><i name=a>", "a", 1, 4},        // a quoted one in front wins
+        {"<i name=ab><i name=a>", "a", 1, 15},   // "a" followed by b is passed over
+        {"<i name=\"a\"><i name=a>", "a", 1, 4}, // a quoted one in front wins
         {"<i name='a'>", "a", 1, 4},
-        {"<i name=a", "a", 1, 0},                       // nothing after the name: no match
-        {"<i name=a>", "a", 5, 0},                      // the search starts at from
-        {"<i name=x.y>", "x.y", 1, 4},                  // names may hold delimiters
-        {"<i name=\"q\" x name=>", "", 1, 4},           // an empty name: the next "name=" before a delimiter
+        {"<i name=a", "a", 1, 0},             // nothing after the name: no match
+        {"<i name=a>", "a", 5, 0},            // the search starts at from
+        {"<i name=x.y>", "x.y", 1, 4},        // names may hold delimiters
+        {"<i name=\"q\" x name=>", "", 1, 4}, // an empty name: the next "name=" before a delimiter
         {"<i name=b>", "zz", 1, 0},
     };
     for (const Case& c : cases) {
@@ -79,8 +76,7 @@ TEST(PageTextTest, FieldPositions)
     EXPECT_EQ(unindexed.Find("q", 1), 4u);
 }
 
-TEST(PageTextTest, LabelExamples)
-{
+TEST(PageTextTest, LabelExamples) {
     // A letter and a colon in cells of their own are too short; they join the text in front, in page order.
     const std::string page = PrepareHTML("<table><tr><td>E-mail address</td><td>x</td><td>:</td>"
                                          "<td><input name=email></td></tr></table>");
@@ -90,17 +86,15 @@ TEST(PageTextTest, LabelExamples)
     EXPECT_EQ(CutLabel(page, position, position, false), "");
     // From the page start the field's first character comes along.
     EXPECT_EQ(CutLabel("ab cd <i n", 0, 10, false), "ab cd ");
-    EXPECT_EQ(CutLabel("<td>Street (no P.O. box)<a href=x>help</a>:&nbsp;</td><td><input ", 1, 60, false),
-              "Street :");
+    EXPECT_EQ(CutLabel("<td>Street (no P.O. box)<a href=x>help</a>:&nbsp;</td><td><input ", 1, 60, false), "Street :");
 }
 
 // Texts made of the pieces that the cuts look for, so that cuts meet, nest and run across each other.
-std::string RandomMarkup(std::mt19937& random, int pieces)
-{
-    static const char* const kPieces[] = {"<option", "< option", "<", ">", "(", ")", "<a", "/a>", "a", "<font",
-                                          "<label", "<script", "/script>", "<textarea", "/textarea>", "name=",
-                                          "\"", "'", " ", "\t", "ab", "xyz", ":", "&nbsp;", "<br>", "<b", "r>",
-                                          "<form", "<table", "q"};
+std::string RandomMarkup(std::mt19937& random, int pieces) {
+    static const char* const kPieces[] = {
+        "<option", "< option", "<",        ">",         "(",          ")",     "<a", "/a>",   "a",      "<font",
+        "<label",  "<script",  "/script>", "<textarea", "/textarea>", "name=", "\"", "'",     " ",      "\t",
+        "ab",      "xyz",      ":",        "&nbsp;",    "<br>",       "<b",    "r>", "<form", "<table", "q"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
     std::string text;
     for (int i = 0; i < pieces; ++i)
@@ -108,14 +102,17 @@ std::string RandomMarkup(std::mt19937& random, int pieces)
     return text;
 }
 
-TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps)
-{
+TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps) {
     std::mt19937 random(20261217);
     for (int round = 0; round < 4000; ++round) {
         const std::string text = RandomMarkup(random, 1 + round % 40);
         ASSERT_EQ(CutOptionTexts(text), test::literal::CutOptionTexts(text)) << text;
-        for (const auto& [open, close] : {std::pair{"(", ")"}, {"<a", "/a>"}, {"<font", ">"}, {"<a", "a"},
-                                          {"<script", "/script>"}, {"<textarea", "/textarea>"}})
+        for (const auto& [open, close] : {std::pair{"(", ")"},
+                                          {"<a", "/a>"},
+                                          {"<font", ">"},
+                                          {"<a", "a"},
+                                          {"<script", "/script>"},
+                                          {"<textarea", "/textarea>"}})
             ASSERT_EQ(CutTagBlocks(text, open, close), test::literal::CutTagBlocks(text, open, close)) << text;
         ASSERT_EQ(FirstTagText(text), test::literal::FirstTagText(text)) << text;
         const std::size_t position = text.size() / 2 + 1;
@@ -125,8 +122,7 @@ TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps)
     }
 }
 
-TEST(PageTextTest, NameIndexMatchesTheLiteralSearch)
-{
+TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
     std::mt19937 random(7);
     const std::vector<std::string> names = {"", "a", "ab", "q", "xyz", "a b", "\"a", "name=", "a\"", "'"};
     for (int round = 0; round < 2000; ++round) {
@@ -139,8 +135,7 @@ TEST(PageTextTest, NameIndexMatchesTheLiteralSearch)
     }
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
+std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -149,8 +144,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 // Every field of every corpus page, walked as the fill walks them (names found forward from the last one),
 // gives the same positions and labels both ways.
-TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays)
-{
+TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays) {
     const std::filesystem::path pages = std::filesystem::path(test::SharedDir()) / "corpus" / "dev" / "pages";
     if (!std::filesystem::exists(pages))
         GTEST_SKIP() << "no development corpus beside the checkout";

@@ -1,9 +1,9 @@
 // The quick-form files: form entries of a site, switched-off fields, counts, locked values, and page text
 // that must not reach any other entry.
 
+#include "engine/QuickFormsStore.h"
 #include "core/RC6.h"
 #include "core/ValueEncryption.h"
-#include "engine/QuickFormsStore.h"
 #include "tests/engine/FillFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,7 @@ protected:
     test::ProfileMachine machine;
 };
 
-TEST_F(QuickFormsStoreTest, FormEntriesTakeTheSmallestFreeNumber)
-{
+TEST_F(QuickFormsStoreTest, FormEntriesTakeTheSmallestFreeNumber) {
     IniFile sites(machine.SitesFile());
     EXPECT_EQ(AddFormEntry(sites, "example.org", "k1"), "f1");
     EXPECT_EQ(AddFormEntry(sites, "example.org", "k2"), "f2");
@@ -33,8 +32,7 @@ TEST_F(QuickFormsStoreTest, FormEntriesTakeTheSmallestFreeNumber)
     EXPECT_EQ(FormActionOfKey("nobar"), "nobar");
 }
 
-TEST_F(QuickFormsStoreTest, StoredFieldsAndSwitchingOff)
-{
+TEST_F(QuickFormsStoreTest, StoredFieldsAndSwitchingOff) {
     IniFile forms(machine.FormsFile());
     forms.WriteString("s", "user.name.value", "typed");
     forms.WriteString("s", "user.name.name", "City");
@@ -48,8 +46,7 @@ TEST_F(QuickFormsStoreTest, StoredFieldsAndSwitchingOff)
     EXPECT_EQ(forms.ReadSection("s").size(), 3u);
 }
 
-TEST_F(QuickFormsStoreTest, Counts)
-{
+TEST_F(QuickFormsStoreTest, Counts) {
     IniFile forms(machine.FormsFile());
     for (const auto& [text, count] : {std::pair{"7", 7}, {" 12 ", 12}, {"x", 0}, {"", 0}, {"3a", 0}}) {
         forms.WriteString("s", kCountKey, text);
@@ -57,8 +54,7 @@ TEST_F(QuickFormsStoreTest, Counts)
     }
 }
 
-TEST_F(QuickFormsStoreTest, PageTextReachesNoOtherEntry)
-{
+TEST_F(QuickFormsStoreTest, PageTextReachesNoOtherEntry) {
     const std::string formKey = "ftp://example.org/a]b\r\n[x]|/go";
     const std::string fieldKey = "q=1\r\nov_count=99]";
     {
@@ -80,8 +76,7 @@ protected:
     LockedQuickFormsStoreTest() : QuickFormsStoreTest("secret") {}
 };
 
-TEST_F(LockedQuickFormsStoreTest, ValuesAreEncryptedAndNamesStayReadable)
-{
+TEST_F(LockedQuickFormsStoreTest, ValuesAreEncryptedAndNamesStayReadable) {
     IniFile sites(machine.SitesFile());
     EXPECT_EQ(AddFormEntry(sites, "example.org", "ftp://example.org|/go"), "f1");
     EXPECT_EQ(AddFormEntry(sites, "example.org", "ftp://example.org|/go"), "f1");

@@ -26,8 +26,7 @@ namespace {
 
 constexpr std::string_view kProfileName = "Report";
 
-std::vector<std::string> ValueKeys()
-{
+std::vector<std::string> ValueKeys() {
     std::vector<std::string> keys;
     for (const ProfileSectionDef& section : ProfileSections())
         for (const ProfileKeyDef& key : section.keys)
@@ -37,8 +36,7 @@ std::vector<std::string> ValueKeys()
     return keys;
 }
 
-bool IsPhone(std::string_view key)
-{
+bool IsPhone(std::string_view key) {
     const ProfileSectionDef* section = FindProfileKeySection(key);
     if (!section)
         return false;
@@ -49,8 +47,7 @@ bool IsPhone(std::string_view key)
 }
 
 // Every text the profile can hand out, mapped to the key it came from.
-const std::map<std::string, std::string>& KeyOfValue()
-{
+const std::map<std::string, std::string>& KeyOfValue() {
     static const std::map<std::string, std::string> map = [] {
         std::map<std::string, std::string> values;
         for (const std::string& key : ValueKeys()) {
@@ -67,8 +64,7 @@ const std::map<std::string, std::string>& KeyOfValue()
 
 // Each selection list gets one option per key, shortest first, so that a list given a key's name as its
 // value shows which key it was given.
-std::string WithKeyOptions(const std::string& html)
-{
+std::string WithKeyOptions(const std::string& html) {
     std::vector<std::string> keys = ValueKeys();
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
     std::string options;
@@ -84,8 +80,7 @@ std::string WithKeyOptions(const std::string& html)
     return out.append(html, from);
 }
 
-bool IsListedControl(const Element& e)
-{
+bool IsListedControl(const Element& e) {
     if (e.Tag() == "select" || e.Tag() == "textarea")
         return true;
     if (e.Tag() != "input")
@@ -95,8 +90,7 @@ bool IsListedControl(const Element& e)
     return t != "hidden" && t != "submit" && t != "button" && t != "image" && t != "reset" && t != "file";
 }
 
-void CollectControls(Document& doc, std::vector<Element*>& controls)
-{
+void CollectControls(Document& doc, std::vector<Element*>& controls) {
     for (Element* e : doc.All())
         if (IsListedControl(*e))
             controls.push_back(e);
@@ -104,15 +98,13 @@ void CollectControls(Document& doc, std::vector<Element*>& controls)
         CollectControls(frame->GetDocument(), controls);
 }
 
-void FillWithFrames(Document& doc)
-{
+void FillWithFrames(Document& doc) {
     (void)FillPage(DocumentObject(doc).Get(), FillMode::Fill, "");
     for (const auto& frame : doc.Frames())
         FillWithFrames(frame->GetDocument());
 }
 
-std::string Identifier(const Element& e)
-{
+std::string Identifier(const Element& e) {
     const std::string* name = e.FindAttribute("name");
     if (name && !name->empty())
         return *name;
@@ -127,8 +119,7 @@ struct Before {
 };
 
 // The key a field received, judged from what it shows now; "?" for a change that no key explains.
-std::string ReceivedKey(const Element& e, const Before& before)
-{
+std::string ReceivedKey(const Element& e, const Before& before) {
     const std::string* type = e.FindAttribute("type");
     const std::string t = type ? AnsiLowerCase(*type) : "";
     if (e.Tag() == "select") {
@@ -150,8 +141,7 @@ std::string ReceivedKey(const Element& e, const Before& before)
 
 } // namespace
 
-ReportMachine::ReportMachine()
-{
+ReportMachine::ReportMachine() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ovra-fill-report-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary machine root in " + pattern);
@@ -177,8 +167,7 @@ ReportMachine::ReportMachine()
     LoadFieldColors();
 }
 
-ReportMachine::~ReportMachine()
-{
+ReportMachine::~ReportMachine() {
     CurrentWindowContext().SetProfile(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
@@ -186,8 +175,7 @@ ReportMachine::~ReportMachine()
 }
 
 std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,
-                                      const std::vector<ExpectedRow>& rows)
-{
+                                      const std::vector<ExpectedRow>& rows) {
     PageDriver page;
     page.Load(WithKeyOptions(Utf8ToAnsi(utf8Html)), "ftp://corpus.example/" + pageName);
     std::vector<Element*> controls;

@@ -18,8 +18,7 @@ namespace {
 
 using namespace ovra::report;
 
-std::string ReadAll(const std::filesystem::path& path)
-{
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path.string());
@@ -28,8 +27,7 @@ std::string ReadAll(const std::filesystem::path& path)
     return bytes.str();
 }
 
-std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path)
-{
+std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path) {
     std::vector<ExpectedRow> rows;
     std::istringstream lines(ReadAll(path));
     for (std::string line; std::getline(lines, line);) {
@@ -45,8 +43,7 @@ std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path)
 
 struct Tally {
     int labelled = 0, expected = 0, other = 0, empty = 0, nameless = 0, unexpectedFills = 0;
-    void Add(const Tally& t)
-    {
+    void Add(const Tally& t) {
         labelled += t.labelled;
         nameless += t.nameless;
         expected += t.expected;
@@ -56,16 +53,14 @@ struct Tally {
     }
 };
 
-void Print(const std::string& name, const Tally& t)
-{
-    std::printf("%-36s %5d %5d %5d %5d %8d %7d\n", name.c_str(), t.labelled, t.expected, t.other, t.empty,
-                t.nameless, t.unexpectedFills);
+void Print(const std::string& name, const Tally& t) {
+    std::printf("%-36s %5d %5d %5d %5d %8d %7d\n", name.c_str(), t.labelled, t.expected, t.other, t.empty, t.nameless,
+                t.unexpectedFills);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::filesystem::path corpus = OVRA_DEFAULT_CORPUS;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
@@ -82,8 +77,7 @@ int main(int argc, char** argv)
                 pages.push_back(entry.path());
         std::sort(pages.begin(), pages.end());
         const ReportMachine machine;
-        std::printf("%-36s %5s %5s %5s %5s %8s %7s\n", "page", "rows", "key", "other", "empty", "nameless",
-                    "no-key");
+        std::printf("%-36s %5s %5s %5s %5s %8s %7s\n", "page", "rows", "key", "other", "empty", "nameless", "no-key");
         Tally total;
         for (const auto& page : pages) {
             const std::string name = page.stem().string();
@@ -109,8 +103,8 @@ int main(int argc, char** argv)
                 else
                     ++tally.empty;
                 if (verbose && r.outcome != Outcome::Expected && r.outcome != Outcome::Nameless)
-                    std::printf("  %s: %s expected %s, got %s\n", name.c_str(), r.row.field.c_str(),
-                                r.row.key.c_str(), r.gotKey.empty() ? "nothing" : r.gotKey.c_str());
+                    std::printf("  %s: %s expected %s, got %s\n", name.c_str(), r.row.field.c_str(), r.row.key.c_str(),
+                                r.gotKey.empty() ? "nothing" : r.gotKey.c_str());
             }
             Print(name, tally);
             total.Add(tally);
