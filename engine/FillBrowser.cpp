@@ -1,10 +1,12 @@
 #include "engine/FillBrowser.h"
 
 #include "core/Settings.h"
+#include "core/StartupPaths.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
 #include "engine/PageFillState.h"
+#include "engine/TFindList.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/host/PageFillHook.h"
 
@@ -54,6 +56,9 @@ int FillBrowserWithProfile(IWebBrowser2* browser, const std::string& profileName
 }
 
 void InstallPageFill() {
+    // What loading the add-on library does first: the core's start-up and the rule list.
+    RunCoreStartup();
+    (void)FindList();
     SetPageFillHook(&FillBrowserWithProfile);
 }
 

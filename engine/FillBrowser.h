@@ -20,7 +20,8 @@ int FillBrowser(IWebBrowser2* browser, FillMode mode, std::string_view formKey);
 // fill failed. Never raises.
 int FillBrowserWithProfile(IWebBrowser2* browser, const std::string& profileName) noexcept;
 
-// Makes FillBrowserWithProfile the browser program's page fill.
+// Makes FillBrowserWithProfile the browser program's page fill, after the start-up steps of the add-on
+// library (installation paths, rule list). Run once at program start.
 void InstallPageFill();
 
 } // namespace ovra
