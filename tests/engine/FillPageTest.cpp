@@ -133,6 +133,17 @@ TEST_F(FillPageTest, FieldsThatAreNeverFilled) {
     EXPECT_EQ(Value("b"), "B");
 }
 
+// A hidden field moves the next search past its own name, so the text "name=c" between the fields is
+// passed over; a button moves nothing, so the next field's name is found there and its label is empty.
+TEST_F(FillPageTest, HiddenFieldsMoveTheSearchButButtonsDoNot) {
+    for (const auto& [type, expected] : {std::pair{"hidden", "Bath"}, {"button", ""}}) {
+        Fill(std::string("<form>First name <input name=a><div name=c>x</div><input type=") + type +
+             " name=h> City <input name=c></form>");
+        EXPECT_EQ(Value("a"), "Ann");
+        EXPECT_EQ(Value("c", 1), expected) << type; // the second element named c is the field
+    }
+}
+
 TEST_F(FillPageTest, SecondRadioButtonHasNoLabel) {
     EXPECT_EQ(Fill("<form>First name <input name=a> E-mail <input type=radio name=g value=x>"
                    "<input type=radio name=g value=y> City <input name=c></form>"),
