@@ -1,6 +1,7 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 
 #include "apps/ovra-browser/CommandLine.h"
+#include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/PageSerializer.h"
@@ -23,6 +24,7 @@ namespace {
 HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& process)
 {
     HostOptions options;
+    options.context = HostWindowContextHooks();
     options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
     return options;
 }

@@ -1,6 +1,7 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
@@ -11,7 +12,9 @@ namespace ovra {
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
 {
-    BrowserHost host;
+    HostOptions options;
+    options.context = HostWindowContextHooks();
+    BrowserHost host(options);
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
     const std::string address = AddressOf(line.url);

@@ -1,6 +1,7 @@
 // ovra-regsvr LIBRARY [-u]: loads a library and calls its DllRegisterServer (or, with -u, its
 // DllUnregisterServer). The program offers the automation browser, so that a library can start a hidden
 // browser while it registers.
+#include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/ComError.h"
 #include "platform/com/HResult.h"
 #include "platform/host/BrowserHost.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        ovra::BrowserHost host;
+        ovra::HostOptions options;
+        options.context = ovra::HostWindowContextHooks();
+        ovra::BrowserHost host(options);
         host.RegisterAutomationBrowser();
         const ovra::HRESULT hr = entry();
         host.RunUntilIdle();

@@ -194,6 +194,8 @@ std::string GetFavicon(IHTMLDocument2* document)
     CheckPageCall(document->get_URL(&url), "URL");
     const std::string site = GetSiteName(url);
     const std::string link = FaviconAddress(url, ShortcutIconLink(document));
+    // Without an installation folder the icons would land in the working folder.
+    if (DllPath().empty()) throw std::runtime_error("GetFavicon: the installation folder is not known");
     const std::filesystem::path folder = IconFolder();
     std::filesystem::create_directories(folder);
     const std::string name = IconFileName(site);

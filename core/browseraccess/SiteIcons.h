@@ -40,7 +40,8 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
 
 // Fetches the icon of the document's site into the icon folder (once; an existing file is never fetched
 // again) and answers its file name when the file is a valid icon, else "". Errors of the page, of the
-// folder and of the file raise errors to the caller; a download that fails does not.
+// folder (none when DllPath is not known) and of the file raise errors to the caller; a download that fails
+// does not.
 [[nodiscard]] std::string GetFavicon(IHTMLDocument2* document);
 
 } // namespace ovra

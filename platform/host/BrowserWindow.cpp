@@ -13,6 +13,9 @@
 #include "platform/host/ResourceProtocol.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace ovra {
 
 namespace {
@@ -123,8 +126,18 @@ void BrowserWindow::RunNavigation(const std::string& url)
     m_navigationError.clear();
     auto loaded = LoadPage(url, limits, &m_navigationError);
     LoadedPage page = loaded ? std::move(*loaded) : NavigationErrorPage(url, m_navigationError);
-    PageFetcher fetchFrame = [limits](const std::string& frameUrl) -> std::optional<std::string> {
-        auto framePage = LoadPage(frameUrl, limits, nullptr);
+    // A page from the web may not frame local files. All frames of the page share one time budget, so a
+    // page of many frames that never answer still ends.
+    const bool localPage = IsLocalFileAddress(page.url);
+    const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
+    PageFetcher fetchFrame = [limits, localPage, deadline](const std::string& frameUrl) -> std::optional<std::string> {
+        if (!localPage && IsLocalFileAddress(frameUrl)) return std::nullopt;
+        HttpLimits frameLimits = limits;
+        frameLimits.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (frameLimits.timeout.count() <= 0) return std::nullopt;
+        frameLimits.connectTimeout = std::min(frameLimits.connectTimeout, frameLimits.timeout);
+        auto framePage = LoadPage(frameUrl, frameLimits, nullptr);
         if (!framePage) return std::nullopt;
         return std::move(framePage->html);
     };
@@ -146,14 +159,16 @@ void BrowserWindow::RunNavigation(const std::string& url)
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
     for (Window* frame : frames) {
-        FireEvent(*m_frameBrowsers[frame], DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
+        if (const auto browser = BrowserOf(*frame))
+            FireEvent(*browser, DISPID_BEFORENAVIGATE2, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
     m_readyState = READYSTATE_INTERACTIVE;
     std::vector<Window*> innerFirst;
     CollectFramesInnerFirst(*m_page, innerFirst);
     for (Window* frame : innerFirst) {
-        FireEvent(*m_frameBrowsers[frame], DISPID_DOCUMENTCOMPLETE, true, frame->GetDocument().Url());
+        if (const auto browser = BrowserOf(*frame))
+            FireEvent(*browser, DISPID_DOCUMENTCOMPLETE, true, frame->GetDocument().Url());
         if (m_closed) return;
     }
     m_readyState = READYSTATE_COMPLETE;
@@ -212,6 +227,7 @@ void BrowserWindow::CloseBand(const CLSID& clsid)
     const ComPtr<IUnknown> object = hosted->object;
     const ComPtr<BandSite> site = hosted->site;
     m_bands.remove_if([&](const HostedBand& band) { return band.clsid == clsid; });
+    if (m_focusedBand == clsid) m_focusedBand.reset();
     if (const auto band = object.As<IDockingWindow>()) (void)band->CloseDW(0);
     if (const auto withSite = object.As<IObjectWithSite>()) (void)withSite->SetSite(nullptr);
     site->Detach();
@@ -258,6 +274,41 @@ HRESULT BrowserWindow::ShowBrowserBar(const CLSID& clsid, bool show)
     const ComPtr<IUnknown> object = hosted->object;
     if (const auto band = object.As<IDockingWindow>()) (void)band->ShowDW(true);
     return S_OK;
+}
+
+HRESULT BrowserWindow::ActivateBand(const CLSID& clsid)
+{
+    if (m_closed) return E_UNEXPECTED;
+    HostedBand* hosted = Find(clsid);
+    if (!hosted) return E_INVALIDARG;
+    ScopedWindowContext scope(m_host.Options().context, Context());
+    const ComPtr<IUnknown> object = hosted->object;
+    if (m_focusedBand && *m_focusedBand != clsid) {
+        if (HostedBand* previous = Find(*m_focusedBand)) {
+            const ComPtr<IUnknown> previousObject = previous->object;
+            if (const auto input = previousObject.As<IInputObject>()) (void)input->UIActivateIO(false, nullptr);
+        }
+    }
+    m_focusedBand = clsid;
+    const auto input = object.As<IInputObject>();
+    return input ? input->UIActivateIO(true, nullptr) : E_NOINTERFACE;
+}
+
+HRESULT BrowserWindow::TranslateBandKey(const MSG& msg)
+{
+    if (m_closed) return E_UNEXPECTED;
+    HostedBand* hosted = m_focusedBand ? Find(*m_focusedBand) : nullptr;
+    if (!hosted) return S_FALSE;
+    ScopedWindowContext scope(m_host.Options().context, Context());
+    const ComPtr<IUnknown> object = hosted->object;
+    const auto input = object.As<IInputObject>();
+    HRESULT hr = S_FALSE;
+    if (input && input->HasFocusIO() == S_OK) hr = input->TranslateAcceleratorIO(&msg);
+    if (hr != S_OK) {
+        if (input) (void)input->UIActivateIO(false, nullptr);
+        m_focusedBand.reset();
+    }
+    return hr;
 }
 
 HRESULT BrowserWindow::PressCommandButton(const CommandButton& button)

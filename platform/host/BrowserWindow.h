@@ -16,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ public:
     void OpenToolBands();
     // IWebBrowser2::ShowBrowserBar for a class id: E_INVALIDARG for a class that is no band or bar.
     HRESULT ShowBrowserBar(const CLSID& clsid, bool show);
+    // The user moves the keyboard focus into a band or bar (UIActivateIO); the one that had it is
+    // deactivated first.
+    HRESULT ActivateBand(const CLSID& clsid);
+    // A key pressed while a band or bar has the focus goes to it (TranslateAcceleratorIO) while it says it
+    // has the focus (HasFocusIO). S_FALSE: it handed the key back, and the focus returns to the page.
+    HRESULT TranslateBandKey(const MSG& msg);
     // A click on a command-bar button: its object is made and sited on first use, then asked QueryStatus and
     // Exec.
     HRESULT PressCommandButton(const CommandButton& button);
@@ -115,6 +122,7 @@ private:
     Element* m_focused = nullptr;
 
     std::list<HostedBand> m_bands; // stable while band calls re-enter the window
+    std::optional<CLSID> m_focusedBand;
     std::map<GUID, std::pair<ComPtr<IUnknown>, ComPtr<BandSite>>> m_buttons;
 };
 

@@ -128,6 +128,11 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
 
 } // namespace
 
+bool IsLocalFileAddress(std::string_view url)
+{
+    return AnsiLowerCase(url.substr(0, 5)) == "file:";
+}
+
 std::string PageTextToAnsi(std::string bytes)
 {
     return IsValidUtf8WithMultibyte(bytes) ? Utf8ToAnsi(bytes) : bytes;
@@ -139,7 +144,7 @@ std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& lim
     if (!error) error = &scratch;
     const std::string lower = AnsiLowerCase(url);
     if (lower == "about:blank") return LoadedPage{url, "HTML Document", "<html><body></body></html>"};
-    if (lower.starts_with("file://")) return LoadFile(url, limits, error);
+    if (IsLocalFileAddress(url)) return LoadFile(url, limits, error);
     if (IsHttpAddress(url)) return LoadHttp(url, limits, error);
     *error = "the browser does not open this kind of address: " + url;
     return std::nullopt;

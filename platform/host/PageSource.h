@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ovra {
 
@@ -19,6 +20,9 @@ struct LoadedPage {
 // the size cap) gives nullopt with `error` naming the address and the cause.
 [[nodiscard]] std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits,
                                                  std::string* error);
+
+// True for a file: address (without regard to case).
+[[nodiscard]] bool IsLocalFileAddress(std::string_view url);
 
 // The page the window shows in place of one that could not be had: an HTML page that says why.
 [[nodiscard]] LoadedPage NavigationErrorPage(const std::string& url, const std::string& error);

@@ -1,4 +1,6 @@
+#include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
+#include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/ComError.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
@@ -48,20 +50,14 @@ TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded)
     const std::string page = Page("page.html", "<iframe src=\"" + Page("frame.html", "<p>f</p>") + "\"></iframe>");
     // A frame's BeforeNavigate2 comes while the window is loading (ready state 1), its DocumentComplete once
     // the window is interactive (3).
-    auto sink = MakeCom<test::TestSink>(m_browser);
+    auto sink = test::AdviseSink(m_browser);
     std::vector<bool> seenWhileLoading;
     sink->onEvent = [&](const test::SeenEvent& seen) {
         if (seen.busy) seenWhileLoading.push_back(HasDocument());
     };
-    ComPtr<IConnectionPointContainer> container;
-    ComPtr<IConnectionPoint> point;
-    uint32_t cookie = 0;
-    ASSERT_EQ(m_browser.As(container), S_OK);
-    ASSERT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()), S_OK);
-    ASSERT_EQ(point->Advise(sink->Identity(), &cookie), S_OK);
     Show(page);
     EXPECT_EQ(seenWhileLoading, (std::vector<bool>{false, true}));
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    sink->onEvent = nullptr;
 
     ComPtr<IHTMLDocument2> document;
     ASSERT_TRUE(GetHtmlDocument(m_browser.Get(), document));
@@ -125,6 +121,32 @@ TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageA
     Show(Page("notes.txt", "plain"));
     ShowHtmlPrintPreview("<p>x</p>", m_browser.Get(), "t");
     EXPECT_EQ(m_host.Windows().size(), 2u);
+}
+
+TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext)
+{
+    test::TempRoot root;
+    HostOptions options;
+    options.context = HostWindowContextHooks();
+    BrowserHost host(options);
+    WindowContext* const outside = &CurrentWindowContext();
+    std::vector<WindowContext*> seen;
+    std::vector<ComPtr<test::TestSink>> sinks;
+    for (int i = 0; i < 2; ++i) {
+        auto browser = host.OpenWindow().Browser();
+        auto sink = test::AdviseSink(browser);
+        sink->onEvent = [&seen](const test::SeenEvent&) { seen.push_back(&CurrentWindowContext()); };
+        NavigateTo(browser.Get(), "about:blank");
+        sinks.push_back(sink);
+    }
+    host.RunUntilIdle();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[2], seen[3]);
+    EXPECT_NE(seen[0], seen[2]);
+    EXPECT_NE(seen[0], outside);
+    EXPECT_EQ(&CurrentWindowContext(), outside);
+    for (auto& sink : sinks) sink->onEvent = nullptr;
 }
 
 } // namespace

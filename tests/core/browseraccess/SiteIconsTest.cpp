@@ -109,7 +109,7 @@ TEST_F(SiteIconsFetchTest, AnIconIsFetchedOnceIntoTheIconFolder)
 TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
 {
     m_server.Route("/endless.ico", {HttpRoute::Mode::Endless, 200, "image/x-icon", ""});
-    m_server.Route("/huge.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", std::string(2 * 1024 * 1024, 'x')});
+    m_server.Route("/huge.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", std::string(50 * 1024 * 1024, 'x')});
     m_server.Route("/silent.ico", {HttpRoute::Mode::Silent, 200, "image/x-icon", ""});
     for (const std::string link : {"/endless.ico", "/huge.ico", "/silent.ico", "/missing.ico", "ftp://127.0.0.1/x.ico"}) {
         const auto started = std::chrono::steady_clock::now();
@@ -121,6 +121,19 @@ TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
     // A local page has the site "_" and nothing to fetch.
     EXPECT_EQ(FaviconOf("file:///tmp/page.html"), "");
     EXPECT_EQ(Files(), std::vector<std::string>{});
+    // Without an installation folder nothing is fetched at all.
+    ASSERT_TRUE(RegKey::Open(RootKey::LocalMachine, "Software\\OvraScribe\\Common")->DeleteValue("DllPath"));
+    RunCoreStartup();
+    EXPECT_THROW((void)FaviconOf(m_server.Url("/page.html")), std::runtime_error);
+    EXPECT_EQ(m_server.Requests("/favicon.ico"), 0);
+}
+
+TEST_F(SiteIconsFetchTest, AHostileSiteNameStillNamesAFileInsideTheIconFolder)
+{
+    // "www." anywhere in an address starts the site name: this page's site is "..".
+    m_server.Route("/favicon.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", kIcon});
+    EXPECT_EQ(FaviconOf(m_server.Url("/page.html?www...")), "__.ico");
+    EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/__.ico"});
 }
 
 TEST_F(SiteIconsFetchTest, AnAnswerThatIsNoIconStaysAndGivesNoIcon)

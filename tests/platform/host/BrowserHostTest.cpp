@@ -82,14 +82,7 @@ protected:
     }
     static ComPtr<test::TestSink> Advise(IWebBrowser2* browser)
     {
-        auto sink = MakeCom<test::TestSink>(ComPtr<IWebBrowser2>(browser));
-        ComPtr<IConnectionPointContainer> container;
-        ComPtr<IConnectionPoint> point;
-        uint32_t cookie = 0;
-        EXPECT_EQ(browser->QueryInterface(IConnectionPointContainer::kIid, container.PutVoid()), S_OK);
-        EXPECT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()), S_OK);
-        EXPECT_EQ(point->Advise(sink->Identity(), &cookie), S_OK);
-        return sink;
+        return test::AdviseSink(ComPtr<IWebBrowser2>(browser));
     }
     static void Navigate(BrowserHost& host, IWebBrowser2* browser, const std::string& url)
     {
@@ -220,6 +213,25 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
     }
     Navigate(host, browser.Get(), server.Url("/page.html"));
     EXPECT_EQ(window.Page()->GetDocument().Forms().at(0)->Controls().at(0)->Value(), "Stra\xDF" "e");
+
+    // A page from the web frames pages from the web, never local files.
+    const std::string local = Page("local.html", "<input name=secret>");
+    server.Route("/framed.html", {test::HttpRoute::Mode::Body, 200, "text/html",
+                                  "<iframe src=\"" + local + "\"></iframe><iframe src=\"/page.html\"></iframe>"});
+    Navigate(host, browser.Get(), server.Url("/framed.html"));
+    const auto& frames = window.Page()->GetDocument().Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (const Element* element : frames[0]->GetDocument().All()) EXPECT_NE(element->Tag(), "input");
+    EXPECT_EQ(frames[1]->GetDocument().Forms().size(), 1u);
+
+    // Frames that never answer share the page's time budget.
+    std::string silentFrames;
+    for (int i = 0; i < 20; ++i) silentFrames += "<iframe src=\"/silent?" + std::to_string(i) + "\"></iframe>";
+    server.Route("/many-frames.html", {test::HttpRoute::Mode::Body, 200, "text/html", silentFrames});
+    const auto started = std::chrono::steady_clock::now();
+    Navigate(host, browser.Get(), server.Url("/many-frames.html"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(window.Page()->GetDocument().Frames().size(), 20u);
 }
 
 TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
@@ -261,6 +273,24 @@ TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
 
     EXPECT_EQ(ShowBar(browser.Get(), test::kButtonId, true), E_INVALIDARG);
     EXPECT_EQ(browser->ShowBrowserBar("no class id", true, Variant(0)), E_INVALIDARG);
+}
+
+TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack)
+{
+    BrowserHost host;
+    BrowserWindow& window = host.OpenWindow();
+    ASSERT_EQ(ShowBar(window.Browser().Get(), test::kLinksBarId, true), S_OK);
+    size_t mark = Log().calls.size();
+    ASSERT_EQ(window.ActivateBand(test::kToolBandId), S_OK);
+    ASSERT_EQ(window.ActivateBand(test::kLinksBarId), S_OK);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'A', 0}), S_OK);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 9, 0}), S_FALSE);
+    EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'B', 0}), S_FALSE); // the page has the focus again
+    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{
+                                   "ToolBand.UIActivateIO(1)", "ToolBand.UIActivateIO(0)", "Links.UIActivateIO(1)",
+                                   "Links.TranslateAcceleratorIO(65)", "Links.TranslateAcceleratorIO(9)",
+                                   "Links.UIActivateIO(0)"}));
+    EXPECT_EQ(window.ActivateBand(test::kFormsBarId), E_INVALIDARG);
 }
 
 TEST_F(BrowserHostTest, QuitSendsOnQuitNotBusyThenClosesEveryBand)

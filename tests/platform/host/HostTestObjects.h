@@ -5,6 +5,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/IConnectionPoint.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/DispatchObject.h"
 #include "platform/dom/HtmlInterfaces.h"
@@ -13,6 +14,7 @@
 #include "platform/registry/Registry.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,9 +113,19 @@ public:
     {
         return m_site ? m_site->QueryInterface(iid, site) : E_FAIL;
     }
-    HRESULT UIActivateIO(bool, const MSG*) override { return S_OK; }
-    HRESULT HasFocusIO() override { return S_FALSE; }
-    HRESULT TranslateAcceleratorIO(const MSG*) override { return S_FALSE; }
+    HRESULT UIActivateIO(bool activate, const MSG*) override
+    {
+        Log().Add(m_name + (activate ? ".UIActivateIO(1)" : ".UIActivateIO(0)"));
+        m_active = activate;
+        return S_OK;
+    }
+    HRESULT HasFocusIO() override { return m_active ? S_OK : S_FALSE; }
+    // The Tab key goes back to the browser; every other key is the band's.
+    HRESULT TranslateAcceleratorIO(const MSG* msg) override
+    {
+        Log().Add(m_name + ".TranslateAcceleratorIO(" + std::to_string(msg->wParam) + ")");
+        return msg->wParam == 9 ? S_FALSE : S_OK;
+    }
     HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
     HRESULT IsDirty() override { return E_NOTIMPL; }
     HRESULT Load(IStream*) override { return E_NOTIMPL; }
@@ -129,6 +141,7 @@ private:
     ComPtr<IUnknown> m_site;
     ComPtr<IWebBrowser2> m_browser;
     HWND m_parent = 0;
+    bool m_active = false;
 };
 
 // The command-bar button: toggles nothing itself, it logs and remembers its browser.
@@ -217,5 +230,18 @@ protected:
 private:
     ComPtr<IWebBrowser2> m_browser;
 };
+
+// A TestSink advised on the browser's events.
+inline ComPtr<TestSink> AdviseSink(const ComPtr<IWebBrowser2>& browser)
+{
+    auto sink = MakeCom<TestSink>(browser);
+    ComPtr<IConnectionPointContainer> container;
+    ComPtr<IConnectionPoint> point;
+    uint32_t cookie = 0;
+    if (Failed(browser.As(container)) || Failed(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) ||
+        Failed(point->Advise(sink->Identity(), &cookie)))
+        throw std::runtime_error("cannot advise a sink on the browser");
+    return sink;
+}
 
 } // namespace ovra::test

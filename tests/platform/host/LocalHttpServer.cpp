@@ -108,7 +108,8 @@ void LocalHttpServer::Serve(int client)
         request.append(buffer, static_cast<size_t>(n));
     }
     const auto first = request.find(' ');
-    const std::string path = request.substr(first + 1, request.find(' ', first + 1) - first - 1);
+    const std::string target = request.substr(first + 1, request.find(' ', first + 1) - first - 1);
+    const std::string path = target.substr(0, target.find('?'));
     HttpRoute route{HttpRoute::Mode::Body, 404, "text/html", "<html><body>Not Found</body></html>"};
     {
         std::lock_guard lock(m_mutex);
