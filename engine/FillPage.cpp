@@ -68,7 +68,9 @@ void SetValueDirectly(IHTMLElement* element, const std::string& value) {
 }
 
 // One FillPage call: the page text with its name index, the forms file in memory, and the walk's
-// bookkeeping.
+// bookkeeping. The last label-matched field's key and name live here too: every fill starts them afresh and
+// only its own continuation rules read them, so no other window's fill can change them between two fields.
+// The composite counters are the current window's (TProfile::Getvalue sets them there).
 class PageFill {
 public:
     PageFill(IHTMLDocument2* doc, FillMode mode, std::string_view formKey)
