@@ -38,6 +38,17 @@ Element::Element(Document& document, std::string tag)
 
 Element::~Element() = default;
 
+const Element::Live& Element::Read() const {
+    static const Live kNone;
+    return m_live ? *m_live : kNone;
+}
+
+Element::Live& Element::Mutable() const {
+    if (!m_live)
+        m_live = std::make_unique<Live>();
+    return *m_live;
+}
+
 const std::string* Element::FindAttribute(std::string_view name) const {
     for (const auto& [key, value] : m_attributes)
         if (SameText(key, name))
@@ -72,27 +83,28 @@ std::string Element::TextContent() const {
 std::string Element::Value() const {
     if (m_tag == "select") {
         const int index = Selection();
-        return index < 0 ? std::string{} : m_items[static_cast<std::size_t>(index)]->Value();
+        return index < 0 ? std::string{} : Read().items[static_cast<std::size_t>(index)]->Value();
     }
     if (m_tag == "option") {
         const std::string* value = FindAttribute("value");
         return value ? *value : OptionText();
     }
     if (m_tag == "input" || m_tag == "textarea")
-        return m_value;
+        return Read().value;
     const std::string* value = FindAttribute("value");
     return value ? *value : std::string{};
 }
 
 void Element::SetValue(std::string value, ChangeSource source) {
     if (m_tag == "select") {
-        const auto it = std::find_if(m_items.begin(), m_items.end(), [&](Element* o) { return o->Value() == value; });
-        SetSelectedIndex(it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin()), source);
+        const auto& options = Read().items;
+        const auto it = std::find_if(options.begin(), options.end(), [&](Element* o) { return o->Value() == value; });
+        SetSelectedIndex(it == options.end() ? -1 : static_cast<int>(it - options.begin()), source);
         return;
     }
     Log("value", value, source);
     if (m_tag == "input" || m_tag == "textarea")
-        m_value = std::move(value);
+        Mutable().value = std::move(value);
     else
         SetMarkupAttribute("value", value);
 }
@@ -115,14 +127,15 @@ bool Element::IsSelectOne() const {
 }
 
 int Element::Selection() const {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->m_selected)
+    const auto& options = Read().items;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i]->m_selected)
             return static_cast<int>(i);
     return -1;
 }
 
 std::string Element::Color(StyleColor which) const {
-    return m_style.Get(StyleProperty(which));
+    return Read().style.Get(StyleProperty(which));
 }
 
 std::string Element::OptionText() const {
@@ -130,7 +143,7 @@ std::string Element::OptionText() const {
 }
 
 void Element::CheckFault(PageOperation operation) const {
-    if (m_faults & (1u << static_cast<unsigned>(operation)))
+    if (Read().faults & (1u << static_cast<unsigned>(operation)))
         throw PageError(std::string("page operation '") + PageOperationName(operation) + "' failed on element " +
                         AnsiUpperCase(m_tag) + " #" + std::to_string(m_index));
 }
@@ -141,7 +154,7 @@ void Element::RequireList() const {
 }
 
 void Element::InjectFault(PageOperation operation) {
-    m_faults |= 1u << static_cast<unsigned>(operation);
+    Mutable().faults |= 1u << static_cast<unsigned>(operation);
 }
 
 void Element::Log(std::string property, std::string value, ChangeSource source) const {
@@ -182,7 +195,7 @@ AttributeValue Element::GetAttribute(std::string_view name) const {
         if (Element* hiding = FindControl("action", 0))
             return AttributeValue::Object(hiding);
     if (SameText(name, "style"))
-        return AttributeValue::Text(m_style.ToText());
+        return AttributeValue::Text(Read().style.ToText());
     const std::string* value = FindAttribute(name);
     return value ? AttributeValue::Text(*value) : AttributeValue::Null();
 }
@@ -195,7 +208,7 @@ void Element::SetAttribute(std::string_view name, std::string_view value, Change
         const std::string lower = AnsiLowerCase(value);
         SetChecked(!(lower.empty() || lower == "false" || lower == "0"), source);
     } else if (SameText(name, "style")) {
-        m_style = InlineStyle::Parse(value);
+        Mutable().style = InlineStyle::Parse(value);
         Log("attribute.style", std::string(value), source);
     } else {
         SetMarkupAttribute(AnsiLowerCase(name), value);
@@ -219,7 +232,7 @@ std::string Element::StyleColorOf(StyleColor which) const {
 
 void Element::SetStyleColor(StyleColor which, std::string_view colour, ChangeSource source) {
     CheckFault(PageOperation::Style);
-    m_style.Set(StyleProperty(which), colour);
+    Mutable().style.Set(StyleProperty(which), colour);
     Log(which == StyleColor::Background ? "style.backgroundColor" : "style.color", Color(which), source);
 }
 
@@ -233,7 +246,7 @@ std::vector<Element*> Element::RadioGroup() const {
     if (!name || name->empty())
         return {};
     std::vector<Element*> group;
-    const std::vector<Element*>& candidates = m_form ? m_form->m_items : m_document->All();
+    const std::vector<Element*>& candidates = m_form ? m_form->Read().items : m_document->All();
     for (Element* e : candidates)
         if (e != this && e->m_tag == "input" && e->m_form == m_form && e->Type() == "radio") {
             const std::string* other = e->FindAttribute("name");
@@ -264,21 +277,23 @@ int Element::SelectedIndex() const {
 void Element::SetSelectedIndex(int index, ChangeSource source) {
     CheckFault(PageOperation::SelectedIndex);
     RequireList();
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        m_items[i]->m_selected = static_cast<int>(i) == index;
+    const auto& options = Read().items;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i]->m_selected = static_cast<int>(i) == index;
     Log("selectedIndex", std::to_string(Selection()), source);
 }
 
 int Element::Length() const {
     CheckFault(PageOperation::Item);
-    return m_tag == "select" ? static_cast<int>(m_items.size()) : 0;
+    return m_tag == "select" ? static_cast<int>(Read().items.size()) : 0;
 }
 
 Element* Element::Item(int index) const {
     CheckFault(PageOperation::Item);
-    if (m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+    const auto& options = Read().items;
+    if (m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= options.size())
         return nullptr;
-    return m_items[static_cast<std::size_t>(index)];
+    return options[static_cast<std::size_t>(index)];
 }
 
 Element* Element::FormItem(std::string_view name, int index) const {
@@ -289,7 +304,7 @@ Element* Element::FormItem(std::string_view name, int index) const {
 Element* Element::FindControl(std::string_view name, int index) const {
     if (m_tag != "form" || index < 0)
         return nullptr;
-    for (Element* control : m_items) {
+    for (Element* control : Read().items) {
         const std::string* controlName = control->FindAttribute("name");
         if (!controlName)
             controlName = control->FindAttribute("id");
@@ -301,13 +316,16 @@ Element* Element::FindControl(std::string_view name, int index) const {
 
 void Element::AddEventListener(PageEventListener& listener) {
     CheckFault(PageOperation::Advise);
-    m_listeners.push_back(&listener);
+    Mutable().listeners.push_back(&listener);
 }
 
 void Element::RemoveEventListener(PageEventListener& listener) {
-    const auto it = std::find(m_listeners.begin(), m_listeners.end(), &listener);
-    if (it != m_listeners.end())
-        m_listeners.erase(it);
+    if (!m_live)
+        return;
+    auto& listeners = m_live->listeners;
+    const auto it = std::find(listeners.begin(), listeners.end(), &listener);
+    if (it != listeners.end())
+        listeners.erase(it);
 }
 
 } // namespace ovra

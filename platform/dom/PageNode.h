@@ -67,10 +67,10 @@ public:
     [[nodiscard]] const std::vector<Attribute>& Attributes() const { return m_attributes; }
     // The markup attribute of that name (any case), or null.
     [[nodiscard]] const std::string* FindAttribute(std::string_view name) const;
-    [[nodiscard]] Element* Form() const { return m_form; }                          // enclosing form of a control
-    [[nodiscard]] const std::vector<Element*>& Controls() const { return m_items; } // form: its fields
-    [[nodiscard]] const std::vector<Element*>& Options() const { return m_items; }  // select: its options
-    [[nodiscard]] Element* OwnerSelect() const { return m_select; }                 // option: its list
+    [[nodiscard]] Element* Form() const { return m_form; }                               // enclosing form of a control
+    [[nodiscard]] const std::vector<Element*>& Controls() const { return Read().items; } // form: its fields
+    [[nodiscard]] const std::vector<Element*>& Options() const { return Read().items; }  // select: its options
+    [[nodiscard]] Element* OwnerSelect() const { return m_select; }                      // option: its list
     [[nodiscard]] bool IsFormControl() const;
     [[nodiscard]] bool IsFocusable() const;
     [[nodiscard]] std::string TextContent() const;
@@ -85,7 +85,7 @@ public:
     [[nodiscard]] bool IsChecked() const { return m_checked; }
     [[nodiscard]] int Selection() const;                         // selected option index, -1 when none
     [[nodiscard]] bool IsSelected() const { return m_selected; } // an option's selection
-    [[nodiscard]] std::string StyleText() const { return m_style.ToText(); }
+    [[nodiscard]] std::string StyleText() const { return Read().style.ToText(); }
     [[nodiscard]] std::string Color(StyleColor which) const;
     // The text of an option, blanks collapsed and trimmed.
     [[nodiscard]] std::string OptionText() const;
@@ -117,15 +117,18 @@ public:
     // --- Events: connected listeners (the add-on's sinks).
     void AddEventListener(PageEventListener& listener); // the "Advise" operation
     void RemoveEventListener(PageEventListener& listener);
-    [[nodiscard]] const std::vector<PageEventListener*>& Listeners() const { return m_listeners; }
+    [[nodiscard]] const std::vector<PageEventListener*>& Listeners() const { return Read().listeners; }
 
     // --- Faults: every later call of that operation on this element throws PageError.
     void InjectFault(PageOperation operation);
-    void ClearFaults() { m_faults = 0; }
+    void ClearFaults() {
+        if (m_live)
+            m_live->faults = 0;
+    }
 
     // The slot the COM facade keeps its object in (with a reference), so that one element keeps one
     // identity for the life of its document.
-    std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+    std::shared_ptr<void>& FacadeSlot() const { return Mutable().facade; }
 
 private:
     friend class detail::PageTreeBuilder;
@@ -144,14 +147,21 @@ private:
     std::vector<Attribute> m_attributes;
     Element* m_form = nullptr;
     Element* m_select = nullptr;
-    std::vector<Element*> m_items; // a form's controls or a list's options
-    std::string m_value;
     bool m_checked = false;
     bool m_selected = false; // an option's selection
-    InlineStyle m_style;
-    std::vector<PageEventListener*> m_listeners;
-    std::uint32_t m_faults = 0;
-    mutable std::shared_ptr<void> m_facade;
+    // What only some elements have (fields, lists, forms, styled or connected elements), made at the first
+    // need, so that the many plain elements of a page stay small.
+    struct Live {
+        std::string value;
+        InlineStyle style;
+        std::vector<Element*> items; // a form's controls or a list's options
+        std::vector<PageEventListener*> listeners;
+        std::uint32_t faults = 0;
+        std::shared_ptr<void> facade;
+    };
+    [[nodiscard]] const Live& Read() const;
+    Live& Mutable() const;
+    mutable std::unique_ptr<Live> m_live;
 };
 
 } // namespace ovra

@@ -6,6 +6,7 @@
 
 #include <gumbo.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -24,8 +25,34 @@ std::string TagOf(const GumboElement& element) {
     return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
 }
 
-struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+// The parser's memory comes from blocks that are freed together once the tree is copied: the parser's own
+// clean-up walks its tree recursively, which a deeply nested page would overflow, and one release of a
+// few blocks is cheaper than freeing every node.
+class ParserArena {
+public:
+    static void* Allocate(void* self, size_t size) { return static_cast<ParserArena*>(self)->Take(size); }
+    static void Free(void*, void*) {} // everything goes with the arena
+
+private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+
+    void* Take(std::size_t size) {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > kBlock / 4) // a large piece (a huge text) gets a block of its own
+            return m_blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+        if (!m_current || m_used + size > kBlock) {
+            m_current = m_blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlock)).get();
+            m_used = 0;
+        }
+        void* piece = m_current + m_used;
+        m_used += size;
+        return piece;
+    }
+
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::byte* m_current = nullptr;
+    std::size_t m_used = 0;
 };
 
 } // namespace
@@ -35,7 +62,8 @@ struct GumboOutputDeleter {
 namespace ovra::detail {
 
 void PageTreeBuilder::Build(Document& document, std::string_view html) {
-    document.m_retired.push_back(std::exchange(document.m_tree, {}));
+    if (!document.m_all.empty())
+        document.m_retired.push_back(std::exchange(document.m_tree, {}));
     document.m_all.clear();
     document.m_forms.clear();
     document.m_frames.clear();
@@ -43,10 +71,13 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
     document.m_title.clear();
 
     const std::string utf8 = AnsiToUtf8(LimitNesting(html));
+    ParserArena arena;
     GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParserArena::Allocate;
+    options.deallocator = &ParserArena::Free;
+    options.userdata = &arena;
     options.max_errors = 0; // a broken page must not fill memory with parse errors
-    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&options, utf8.data(), utf8.size()));
+    const GumboOutput* output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
     if (!output)
         return;
 
@@ -117,7 +148,7 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
     Document& document = *element.m_document;
     const std::string& tag = element.m_tag;
     if (const std::string* style = element.FindAttribute("style"))
-        element.m_style = InlineStyle::Parse(*style);
+        element.Mutable().style = InlineStyle::Parse(*style);
     if (tag == "form")
         document.m_forms.push_back(&element);
     else if (tag == "title" && !document.m_titleElement)
@@ -126,33 +157,34 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
         document.m_body = &element;
     if (element.IsFormControl() && form) {
         element.m_form = form;
-        form->m_items.push_back(&element);
+        form->Mutable().items.push_back(&element);
     }
     if (tag == "input") {
         const std::string* value = element.FindAttribute("value");
         const std::string type = element.Type();
-        element.m_value = value ? *value : (type == "checkbox" || type == "radio") ? "on" : "";
+        element.Mutable().value = value ? *value : (type == "checkbox" || type == "radio") ? "on" : "";
         element.m_checked = element.FindAttribute("checked") != nullptr;
     } else if (tag == "option" && select) {
         element.m_select = select;
         element.m_selected = element.FindAttribute("selected") != nullptr;
-        select->m_items.push_back(&element);
+        select->Mutable().items.push_back(&element);
     }
 }
 
 void PageTreeBuilder::FinishSelections(Document& document) {
     for (Element* element : document.m_all) {
         if (element->m_tag == "textarea") {
-            element->m_value = element->TextContent();
-        } else if (element->m_tag == "select" && element->IsSelectOne() && !element->m_items.empty() &&
+            element->Mutable().value = element->TextContent();
+        } else if (element->m_tag == "select" && element->IsSelectOne() && !element->Options().empty() &&
                    std::atoi(element->FindAttribute("size") ? element->FindAttribute("size")->c_str() : "0") <= 1) {
             // A drop-down list shows exactly one option: the last one marked selected, else the first.
             int chosen = 0;
-            for (std::size_t i = 0; i < element->m_items.size(); ++i)
-                if (element->m_items[i]->m_selected)
+            const auto& options = element->Options();
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (options[i]->m_selected)
                     chosen = static_cast<int>(i);
-            for (std::size_t i = 0; i < element->m_items.size(); ++i)
-                element->m_items[i]->m_selected = static_cast<int>(i) == chosen;
+            for (std::size_t i = 0; i < options.size(); ++i)
+                options[i]->m_selected = static_cast<int>(i) == chosen;
         }
     }
     if (document.m_titleElement)

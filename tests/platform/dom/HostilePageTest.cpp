@@ -95,6 +95,19 @@ TEST(HostilePageTest, EndTagsBeyondTheBoundDoNotLetItGrow) {
     }
 }
 
+TEST(HostilePageTest, MegabytePagesOfOneRepeatedPattern) {
+    // Each is a page the parser nests deeply or works hard on; none may crash the model or the parser.
+    for (const char* pattern : {"<table><tr><td>", "<ul><li>", "<dl><dt>", "<select><option>", "<p><font>", "<svg><g>",
+                                "<a href=x>", "<i></b>"}) {
+        std::string page;
+        while (page.size() < 1024 * 1024)
+            page += pattern;
+        PageDriver driver;
+        driver.Load(page + "<input name=last>");
+        EXPECT_FALSE(driver.GetDocument().Body()->InnerHtml().empty()) << pattern;
+    }
+}
+
 TEST(HostilePageTest, HugeAttributeValues) {
     const std::string huge(4 * 1024 * 1024, 'x');
     PageDriver driver;
