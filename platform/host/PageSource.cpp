@@ -118,7 +118,10 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
     HttpHead head;
     auto body = HttpGetText(url, limits, &head, error);
     if (!body) return std::nullopt;
-    std::string text = head.charset == "utf-8" ? Utf8ToAnsi(*body) : PageTextToAnsi(std::move(*body));
+    // A declared character set decides; without one the bytes themselves do.
+    std::string text = head.charset == "utf-8" ? Utf8ToAnsi(*body)
+                       : head.charset.empty()  ? PageTextToAnsi(std::move(*body))
+                                               : std::move(*body);
     const std::string& type = head.contentType;
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml")
         return LoadedPage{url, "HTML Document", std::move(text)};

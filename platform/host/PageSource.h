@@ -28,7 +28,8 @@ struct LoadedPage {
 [[nodiscard]] LoadedPage NavigationErrorPage(const std::string& url, const std::string& error);
 
 // Page bytes as the page model reads them: text that is valid UTF-8 and holds characters beyond ASCII is
-// converted to Windows-1252; any other text is taken as Windows-1252 already.
+// converted to Windows-1252; any other text is taken as Windows-1252 already. (A page from the web that
+// declares its character set is read in that one: UTF-8 converted, any other taken as it is.)
 [[nodiscard]] std::string PageTextToAnsi(std::string bytes);
 
 } // namespace ovra

@@ -63,6 +63,10 @@ TEST(PageSourceTest, FailuresNameTheAddressAndTheCause)
         EXPECT_NE(error.find(c.url), std::string::npos) << error;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
     }
+    server.Route("/latin1", {HttpRoute::Mode::Body, 200, "text/html; charset=ISO-8859-1", "\xC3\xA9"});
+    const auto declared = LoadPage(server.Url("/latin1"), limits, nullptr);
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->html, "\xC3\xA9"); // two characters, as declared
     const auto whole = LoadPage(server.Url("/nolength"), limits, nullptr);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->html, "<p>all of it</p>");
