@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace ovra {
 
@@ -22,10 +23,6 @@ std::string TrimLeft(std::string_view text) {
 void KeepBefore(std::string& s, std::string_view what) {
     if (const auto at = s.find(what); at != std::string::npos)
         s.erase(at);
-}
-
-int TextCharacters(std::string_view s) {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !IsWordDelimiter(c); }));
 }
 
 } // namespace
@@ -63,30 +60,49 @@ std::string TrimURL(std::string_view address) {
 }
 
 std::string FirstTagText(std::string_view text) {
-    std::string s(text);
+    // The text S is kept as `run` (short text runs joined so far; it holds no "<" or ">") followed by the
+    // rest of `text` from `at`. Each round either returns, removes a ">" ... "<" stretch (the run grows) or
+    // drops everything up to a "<" (the run is dropped too), so one forward pass does what repeated
+    // searches from the start of S would; the text characters of a stretch come from running counts.
+    constexpr auto npos = std::string_view::npos;
+    std::vector<int> counted(text.size() + 1, 0); // text characters in text[0, i)
+    for (std::size_t i = 0; i < text.size(); ++i)
+        counted[i + 1] = counted[i] + (IsWordDelimiter(text[i]) ? 0 : 1);
+    std::string run;
+    int runCharacters = 0;
+    std::size_t at = 0;
+    std::size_t gt = text.find('>');
+    std::size_t lt = text.find('<');
     for (;;) {
-        std::size_t p = 0; // 1-based position of the first ">", or the length when there is none
-        int n = 0;
-        if (!s.empty()) {
-            const auto gt = s.find('>');
-            p = gt == std::string::npos ? s.size() : gt + 1;
-            n = TextCharacters(std::string_view(s).substr(0, p));
-        }
-        const auto lt = s.empty() ? std::string::npos : s.find('<');
-        const std::size_t l = lt == std::string::npos ? 0 : lt + 1;
+        if (gt != npos && gt < at)
+            gt = text.find('>', at);
+        if (lt != npos && lt < at)
+            lt = text.find('<', at);
+        const std::size_t size = run.size() + (text.size() - at);
+        const std::size_t end = gt == npos ? text.size() : gt + 1; // end of S[1..P] in text
+        const std::size_t p = gt == npos ? size : run.size() + (gt - at) + 1;
+        const std::size_t l = lt == npos ? 0 : run.size() + (lt - at) + 1;
+        const int n = runCharacters + counted[end] - counted[at];
         if (p < l && n > 2)
-            return s.substr(0, p - 1);
+            return run + std::string(text.substr(at, gt - at));
         if (l > 0) {
-            if (p <= l)
-                s = s.substr(0, p - 1) + s.substr(l);
-            else
-                s.erase(0, l);
+            if (p <= l) {
+                // Without a ">" the "<" is the last character of S: only it goes.
+                const std::size_t stop = gt == npos ? lt : gt;
+                run.append(text.substr(at, stop - at));
+                runCharacters += counted[stop] - counted[at];
+            } else {
+                run.clear();
+                runCharacters = 0;
+            }
+            at = lt + 1;
         }
         if (p == 0 || l == 0)
             break;
     }
-    const auto gt = s.find('>');
-    return gt == std::string::npos ? s : s.substr(0, gt);
+    if (gt != npos && gt < at)
+        gt = text.find('>', at);
+    return run + std::string(text.substr(at, (gt == npos ? text.size() : gt) - at));
 }
 
 int IndexOfSubstr(const std::vector<std::string>* list, std::string_view text, bool ignoreCase) {

@@ -2,6 +2,7 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "engine/FillBrowser.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        // The form-fill engine is linked in until the add-on library is loaded as a COM server.
+        ovra::InstallPageFill();
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
         QApplication app(argc, argv);
         ovra::QtMessagePump pump;

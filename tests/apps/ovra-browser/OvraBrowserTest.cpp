@@ -1,3 +1,4 @@
+#include "core/Settings.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::vector<std::string>> Rows(const std::string& text)
-{
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -30,15 +30,13 @@ std::vector<std::vector<std::string>> Rows(const std::string& text)
 
 class OvraBrowserTest : public ::testing::Test {
 protected:
-    test::ProgramRun Browse(const std::vector<std::string>& args)
-    {
+    test::ProgramRun Browse(const std::vector<std::string>& args) {
         return test::RunProgram("apps/ovra-browser/ovra-browser", args, m_root.Path() + "stderr.txt");
     }
     test::TempRoot m_root;
 };
 
-TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames)
-{
+TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames) {
     const std::string frame = m_root.WriteFile("frame.html", "<form><input name=user value=\"a\tb\"></form>");
     const std::string page = m_root.WriteFile(
         "page.html", "<form action=x><input name=first style=\"background-color:#ffff00\"><select name=s>"
@@ -46,20 +44,32 @@ TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames)
                      "<iframe src=\"frame.html\"></iframe><form><input type=checkbox name=c></form>");
     const auto run = Browse({"--headless", page, "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{
-                                 {"/", "0", "INPUT", "text", "first", "", "#ffff00"},
-                                 {"/", "0", "SELECT", "select-one", "s", "zwei\xC3\xBC", ""},
-                                 {"/", "-1", "TEXTAREA", "textarea", "note", "n", ""},
-                                 {"/", "1", "INPUT", "checkbox", "c", "on", ""},
-                                 {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
+    EXPECT_EQ(Rows(run.out),
+              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "first", "", "#ffff00"},
+                                                     {"/", "0", "SELECT", "select-one", "s", "zwei\xC3\xBC", ""},
+                                                     {"/", "-1", "TEXTAREA", "textarea", "note", "n", ""},
+                                                     {"/", "1", "INPUT", "checkbox", "c", "on", ""},
+                                                     {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
 }
 
-TEST_F(OvraBrowserTest, FillWithoutThePageFillSaysSoAndBadCallsFail)
-{
+TEST_F(OvraBrowserTest, FillsThePageFromTheProfileNamed) {
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n[Address]\r\nCity=Bath\r\n");
+    const std::string page =
+        m_root.WriteFile("page.html", "<form action=/go>First name <input name=a> Town <input name=c></form>");
+    const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("0 fields filled"), std::string::npos) << run.err; // none from stored entries
+    EXPECT_EQ(Rows(run.out),
+              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "a", "Ann", "#e0fcde"},
+                                                     {"/", "0", "INPUT", "text", "c", "Bath", "#e0fcde"}}));
+}
+
+TEST_F(OvraBrowserTest, FillWithAProfileThatDoesNotLoadFailsAndBadCallsFail) {
     const std::string page = m_root.WriteFile("page.html", "<input name=a>");
     auto run = Browse({"--headless", page, "--profile", "Work", "--fill"});
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.err.find("page fill not available"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("could not be filled"), std::string::npos) << run.err;
 
     run = Browse({"--headless", m_root.Path() + "missing.html", "--dump"});
     EXPECT_EQ(run.exitCode, 1);
@@ -72,8 +82,7 @@ TEST_F(OvraBrowserTest, FillWithoutThePageFillSaysSoAndBadCallsFail)
 }
 
 // Every control the corpus expects for a page appears in the dump, as often as expected.
-TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField)
-{
+TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
     const fs::path corpus = fs::path(test::SharedDir()) / "corpus" / "dev";
     ASSERT_TRUE(fs::is_directory(corpus / "pages")) << corpus;
     int pages = 0;

@@ -1,0 +1,135 @@
+// FillPage on generated pages of 250 to 2,000 fields: each doubling of the fields should cost at most
+// 2.3 times the time, and the 2,000-field fill at most twice building that page's model. Recording
+// 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once.
+
+#include "bench/common/RatioReport.h"
+#include "engine/FillPage.h"
+#include "engine/QuickFormsStore.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/HtmlFacade.h"
+#include "platform/dom/PageDriver.h"
+#include "tests/engine/FillFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ovra;
+
+test::ProfileMachine& Machine() {
+    static test::ProfileMachine machine({{"FirstName", "Ann"},
+                                         {"LastName", "Lee"},
+                                         {"Email", "ann@lee.example"},
+                                         {"City", "Bath"},
+                                         {"HomePhone", std::string("44\x07") + "555"},
+                                         {"CardExpiresMonth", "4"},
+                                         {"Country", "France"}});
+    return machine;
+}
+
+// A checkout-like page: a table of labelled rows, every tenth field a 12-entry list, every 25th a hidden
+// field, and some help text and links between the rows.
+std::string GeneratedPage(int fields) {
+    const char* const labels[] = {"First name", "Last name",    "E-mail address", "Town / City",    "Phone",
+                                  "Country",    "Expiry month", "Company",        "Street address", "Post code"};
+    std::string html = "<form action=/checkout method=post><table>";
+    for (int i = 0; i < fields; ++i) {
+        const std::string name = "field" + std::to_string(i);
+        html += "<tr><td><label for=" + name + ">" + labels[i % std::size(labels)] +
+                "</label> (<a href=/help>help</a>):</td><td>";
+        if (i % 25 == 24) {
+            html += "<input type=hidden name=" + name + " value=x>";
+        } else if (i % 10 == 9) {
+            html += "<select name=\"" + name + "\">";
+            for (int m = 1; m <= 12; ++m)
+                html += "<option value=" + std::to_string(m) + ">Month " + std::to_string(m) + "</option>";
+            html += "</select>";
+        } else {
+            html += "<input type=text name=\"" + name + "\" size=20>";
+        }
+        html += "</td></tr>\n";
+    }
+    return html + "</table><input type=submit value=Go></form>";
+}
+
+void FillGeneratedPage(benchmark::State& state) {
+    Machine();
+    PageDriver page;
+    page.Load(GeneratedPage(static_cast<int>(state.range(0))), "ftp://example.org/checkout");
+    const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillPage(doc.Get(), FillMode::Fill, ""));
+}
+BENCHMARK(FillGeneratedPage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BuildPageModel(benchmark::State& state) {
+    const std::string html = GeneratedPage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PageDriver page;
+        page.Load(html, "ftp://example.org/checkout");
+        benchmark::DoNotOptimize(page.GetDocument().All().size());
+    }
+}
+BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A forms file of 10,000 recorded forms, three fields each.
+const std::string& LargeFormsFile() {
+    static const std::string file = [] {
+        Machine();
+        MemIniFile forms(FormsFileName(test::ProfileMachine::kProfile) + ".large");
+        for (int f = 0; f < 10000; ++f) {
+            const std::string section =
+                "ftp://site" + std::to_string(f % 500) + ".example/p" + std::to_string(f) + "|/go";
+            forms.WriteString(section, kTitleKey, "Form " + std::to_string(f));
+            forms.WriteString(section, kUrlKey, "ftp://site.example/p" + std::to_string(f) + "?x=1");
+            forms.WriteString(section, kCountKey, "3");
+            for (const char* field : {"email", "name", "zip"}) {
+                forms.WriteString(section, std::string(field) + ".type", "text");
+                forms.WriteString(section, std::string(field) + ".value", "value of " + std::string(field));
+            }
+        }
+        forms.UpdateFile();
+        return forms.FileName();
+    }();
+    return file;
+}
+
+// Recording as the page events do: one record per field, written through to the file at once.
+void RecordEntries(benchmark::State& state) {
+    const std::string& source = LargeFormsFile();
+    const std::string target = source + ".record";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        for (int i = 0; i < state.range(0); ++i) {
+            MemIniFile forms(target);
+            RecordFieldEntry(forms, "ftp://site7.example/p" + std::to_string(i * 10) + "|/go",
+                             "field" + std::to_string(i), "text", "typed " + std::to_string(i));
+            forms.UpdateFile();
+        }
+    }
+}
+BENCHMARK(RecordEntries)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadFormsFileOnce(benchmark::State& state) {
+    const std::string& source = LargeFormsFile();
+    for (auto _ : state) {
+        MemIniFile forms(source);
+        benchmark::DoNotOptimize(forms.ReadSections().size());
+    }
+}
+BENCHMARK(ReadFormsFileOnce)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return ovra::bench::RunWithRatios(argc, argv,
+                                      {{"FillGeneratedPage/500", "FillGeneratedPage/250"},
+                                       {"FillGeneratedPage/1000", "FillGeneratedPage/500"},
+                                       {"FillGeneratedPage/2000", "FillGeneratedPage/1000"},
+                                       {"FillGeneratedPage/2000", "BuildPageModel/2000"},
+                                       {"RecordEntries/1000/iterations:1", "ReadFormsFileOnce"}});
+}

@@ -1,0 +1,179 @@
+// Page text and labels: the examples of the label rules, and the one-pass cuts and the name index against
+// the literal steps (random texts and the development corpus).
+
+#include "engine/PageText.h"
+#include "core/PageKeys.h"
+#include "engine/FieldPositions.h"
+#include "platform/text/AnsiText.h"
+#include "tests/engine/LiteralLabelSteps.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+namespace ovra {
+namespace {
+
+TEST(PageTextTest, PageTextKeepsTwoHundredCharactersBeforeTheFirstName) {
+    const std::string before(300, 'x');
+    const std::string at201 = before.substr(0, 200) + "name=a";
+    EXPECT_EQ(MakePageText(at201), at201);
+    const std::string at202 = before.substr(0, 201) + "name=a";
+    EXPECT_EQ(MakePageText(at202), std::string(200, 'x') + "name=a");
+    EXPECT_EQ(MakePageText(before + "NAME=a"), before + "name=a"); // upper case does not count for the cut
+    EXPECT_EQ(MakePageText(before), before);
+    EXPECT_EQ(PrepareHTML("A\r\nb"), "ab");
+}
+
+TEST(PageTextTest, TextOperations) {
+    EXPECT_EQ(CollapseSpaces("a\t\tb"), "a b");
+    EXPECT_EQ(CollapseSpaces("\t b"), "\t b");
+    EXPECT_EQ(CollapseSpaces("a   b  "), "a b ");
+    EXPECT_EQ(CollapseSpaces(""), "");
+
+    EXPECT_EQ(CutTagBlocks("a(b)c(d", "(", ")"), "ac");
+    EXPECT_EQ(CutTagBlocks("abc", "(", ")"), "abc");
+    EXPECT_EQ(CutTagBlocks("x<a href=1>link</a>y", "<a", "/a>"), "xy");
+    EXPECT_EQ(CutTagBlocks("<<aa/a>a/a>z", "<a", "/a>"), "z"); // a tag formed across a cut goes too
+
+    EXPECT_EQ(CutOptionTexts("a<option>one</option><option>two</option>b"), "a</option></option>b");
+    EXPECT_EQ(CutOptionTexts("a< option>one</option>b"), "a</option>b");
+    EXPECT_EQ(CutOptionTexts("a<option>one"), "aoption>one");
+
+    EXPECT_EQ(CutToLastFormOrTable("x<form a><table b>c"), "table b>c");
+    EXPECT_EQ(CutToLastFormOrTable("<form a>c"), "<form a>c");
+    EXPECT_EQ(CutToLastFormOrTable("plain"), "plain");
+}
+
+TEST(PageTextTest, FieldPositions) {
+    struct Case {
+        std::string text;
+        std::string name;
+        std::size_t from;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"<i name=ab><i name=a>", "a", 1, 15},   // "a" followed by b is passed over
+        {"<i name=\"a\"><i name=a>", "a", 1, 4}, // a quoted one in front wins
+        {"<i name='a'>", "a", 1, 4},
+        {"<i name=a", "a", 1, 0},             // nothing after the name: no match
+        {"<i name=a>", "a", 5, 0},            // the search starts at from
+        {"<i name=x.y>", "x.y", 1, 4},        // names may hold delimiters
+        {"<i name=\"q\" x name=>", "", 1, 4}, // an empty name: the next "name=" before a delimiter
+        {"<i name=b>", "zz", 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindFieldPosition(c.text, c.name, c.from), c.expected) << c.text << " / " << c.name;
+        const FieldPositionIndex index(c.text, {c.name});
+        EXPECT_EQ(index.Find(c.name, c.from), c.expected) << c.text << " / " << c.name;
+    }
+    const FieldPositionIndex unindexed("<i name=q>", {});
+    EXPECT_EQ(unindexed.Find("q", 1), 4u);
+}
+
+TEST(PageTextTest, LabelExamples) {
+    // A letter and a colon in cells of their own are too short; they join the text in front, in page order.
+    const std::string page = PrepareHTML("<table><tr><td>E-mail address</td><td>x</td><td>:</td>"
+                                         "<td><input name=email></td></tr></table>");
+    const std::size_t position = FindFieldPosition(page, "email", 1);
+    EXPECT_EQ(CutLabel(page, 1, position, true), "e-mail addressx:");
+    EXPECT_EQ(CutLabel(page, 1, 0, true), "");
+    EXPECT_EQ(CutLabel(page, position, position, false), "");
+    // From the page start the field's first character comes along.
+    EXPECT_EQ(CutLabel("ab cd <i n", 0, 10, false), "ab cd ");
+    EXPECT_EQ(CutLabel("<td>Street (no P.O. box)<a href=x>help</a>:&nbsp;</td><td><input ", 1, 60, false), "Street :");
+}
+
+// Texts made of the pieces that the cuts look for, so that cuts meet, nest and run across each other.
+std::string RandomMarkup(std::mt19937& random, int pieces) {
+    static const char* const kPieces[] = {
+        "<option", "< option", "<",        ">",         "(",          ")",     "<a", "/a>",   "a",      "<font",
+        "<label",  "<script",  "/script>", "<textarea", "/textarea>", "name=", "\"", "'",     " ",      "\t",
+        "ab",      "xyz",      ":",        "&nbsp;",    "<br>",       "<b",    "r>", "<form", "<table", "q"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+    std::string text;
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[pick(random)];
+    return text;
+}
+
+TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps) {
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = RandomMarkup(random, 1 + round % 40);
+        ASSERT_EQ(CutOptionTexts(text), test::literal::CutOptionTexts(text)) << text;
+        for (const auto& [open, close] : {std::pair{"(", ")"},
+                                          {"<a", "/a>"},
+                                          {"<font", ">"},
+                                          {"<a", "a"},
+                                          {"<script", "/script>"},
+                                          {"<textarea", "/textarea>"}})
+            ASSERT_EQ(CutTagBlocks(text, open, close), test::literal::CutTagBlocks(text, open, close)) << text;
+        ASSERT_EQ(FirstTagText(text), test::literal::FirstTagText(text)) << text;
+        const std::size_t position = text.size() / 2 + 1;
+        ASSERT_EQ(CutLabel(text, round % 3, position, round % 2 == 0),
+                  test::literal::CutLabel(text, round % 3, position, round % 2 == 0))
+            << text;
+    }
+}
+
+TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
+    std::mt19937 random(7);
+    const std::vector<std::string> names = {"", "a", "ab", "q", "xyz", "a b", "\"a", "name=", "a\"", "'"};
+    for (int round = 0; round < 2000; ++round) {
+        const std::string text = RandomMarkup(random, 1 + round % 60);
+        const FieldPositionIndex index(text, names);
+        for (const std::string& name : names)
+            for (std::size_t from = 1; from <= text.size() + 1; from += 3)
+                ASSERT_EQ(index.Find(name, from), FindFieldPosition(text, name, from))
+                    << text << " / " << name << " / " << from;
+    }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every field of every corpus page, walked as the fill walks them (names found forward from the last one),
+// gives the same positions and labels both ways.
+TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays) {
+    const std::filesystem::path pages = std::filesystem::path(test::SharedDir()) / "corpus" / "dev" / "pages";
+    if (!std::filesystem::exists(pages))
+        GTEST_SKIP() << "no development corpus beside the checkout";
+    const std::regex nameAttribute(R"(\bname\s*=\s*["']?([^"'\s>]*))", std::regex::icase);
+    int labels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pages)) {
+        const std::string html = Utf8ToAnsi(ReadFile(entry.path()));
+        const std::string text = MakePageText(html);
+        std::vector<std::string> names;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), nameAttribute); it != std::sregex_iterator();
+             ++it)
+            names.push_back(AnsiLowerCase((*it)[1].str()));
+        const FieldPositionIndex index(text, names);
+        std::size_t from = 1;
+        std::size_t start = 1;
+        bool first = true;
+        for (const std::string& name : names) {
+            const std::size_t position = index.Find(name, from);
+            ASSERT_EQ(position, FindFieldPosition(text, name, from)) << entry.path() << " " << name;
+            ASSERT_EQ(CutLabel(text, start, position, first), test::literal::CutLabel(text, start, position, first))
+                << entry.path() << " " << name;
+            first = false;
+            start = position;
+            from = position == 0 ? 1 : position;
+            ++labels;
+        }
+    }
+    EXPECT_GT(labels, 500);
+}
+
+} // namespace
+} // namespace ovra

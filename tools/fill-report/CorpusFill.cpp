@@ -1,0 +1,209 @@
+#include "tools/fill-report/CorpusFill.h"
+
+#include "core/ProfileFormat.h"
+#include "core/Settings.h"
+#include "core/StartupPaths.h"
+#include "core/TProfile.h"
+#include "core/WindowContext.h"
+#include "engine/FillPage.h"
+#include "engine/PageFillState.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/HtmlFacade.h"
+#include "platform/dom/PageDriver.h"
+#include "platform/dom/Window.h"
+#include "platform/fs/Files.h"
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+namespace ovra::report {
+
+namespace {
+
+constexpr std::string_view kProfileName = "Report";
+
+std::vector<std::string> ValueKeys() {
+    std::vector<std::string> keys;
+    for (const ProfileSectionDef& section : ProfileSections())
+        for (const ProfileKeyDef& key : section.keys)
+            keys.emplace_back(key.key);
+    keys.emplace_back("FullName");
+    keys.emplace_back("Address");
+    return keys;
+}
+
+bool IsPhone(std::string_view key) {
+    const ProfileSectionDef* section = FindProfileKeySection(key);
+    if (!section)
+        return false;
+    for (const ProfileKeyDef& def : section->keys)
+        if (def.key == key)
+            return def.kind == ProfileFieldKind::Phone;
+    return false;
+}
+
+// Every text the profile can hand out, mapped to the key it came from.
+const std::map<std::string, std::string>& KeyOfValue() {
+    static const std::map<std::string, std::string> map = [] {
+        std::map<std::string, std::string> values;
+        for (const std::string& key : ValueKeys()) {
+            values.emplace(key, key);
+            if (IsPhone(key))
+                values.emplace(key + " " + key, key);
+        }
+        values.emplace("FirstName MiddleName LastName", "FullName");
+        values.emplace("Country, PostCode, CountyStateRegion, City, Street, House, Flat", "Address");
+        return values;
+    }();
+    return map;
+}
+
+// Each selection list gets one option per key, shortest first, so that a list given a key's name as its
+// value shows which key it was given.
+std::string WithKeyOptions(const std::string& html) {
+    std::vector<std::string> keys = ValueKeys();
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    std::string options;
+    for (const std::string& key : keys)
+        options += "<option>" + key + "</option>";
+    const std::string lower = AnsiLowerCase(html);
+    std::string out;
+    std::size_t from = 0;
+    for (auto at = lower.find("</select"); at != std::string::npos; at = lower.find("</select", at + 1)) {
+        out.append(html, from, at - from).append(options);
+        from = at;
+    }
+    return out.append(html, from);
+}
+
+bool IsListedControl(const Element& e) {
+    if (e.Tag() == "select" || e.Tag() == "textarea")
+        return true;
+    if (e.Tag() != "input")
+        return false;
+    const std::string* type = e.FindAttribute("type");
+    const std::string t = type ? AnsiLowerCase(*type) : "";
+    return t != "hidden" && t != "submit" && t != "button" && t != "image" && t != "reset" && t != "file";
+}
+
+void CollectControls(Document& doc, std::vector<Element*>& controls) {
+    for (Element* e : doc.All())
+        if (IsListedControl(*e))
+            controls.push_back(e);
+    for (const auto& frame : doc.Frames())
+        CollectControls(frame->GetDocument(), controls);
+}
+
+void FillWithFrames(Document& doc) {
+    (void)FillPage(DocumentObject(doc).Get(), FillMode::Fill, "");
+    for (const auto& frame : doc.Frames())
+        FillWithFrames(frame->GetDocument());
+}
+
+std::string Identifier(const Element& e) {
+    const std::string* name = e.FindAttribute("name");
+    if (name && !name->empty())
+        return *name;
+    const std::string* id = e.FindAttribute("id");
+    return id ? *id : std::string{};
+}
+
+struct Before {
+    std::string value;
+    int selection = -1;
+    bool checked = false;
+};
+
+// The key a field received, judged from what it shows now; "?" for a change that no key explains.
+std::string ReceivedKey(const Element& e, const Before& before) {
+    const std::string* type = e.FindAttribute("type");
+    const std::string t = type ? AnsiLowerCase(*type) : "";
+    if (e.Tag() == "select") {
+        const int now = e.Selection();
+        if (now == before.selection)
+            return {};
+        const Element* option = e.Item(now);
+        const auto found = option ? KeyOfValue().find(Trim(option->OptionText())) : KeyOfValue().end();
+        return found == KeyOfValue().end() ? "?" : found->second;
+    }
+    if (t == "checkbox" || t == "radio")
+        return e.IsChecked() == before.checked ? std::string{} : "?";
+    const std::string now = e.Value();
+    if (now == before.value)
+        return {};
+    const auto found = KeyOfValue().find(now);
+    return found == KeyOfValue().end() ? "?" : found->second;
+}
+
+} // namespace
+
+ReportMachine::ReportMachine() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovra-fill-report-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary machine root in " + pattern);
+    m_root = pattern + "/";
+    ::setenv("OVRA_ROOT", m_root.c_str(), 1);
+    const std::string profiles = m_root + "Profiles/";
+    std::filesystem::create_directories(profiles);
+    RegWriteString("ProfilesPath", profiles, kSectionCommon);
+    RunCoreStartup();
+    std::string text = "[" + std::string(kProfileHeaderSection) + "]\r\n";
+    for (const ProfileSectionDef& section : ProfileSections()) {
+        text += "[" + std::string(section.section) + "]\r\n";
+        for (const ProfileKeyDef& key : section.keys) {
+            const std::string name(key.key);
+            text += name + "=" + (key.kind == ProfileFieldKind::Phone ? JoinPhone(name, name) : name) + "\r\n";
+        }
+    }
+    WriteFileAtomic(profiles + std::string(kProfileName) + ".ini", text);
+    auto profile = std::make_unique<TProfile>();
+    if (!profile->LoadProfile(std::string(kProfileName)))
+        throw std::runtime_error("the report profile did not load");
+    CurrentWindowContext().SetProfile(std::move(profile));
+    LoadFieldColors();
+}
+
+ReportMachine::~ReportMachine() {
+    CurrentWindowContext().SetProfile(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+    ::unsetenv("OVRA_ROOT");
+}
+
+std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,
+                                      const std::vector<ExpectedRow>& rows) {
+    PageDriver page;
+    page.Load(WithKeyOptions(Utf8ToAnsi(utf8Html)), "ftp://corpus.example/" + pageName);
+    std::vector<Element*> controls;
+    CollectControls(page.GetDocument(), controls);
+    std::vector<Before> before;
+    for (const Element* e : controls)
+        before.push_back({e->Value(), e->Selection(), e->IsChecked()});
+    FillWithFrames(page.GetDocument());
+
+    std::map<std::string, int> seen;
+    std::vector<RowResult> results;
+    for (const ExpectedRow& row : rows) {
+        RowResult result{row, Outcome::Missing, {}};
+        const int occurrence = seen[row.field]++;
+        int index = 0;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (Identifier(*controls[i]) != row.field || index++ != occurrence)
+                continue;
+            result.gotKey = ReceivedKey(*controls[i], before[i]);
+            const std::string* name = controls[i]->FindAttribute("name");
+            result.outcome = !result.gotKey.empty() ? (result.gotKey == row.key ? Outcome::Expected : Outcome::OtherKey)
+                             : name && !name->empty() ? Outcome::Empty
+                                                      : Outcome::Nameless;
+            break;
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+} // namespace ovra::report
