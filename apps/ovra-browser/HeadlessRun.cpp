@@ -34,7 +34,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
                 err << "ovra-browser: the page could not be filled\n";
                 code = 1;
             } else {
-                err << "ovra-browser: " << filled << " fields filled\n";
+                // The fill counts only the fields it filled from stored entries, as the toolbar reports them.
+                err << "ovra-browser: " << filled << " fields filled from stored entries\n";
             }
         } else {
             err << "ovra-browser: page fill not available\n";

@@ -59,7 +59,7 @@ TEST_F(OvraBrowserTest, FillsThePageFromTheProfileNamed) {
         m_root.WriteFile("page.html", "<form action=/go>First name <input name=a> Town <input name=c></form>");
     const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("0 fields filled"), std::string::npos) << run.err; // none from stored entries
+    EXPECT_NE(run.err.find("0 fields filled from stored entries"), std::string::npos) << run.err; // none from stored entries
     EXPECT_EQ(Rows(run.out),
               (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "a", "Ann", "#e0fcde"},
                                                      {"/", "0", "INPUT", "text", "c", "Bath", "#e0fcde"}}));
