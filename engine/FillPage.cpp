@@ -104,8 +104,13 @@ public:
             if (element)
                 Visit(element.Get());
         }
-        if (m_formsChanged)
-            m_forms->UpdateFile();
+        // Only the switch-offs are written, into the file as it is now: entries that another window recorded
+        // while this page was filled stay.
+        if (!m_switchOffs.empty())
+            MemIniFile::Modify(m_forms->FileName(), [this](MemIniFile& forms) {
+                for (const auto& off : m_switchOffs)
+                    SwitchOffField(forms, off.formKey, off.fieldKey, off.link);
+            });
     }
 
 private:
@@ -155,7 +160,7 @@ private:
         if (hasEntry && (m_mode == FillMode::Unlink || !stored.del.empty())) {
             (void)FillField(form, element, "", " ", "");
             SwitchOffField(*m_forms, section, name, stored.link);
-            m_formsChanged = true;
+            m_switchOffs.push_back({section, name, stored.link});
             return false;
         }
         if (!hasEntry)
@@ -281,7 +286,10 @@ private:
     std::optional<std::string> m_url;
     std::map<IUnknown*, std::pair<ComPtr<IUnknown>, std::string>> m_formKeys;
     CompositeCounters* m_counters = nullptr;
-    bool m_formsChanged = false;
+    struct SwitchOff {
+        std::string formKey, fieldKey, link;
+    };
+    std::vector<SwitchOff> m_switchOffs;
     int m_fillCount = 0;
     std::size_t m_searchFrom = 1;
     std::size_t m_labelStart = 1;

@@ -8,6 +8,7 @@
 // %0D %0A %5D %3D %5B %3B; a "%" that would read back as one of these escapes is written as %25. Reads
 // restore them. Other text is stored as it is.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ public:
     [[nodiscard]] std::string ToText() const;
     // Writes the whole content to FileName() atomically; throws naming the file on failure.
     void UpdateFile() const;
+    // Reads the file under its lock, lets `change` alter that fresh copy and writes it back before the lock
+    // is released. A writer that read the file earlier uses this for its few changes, so that what other
+    // windows or processes wrote in the meantime is kept. Throws naming the file on failure.
+    static void Modify(const std::string& fileName, const std::function<void(MemIniFile&)>& change);
 
     MemIniFile(MemIniFile&&) noexcept;
     MemIniFile& operator=(MemIniFile&&) noexcept;

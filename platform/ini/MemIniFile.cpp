@@ -55,4 +55,11 @@ void MemIniFile::UpdateFile() const {
     WriteFileAtomic(FileName(), ToText());
 }
 
+void MemIniFile::Modify(const std::string& fileName, const std::function<void(MemIniFile&)>& change) {
+    FileLock lock(fileName);
+    MemIniFile fresh(fileName);
+    change(fresh);
+    WriteFileAtomic(fileName, fresh.ToText());
+}
+
 } // namespace ovra

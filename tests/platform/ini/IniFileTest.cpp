@@ -201,5 +201,18 @@ TEST(MemIniFileTest, ManySectionsStayInOrderAndFindable) {
     EXPECT_TRUE(ini.ReadSections().empty());
 }
 
+TEST(MemIniFileTest, ModifyKeepsWhatOthersWroteSinceAnEarlierRead) {
+    test::TempRoot root;
+    const std::string file = root.Path() + "forms.ovf";
+    IniFile(file).WriteString("form", "a.value", "1");
+    MemIniFile early(file); // read before another window records a field
+    IniFile(file).WriteString("form", "b.value", "2");
+    MemIniFile::Modify(file, [](MemIniFile& fresh) { fresh.WriteString("form", "a.Del", "true"); });
+    const IniFile now(file);
+    EXPECT_EQ(now.ReadString("form", "b.value", ""), "2");
+    EXPECT_EQ(now.ReadString("form", "a.Del", ""), "true");
+    EXPECT_EQ(early.ReadString("form", "b.value", "none"), "none"); // the early copy is left as it was
+}
+
 } // namespace
 } // namespace ovra
