@@ -16,6 +16,9 @@ inline constexpr uint32_t OLECMDEXECOPT_PROMPTUSER = 1;
 inline constexpr uint32_t OLECMDF_SUPPORTED = 0x1;
 inline constexpr uint32_t OLECMDF_ENABLED = 0x2;
 
+// The answer of a command target to a command or group it does not know.
+inline constexpr HRESULT OLECMDERR_E_NOTSUPPORTED = static_cast<HRESULT>(0x80040100);
+
 struct OLECMD {
     uint32_t cmdID = 0;
     uint32_t cmdf = 0; // OLECMDF_ flags, written by QueryStatus

@@ -6,6 +6,9 @@
 
 namespace ovra {
 
+// The service of a page window or band site that gives the browser object showing it.
+inline constexpr GUID SID_SWebBrowserApp = MakeGuid("{CE77FC03-FC6B-400F-8F4B-48916CB57E2F}");
+
 struct IServiceProvider : IUnknown {
     static constexpr IID kIid = MakeGuid("{6D5140C1-7436-11CE-8034-00AA006009FA}");
     using Base = IUnknown;

@@ -35,7 +35,7 @@ void Document::Close() {
         m_title = title;
     RecordChange({PageChange::kNoElement, "write", html});
     if (m_window)
-        m_window->LoadFrames();
+        m_window->ReloadFrames();
 }
 
 } // namespace ovra

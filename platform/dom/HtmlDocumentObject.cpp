@@ -3,7 +3,6 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/IOleCommandTarget.h"
-#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/HtmlObjects.h"

@@ -2,7 +2,6 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/IServiceProvider.h"
-#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventObject.h"
 #include "platform/dom/HtmlFacade.h"

@@ -25,6 +25,12 @@ bool TakesText(const Element& e) {
            type != "reset" && type != "image" && type != "file";
 }
 
+// Keeps the page of an element alive for one user action: a handler of its events may load another page
+// into the window, and the action ends on the page it began on.
+std::shared_ptr<Document> KeepPage(const Element& element) {
+    return element.OwnerDocument().shared_from_this();
+}
+
 } // namespace
 
 PageDriver::PageDriver(FrameLimits limits, FrameHook onFrameLoaded) {
@@ -83,28 +89,33 @@ Element& PageDriver::Find(std::string_view name, int occurrence) const {
 }
 
 void PageDriver::Focus(Element& field) {
+    const auto page = KeepPage(field);
     if (!field.IsFocusable())
         throw Refused("focus", field);
-    if (m_focused == &field)
+    if (Focused() == &field)
         return;
     Blur();
     m_focused = &field;
+    m_focusedPage = page;
     FireEvent(field, PageEventType::Focus);
 }
 
 void PageDriver::Blur() {
-    if (Element* old = std::exchange(m_focused, nullptr))
+    Element* old = Focused();
+    m_focused = nullptr;
+    if (old)
         FireEvent(*old, PageEventType::Blur);
 }
 
 Element& PageDriver::RequireFocused() const {
-    if (!m_focused)
+    if (!Focused())
         throw std::invalid_argument("no field has the focus");
     return *m_focused;
 }
 
 void PageDriver::Type(std::string_view text) {
     Element& field = RequireFocused();
+    const auto page = KeepPage(field);
     if (!TakesText(field))
         throw Refused("typing", field);
     for (char c : text) {
@@ -115,6 +126,7 @@ void PageDriver::Type(std::string_view text) {
 
 std::string PageDriver::Cut() {
     Element& field = RequireFocused();
+    const auto page = KeepPage(field);
     if (!TakesText(field))
         throw Refused("cut", field);
     FireEvent(field, PageEventType::Cut);
@@ -125,6 +137,7 @@ std::string PageDriver::Cut() {
 
 void PageDriver::Paste(std::string_view text) {
     Element& field = RequireFocused();
+    const auto page = KeepPage(field);
     if (!TakesText(field))
         throw Refused("paste", field);
     FireEvent(field, PageEventType::Paste);
@@ -132,6 +145,7 @@ void PageDriver::Paste(std::string_view text) {
 }
 
 void PageDriver::DropText(Element& field, std::string_view text) {
+    const auto page = KeepPage(field);
     if (!TakesText(field))
         throw Refused("drop", field);
     FireEvent(field, PageEventType::Drop, std::string(text));
@@ -139,6 +153,7 @@ void PageDriver::DropText(Element& field, std::string_view text) {
 }
 
 void PageDriver::Click(Element& element) {
+    const auto page = KeepPage(element);
     const std::string type = element.Type();
     const bool box = element.Tag() == "input" && (type == "checkbox" || type == "radio");
     const bool button = (element.Tag() == "input" && (type == "submit" || type == "button" || type == "image")) ||
@@ -156,6 +171,7 @@ void PageDriver::Click(Element& element) {
 }
 
 void PageDriver::ChooseOption(Element& list, int index) {
+    const auto page = KeepPage(list);
     if (list.Tag() != "select" || index < 0 || index >= static_cast<int>(list.Options().size()))
         throw Refused("choosing option " + std::to_string(index), list);
     Focus(list);
@@ -165,11 +181,13 @@ void PageDriver::ChooseOption(Element& list, int index) {
 
 void PageDriver::PressEnter() {
     Element& field = RequireFocused();
+    const auto page = KeepPage(field);
     if (field.Form() && field.Tag() != "textarea")
         Submit(*field.Form());
 }
 
 void PageDriver::RightClick(Element& element) {
+    const auto page = KeepPage(element);
     if (element.IsFocusable())
         Focus(element);
     FireEvent(element, PageEventType::ContextMenu);

@@ -40,7 +40,8 @@ public:
     // The first element of the page (frames not included) whose name or else id is `name`; throws
     // PageError when there is none.
     [[nodiscard]] Element& Find(std::string_view name, int occurrence = 0) const;
-    [[nodiscard]] Element* Focused() const { return m_focused; }
+    // The field that has the focus; none once its page is gone.
+    [[nodiscard]] Element* Focused() const { return m_focusedPage.expired() ? nullptr : m_focused; }
 
     // User actions. Each throws std::invalid_argument for an element that cannot take it.
     void Focus(Element& field);
@@ -73,6 +74,7 @@ private:
     std::map<std::string, std::string, std::less<>> m_pages;
     std::shared_ptr<Window> m_window;
     Element* m_focused = nullptr;
+    std::weak_ptr<Document> m_focusedPage; // a handler may have loaded another page since
     std::map<const Element*, int> m_submits;
 };
 

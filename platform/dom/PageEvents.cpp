@@ -9,7 +9,9 @@
 namespace ovra {
 
 void FireEvent(Element& target, PageEventType type, std::optional<std::string> dataText) {
-    Window* window = target.OwnerDocument().ParentWindow();
+    // A handler may load another page into the window: the delivery goes on over the page it began on.
+    const std::shared_ptr<Document> page = target.OwnerDocument().shared_from_this();
+    Window* window = page->ParentWindow();
     PageEvent event{type, &target, std::move(dataText)};
     const PageEvent* previous = window ? window->m_event : nullptr;
     if (window)

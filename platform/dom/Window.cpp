@@ -66,6 +66,12 @@ void Window::Load(std::string_view html, std::string url) {
     LoadFrames();
 }
 
+void Window::ReloadFrames() {
+    if (!m_parent)
+        m_shared->frames = 0;
+    LoadFrames();
+}
+
 bool Window::ShowsOrFrames(const std::string& url) const {
     for (const Window* window = this; window; window = window->m_parent)
         if (window->m_document->Url() == url)

@@ -59,6 +59,8 @@ private:
     struct Shared;
     Window(std::shared_ptr<Shared> shared, Window* parent, int depth);
     void LoadFrames();
+    // After `write`/`close` replaced the document: its frames anew, the old ones no longer counted.
+    void ReloadFrames();
     [[nodiscard]] bool ShowsOrFrames(const std::string& url) const;
 
     std::shared_ptr<Shared> m_shared;

@@ -148,6 +148,12 @@ TEST(HostilePageTest, FrameFloodIsCapped) {
     PageDriver driver(limits);
     driver.Load(page, "http://e.example/");
     EXPECT_EQ(driver.GetDocument().Frames().size(), static_cast<std::size_t>(limits.maxFrames));
+    // A page written anew counts its own frames only, however often it is written.
+    for (int round = 0; round < 3; ++round) {
+        driver.GetDocument().Write(page);
+        driver.GetDocument().Close();
+        EXPECT_EQ(driver.GetDocument().Frames().size(), static_cast<std::size_t>(limits.maxFrames)) << round;
+    }
 }
 
 } // namespace

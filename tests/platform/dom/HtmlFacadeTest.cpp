@@ -7,7 +7,6 @@
 #include "platform/com/IConnectionPoint.h"
 #include "platform/com/IOleCommandTarget.h"
 #include "platform/com/IServiceProvider.h"
-#include "platform/dom/BrowserIds.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlEventIds.h"
 #include "platform/dom/PageDriver.h"

@@ -20,8 +20,8 @@ public:
         if (event.dataText)
             line += " data=" + *event.dataText;
         line += " value=" + event.srcElement->Value();
-        const PageEvent* windowEvent = current.OwnerDocument().ParentWindow()->Event();
-        if (windowEvent != &event)
+        const Window* window = current.OwnerDocument().ParentWindow(); // none once another page is loaded
+        if (window && window->Event() != &event)
             line += " (window event missing)";
         log.push_back(line);
     }
@@ -142,6 +142,29 @@ TEST_F(PageDriverTest, AFailingListenerDoesNotStopThePage) {
     driver.Find("a").AddEventListener(thrower);
     driver.Focus(driver.Find("a"));
     EXPECT_EQ(Take(), (std::vector<std::string>{"focus:a value="}));
+}
+
+TEST_F(PageDriverTest, AHandlerThatLoadsAnotherPageLetsTheDeliveryEnd) {
+    struct Navigator : PageEventListener {
+        explicit Navigator(PageDriver& d) : driver(d) {}
+        void OnPageEvent(const PageEvent& event, Element&) override {
+            if (event.type == PageEventType::KeyUp)
+                driver.TopWindow().Load("<p>next</p>", "about:blank"); // as the host navigates
+        }
+        PageDriver& driver;
+    } navigator(driver);
+    Element& field = driver.Find("b");
+    field.RemoveEventListener(recorder);
+    field.AddEventListener(navigator);
+    field.AddEventListener(recorder);
+    driver.Focus(field);
+    driver.Type("xy"); // the typing ends on the old page, and its keyups reach that page's field and form
+    EXPECT_EQ(Take(), (std::vector<std::string>{"focus:b value=", "keyup:b value=x", "keyup:b@f value=x",
+                                                "keyup:b value=xy", "keyup:b@f value=xy"}));
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<P>next</P>");
+    EXPECT_EQ(driver.TopWindow().Event(), nullptr);
+    EXPECT_EQ(driver.Focused(), nullptr); // the field went with its page
+    EXPECT_THROW(driver.Type("z"), std::invalid_argument);
 }
 
 } // namespace
