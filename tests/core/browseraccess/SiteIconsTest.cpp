@@ -38,6 +38,8 @@ TEST(SiteIconsTest, IconAddressesForEveryKindOfLink)
              {"https://example.com/page.htm", "//cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
              {"http://example.com/page.htm", "https://cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
              {"http://example.com", "", "http://example.com/favicon.ico"},
+             {"http://example.com?next=/a/b.htm", "", "http://example.com/favicon.ico"},
+             {"http://example.com#/a/b", "f.ico", "http://example.com/f.ico"},
          }) {
         EXPECT_EQ(FaviconAddress(c.page, c.link), c.address) << c.page << " + " << c.link;
     }
