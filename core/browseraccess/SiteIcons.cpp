@@ -146,6 +146,7 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
         std::remove(partName.c_str());
         throw std::runtime_error("cannot write the file " + fileName + ": " + ec.message());
     }
+    if (progress && total > 0) progress(2, 0); // the end of the body, as the last (empty) block
     return true;
 }
 
