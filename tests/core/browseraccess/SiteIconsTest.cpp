@@ -36,6 +36,8 @@ TEST(SiteIconsTest, IconAddressesForEveryKindOfLink)
              {"http://example.com/page.htm", "../../../x.ico", "http://example.com/x.ico"},
              {"http://example.com/dir/", "./f.ico", "http://example.com/dir/f.ico"},
              {"https://example.com/page.htm", "//cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
+             {"http://example.com/page.htm", "//cdn.example.net/i.ico", "http://cdn.example.net/i.ico"},
+             {"http://example.com/page.htm", "/IMG/Site.ICO", "http://example.com/IMG/Site.ICO"},
              {"http://example.com/page.htm", "https://cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
              {"http://example.com", "", "http://example.com/favicon.ico"},
              {"http://example.com?next=/a/b.htm", "", "http://example.com/favicon.ico"},
