@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
@@ -46,6 +48,15 @@ BrowserMainWindow::BrowserMainWindow()
     for (const auto& button : ListCommandButtons()) {
         m_commandBar->addAction(Text(button.buttonText), this, [this, button] {
             (void)m_window.PressCommandButton(button);
+            Refresh();
+        });
+    }
+    // The explorer bars registered, each shown or hidden from the menu as the user picks it.
+    QMenu* view = menuBar()->addMenu("&View");
+    for (const auto& bar : ListExplorerBars()) {
+        const QString title = Text(bar.title.empty() ? GuidToString(bar.clsid) : bar.title);
+        view->addAction(title, this, [this, bar] {
+            (void)m_window.ShowBrowserBar(bar.clsid, !m_window.FindBand(bar.clsid));
             Refresh();
         });
     }
