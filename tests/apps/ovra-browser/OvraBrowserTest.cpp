@@ -54,16 +54,6 @@ TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames)
                                  {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
 }
 
-TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven)
-{
-    for (const std::string name : {"a b.html", "100%41.html", "100%.html", "x#y?.html"}) {
-        const auto run = Browse({"--headless", m_root.WriteFile(name, "<input name=n value=v>"), "--dump"});
-        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
-        EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "n", "v", ""}}))
-            << name;
-    }
-}
-
 TEST_F(OvraBrowserTest, FillWithoutThePageFillSaysSoAndBadCallsFail)
 {
     const std::string page = m_root.WriteFile("page.html", "<input name=a>");
@@ -105,6 +95,16 @@ TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField)
         ++pages;
     }
     EXPECT_EQ(pages, 40);
+}
+
+TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven)
+{
+    for (const std::string name : {"a b.html", "100%41.html", "100%.html", "x#y?.html"}) {
+        const auto run = Browse({"--headless", m_root.WriteFile(name, "<input name=n value=v>"), "--dump"});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "n", "v", ""}}))
+            << name;
+    }
 }
 
 } // namespace
