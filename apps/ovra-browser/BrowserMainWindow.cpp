@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -60,6 +61,11 @@ BrowserMainWindow::BrowserMainWindow()
             Refresh();
         });
     }
+    // A link of the page is opened by the window's browser (with its events), never by the view itself.
+    m_page->setOpenLinks(false);
+    connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        Open(QUrl(Text(m_window.LocationURL())).resolved(link).toString(QUrl::FullyEncoded).toStdString());
+    });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
 
     auto* splitter = new QSplitter;
