@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -49,6 +52,20 @@ BrowserMainWindow::BrowserMainWindow()
             Refresh();
         });
     }
+    // The explorer bars registered, each shown or hidden from the menu as the user picks it.
+    QMenu* view = menuBar()->addMenu("&View");
+    for (const auto& bar : ListExplorerBars()) {
+        const QString title = Text(bar.title.empty() ? GuidToString(bar.clsid) : bar.title);
+        view->addAction(title, this, [this, bar] {
+            (void)m_window.ShowBrowserBar(bar.clsid, !m_window.FindBand(bar.clsid));
+            Refresh();
+        });
+    }
+    // A link of the page is opened by the window's browser (with its events), never by the view itself.
+    m_page->setOpenLinks(false);
+    connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        Open(QUrl(Text(m_window.LocationURL())).resolved(link).toString(QUrl::FullyEncoded).toStdString());
+    });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
 
     auto* splitter = new QSplitter;

@@ -1,6 +1,6 @@
 #pragma once
-// The browser as a window: an address bar with the command-bar buttons, the band area for the tool bands,
-// the explorer-bar area and the page. The page is shown as the page model's markup (live values included);
+// The browser as a window: an address bar with the command-bar buttons, a menu of the explorer bars, the
+// band area for the tool bands, the explorer-bar area and the page. The page is shown as the page model's markup (live values included);
 // the add-on's windows live in the band and bar areas.
 
 #include "platform/host/BrowserHost.h"

@@ -43,7 +43,12 @@ std::string AddressOf(const std::string& urlOrPath)
     const auto colon = urlOrPath.find(':');
     const auto slash = urlOrPath.find('/');
     if (colon != std::string::npos && colon > 1 && (slash == std::string::npos || colon < slash)) return urlOrPath;
-    return "file://" + std::filesystem::absolute(urlOrPath).lexically_normal().string();
+    // The host reads "%" and two hex digits of a file address as one character: a "%" of the name is written
+    // as "%25" so the name stands as given.
+    std::string address = "file://";
+    for (const char c : std::filesystem::absolute(urlOrPath).lexically_normal().string())
+        address += c == '%' ? std::string("%25") : std::string(1, c);
+    return address;
 }
 
 } // namespace ovra

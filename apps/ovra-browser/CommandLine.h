@@ -23,7 +23,7 @@ struct BrowserCommandLine {
                                                                  std::string& error);
 
 // An address the host opens: an address with a scheme as it is, anything else as a local file path made
-// absolute ("file://" + path).
+// absolute ("file://" + path, a "%" in it written "%25").
 [[nodiscard]] std::string AddressOf(const std::string& urlOrPath);
 
 } // namespace ovra

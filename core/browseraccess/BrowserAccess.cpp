@@ -56,6 +56,12 @@ void ShowHtmlPrintPreview(const std::string& html, IWebBrowser2* browser, const 
     if (!GetHtmlDocument(browser, shown)) return;
     ComPtr<IWebBrowser2> printBrowser;
     (void)CheckHr(CreateComObject(kAutomationBrowserProgId, printBrowser), "starting a browser for the report");
+    // The preview asks the user and is over when Exec returns; then the report's window goes too, also when a
+    // step fails, so no hidden window is left behind for each report.
+    struct QuitAtEnd {
+        IWebBrowser2* browser;
+        ~QuitAtEnd() { (void)browser->Quit(); }
+    } quitAtEnd{printBrowser.Get()};
     ComPtr<IHTMLDocument2> report;
     if (!GetHtmlDocument(printBrowser.Get(), report))
         throw ComError(E_UNEXPECTED, "the report's browser shows no document");

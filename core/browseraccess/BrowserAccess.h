@@ -27,8 +27,9 @@ void ShowBrowserBar(IWebBrowser2* browser, const CLSID& classId, bool show);
 void NavigateTo(IWebBrowser2* browser, const std::string& address);
 
 // Shows the print preview of a report (HTML text) with its title, when the browser shows an HTML document.
-// The report goes into a page of its own, a hidden browser window made for it, so the page the user is
-// viewing and what was typed into it stay as they are. Errors raise ComError.
+// The report goes into a page of its own, a hidden browser window made for it and closed once the preview
+// is over, so the page the user is viewing and what was typed into it stay as they are. Errors raise
+// ComError.
 void ShowHtmlPrintPreview(const std::string& html, IWebBrowser2* browser, const std::string& title);
 
 } // namespace ovra

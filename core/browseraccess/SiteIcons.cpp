@@ -146,6 +146,7 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
         std::remove(partName.c_str());
         throw std::runtime_error("cannot write the file " + fileName + ": " + ec.message());
     }
+    if (progress && total > 0) progress(2, 0); // the end of the body, as the last (empty) block
     return true;
 }
 
@@ -175,9 +176,10 @@ std::string FaviconAddress(const std::string& pageUrl, const std::string& link)
     const auto schemeEnd = pageUrl.find("://");
     if (schemeEnd == std::string::npos) return link;
     const std::string scheme = pageUrl.substr(0, schemeEnd + 3);
-    const auto pathStart = pageUrl.find('/', schemeEnd + 3);
-    const std::string origin = pageUrl.substr(0, pathStart);
-    std::string path = pathStart == std::string::npos ? "/" : pageUrl.substr(pathStart);
+    // The host ends at the path, the query or the fragment, whichever comes first.
+    const auto hostEnd = pageUrl.find_first_of("/?#", schemeEnd + 3);
+    const std::string origin = pageUrl.substr(0, hostEnd);
+    std::string path = hostEnd == std::string::npos || pageUrl[hostEnd] != '/' ? "/" : pageUrl.substr(hostEnd);
     path = path.substr(0, path.find_first_of("?#"));
 
     if (link.empty()) return origin + "/favicon.ico";

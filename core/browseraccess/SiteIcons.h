@@ -13,7 +13,7 @@
 namespace ovra {
 
 // Stage 1 with the total size in bytes (when the server gives it), stage 2 with the byte count of each
-// block written (only when a total was given).
+// block written and 0 at the end (only when a total was given).
 using DownloadProgress = std::function<void(int stage, std::uint64_t value)>;
 
 // Limits of DownloadFile; by default 4 MB and 20 seconds.

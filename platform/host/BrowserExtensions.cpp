@@ -46,6 +46,22 @@ std::optional<BandKind> BandKindOf(const CLSID& clsid)
     return std::nullopt;
 }
 
+std::vector<ExplorerBar> ListExplorerBars()
+{
+    std::vector<ExplorerBar> bars;
+    const auto classes = RegKey::Open(RootKey::ClassesRoot, "CLSID");
+    if (!classes) return bars;
+    for (const auto& name : classes->GetKeyNames()) {
+        const auto clsid = GuidFromString(name);
+        if (!clsid) continue;
+        const auto kind = BandKindOf(*clsid);
+        if (!kind || *kind == BandKind::ToolBand) continue;
+        if (const auto key = RegKey::Open(RootKey::ClassesRoot, "CLSID\\" + name))
+            bars.push_back({*clsid, *kind, ReadText(*key, "")});
+    }
+    return bars;
+}
+
 std::vector<CommandButton> ListCommandButtons()
 {
     std::vector<CommandButton> buttons;

@@ -25,6 +25,12 @@ struct CommandButton {
     std::string menuText;
 };
 
+struct ExplorerBar {
+    CLSID clsid;
+    BandKind kind;     // VerticalBar or HorizontalBar
+    std::string title; // the class's description
+};
+
 struct ContextMenuEntry {
     std::string text;  // the entry as the menu shows it
     std::string page;  // the page run for it ("res://...")
@@ -36,6 +42,8 @@ struct ContextMenuEntry {
 // The kind of band a class is: a tool band when it is in the toolbar list or registered as a desk band,
 // a vertical or horizontal explorer bar by its category; nullopt for a class of none of these.
 [[nodiscard]] std::optional<BandKind> BandKindOf(const CLSID& clsid);
+// The explorer bars the browser offers in its menu: every class registered in a bar category.
+[[nodiscard]] std::vector<ExplorerBar> ListExplorerBars();
 // The command-bar buttons that run a COM object.
 [[nodiscard]] std::vector<CommandButton> ListCommandButtons();
 [[nodiscard]] std::vector<ContextMenuEntry> ListContextMenuEntries();

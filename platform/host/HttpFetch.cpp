@@ -27,6 +27,7 @@ struct Transfer {
     bool headDelivered = false;
     bool stoppedByHandler = false;
     bool tooLarge = false;
+    bool errorStatus = false;
     std::uint64_t received = 0;
     std::exception_ptr handlerError; // raised by a handler: carried past the library, raised again after it
 };
@@ -67,7 +68,11 @@ size_t TakeData(Transfer& t, char* data, size_t bytes)
             return 0;
         }
     }
-    if (t.head.status < 200 || t.head.status > 299) return bytes; // the error page is read and dropped
+    if (t.head.status < 200 || t.head.status > 299) {
+        // The error page is not wanted: stop at once, so an endless one cannot hold the read until the timeout.
+        t.errorStatus = true;
+        return 0;
+    }
     if (t.received + bytes > t.limits->maxBytes) {
         t.tooLarge = true;
         return 0;
@@ -113,7 +118,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
         result.error = "cannot start a transfer for " + url;
         return result;
     }
-    Transfer t{&limits, &onHead, &onBlock, curl.get(), {}, false, false, false, 0, nullptr};
+    Transfer t{&limits, &onHead, &onBlock, curl.get(), {}, false, false, false, false, 0, nullptr};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_USERAGENT, "OvraScribe");
@@ -143,7 +148,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
         result.error = "the answer from " + url + " exceeds " + std::to_string(limits.maxBytes) + " bytes";
     } else if (t.stoppedByHandler) {
         result.error = "reading " + url + " was stopped";
-    } else if (code != CURLE_OK) {
+    } else if (code != CURLE_OK && !t.errorStatus) {
         result.error = "cannot read " + url + ": " + curl_easy_strerror(code);
     } else if (t.head.status < 200 || t.head.status > 299) {
         result.error = "the server answered " + url + " with status " + std::to_string(t.head.status);

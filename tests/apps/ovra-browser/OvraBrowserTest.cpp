@@ -106,5 +106,15 @@ TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
     EXPECT_EQ(pages, 40);
 }
 
+TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven)
+{
+    for (const std::string name : {"a b.html", "100%41.html", "100%.html", "x#y?.html"}) {
+        const auto run = Browse({"--headless", m_root.WriteFile(name, "<input name=n value=v>"), "--dump"});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "n", "v", ""}}))
+            << name;
+    }
+}
+
 } // namespace
 } // namespace ovra

@@ -97,7 +97,26 @@ TEST_F(BrowserAccessTest, BarsAndNavigationGoThroughTheBrowser)
 
 TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageAsItWas)
 {
-    m_host.RegisterAutomationBrowser();
+    // The report's browser, as the automation class makes it, tells what its page held when it quits.
+    struct Report {
+        std::string title;
+        std::string text;
+        int previews = -1;
+    } report;
+    std::vector<ComPtr<test::TestSink>> sinks;
+    const uint32_t cookie = CoRegisterClassObject(
+        CLSID_InternetExplorer, MakeCom<ClassFactory>([&] {
+            BrowserWindow& window = m_host.OpenWindow(false);
+            window.RunNavigation("about:blank");
+            auto& sink = sinks.emplace_back(test::AdviseSink(window.Browser()));
+            sink->onEvent = [&report, &window](const test::SeenEvent& seen) {
+                if (seen.id != DISPID_ONQUIT) return;
+                Document& page = window.Page()->GetDocument();
+                report = {page.Title(), page.Body()->TextContent(), page.PrintPreviewCount()};
+            };
+            return IdentityOf(window.Browser().Get());
+        }),
+        kAutomationBrowserProgId);
     Show(Page("form.html", "<title>Shop</title><form><input name=card></form>"));
     Document& viewed = m_window.Page()->GetDocument();
     Element& field = *viewed.Forms().at(0)->Controls().at(0);
@@ -109,18 +128,18 @@ TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageA
     EXPECT_EQ(viewed.Title(), "Shop");
     EXPECT_EQ(field.Value(), "typed by the user");
     EXPECT_EQ(viewed.PrintPreviewCount(), 0);
-    const auto windows = m_host.Windows();
-    ASSERT_EQ(windows.size(), 2u);
-    EXPECT_FALSE(windows[1]->Visible());
-    Document& report = windows[1]->Page()->GetDocument();
-    EXPECT_EQ(report.Title(), "Forms of a site");
-    EXPECT_NE(report.Body()->TextContent().find("Report of the forms"), std::string::npos);
-    EXPECT_EQ(report.PrintPreviewCount(), 1);
+    EXPECT_EQ(report.title, "Forms of a site");
+    EXPECT_NE(report.text.find("Report of the forms"), std::string::npos);
+    EXPECT_EQ(report.previews, 1);
+    // The report's window is gone once the preview is over.
+    EXPECT_EQ(m_host.Windows(), std::vector<BrowserWindow*>{&m_window});
 
     // Without an HTML page in the browser nothing is shown.
     Show(Page("notes.txt", "plain"));
     ShowHtmlPrintPreview("<p>x</p>", m_browser.Get(), "t");
-    EXPECT_EQ(m_host.Windows().size(), 2u);
+    EXPECT_EQ(sinks.size(), 1u);
+    for (auto& sink : sinks) sink->onEvent = nullptr;
+    (void)CoRevokeClassObject(cookie);
 }
 
 TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext)

@@ -36,8 +36,12 @@ TEST(SiteIconsTest, IconAddressesForEveryKindOfLink)
              {"http://example.com/page.htm", "../../../x.ico", "http://example.com/x.ico"},
              {"http://example.com/dir/", "./f.ico", "http://example.com/dir/f.ico"},
              {"https://example.com/page.htm", "//cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
+             {"http://example.com/page.htm", "//cdn.example.net/i.ico", "http://cdn.example.net/i.ico"},
+             {"http://example.com/page.htm", "/IMG/Site.ICO", "http://example.com/IMG/Site.ICO"},
              {"http://example.com/page.htm", "https://cdn.example.net/i.ico", "https://cdn.example.net/i.ico"},
              {"http://example.com", "", "http://example.com/favicon.ico"},
+             {"http://example.com?next=/a/b.htm", "", "http://example.com/favicon.ico"},
+             {"http://example.com#/a/b", "f.ico", "http://example.com/f.ico"},
          }) {
         EXPECT_EQ(FaviconAddress(c.page, c.link), c.address) << c.page << " + " << c.link;
     }
@@ -152,11 +156,16 @@ TEST_F(SiteIconsFetchTest, DownloadReportsSizeAndBlocksOnlyWhenTheSizeIsKnown)
     m_server.Route("/unsized", {HttpRoute::Mode::BodyWithoutLength, 200, "application/octet-stream", "abc"});
     std::uint64_t total = 0;
     std::uint64_t written = 0;
-    const auto progress = [&](int stage, std::uint64_t value) { (stage == 1 ? total : written) += value; };
+    std::uint64_t lastBlock = 1;
+    const auto progress = [&](int stage, std::uint64_t value) {
+        (stage == 1 ? total : written) += value;
+        if (stage == 2) lastBlock = value;
+    };
     const std::string file = m_root.Path() + "download.bin";
     ASSERT_TRUE(DownloadFile(m_server.Url("/sized"), file, progress));
     EXPECT_EQ(total, 5000u);
     EXPECT_EQ(written, 5000u);
+    EXPECT_EQ(lastBlock, 0u); // the end of the body is reported as an empty block
     EXPECT_EQ(fs::file_size(file), 5000u);
     total = written = 0;
     ASSERT_TRUE(DownloadFile(m_server.Url("/unsized"), file, progress));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 namespace ovra {
 namespace {
@@ -273,6 +274,20 @@ TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
 
     EXPECT_EQ(ShowBar(browser.Get(), test::kButtonId, true), E_INVALIDARG);
     EXPECT_EQ(browser->ShowBrowserBar("no class id", true, Variant(0)), E_INVALIDARG);
+}
+
+TEST_F(BrowserHostTest, TheExplorerBarsOnOfferAreTheClassesOfABarCategory)
+{
+    RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kLinksBarId))->WriteString("", "Links");
+    (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kButtonId) + "\\InProcServer32");
+    const auto bars = ListExplorerBars();
+    ASSERT_EQ(bars.size(), 2u);
+    std::map<GUID, std::string> titles;
+    for (const auto& bar : bars) {
+        EXPECT_EQ(bar.kind, BandKind::VerticalBar);
+        titles[bar.clsid] = bar.title;
+    }
+    EXPECT_EQ(titles, (std::map<GUID, std::string>{{test::kLinksBarId, "Links"}, {test::kFormsBarId, ""}}));
 }
 
 TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack)

@@ -41,6 +41,7 @@ TEST(PageSourceTest, FailuresNameTheAddressAndTheCause)
     test::LocalHttpServer server;
     server.Route("/big", {HttpRoute::Mode::Endless, 200, "text/html", ""});
     server.Route("/silent", {HttpRoute::Mode::Silent, 200, "text/html", ""});
+    server.Route("/endless-error", {HttpRoute::Mode::Endless, 503, "text/html", ""});
     server.Route("/nolength", {HttpRoute::Mode::BodyWithoutLength, 200, "text/html", "<p>all of it</p>"});
     HttpLimits limits;
     limits.maxBytes = 1024 * 1024;
@@ -54,6 +55,7 @@ TEST(PageSourceTest, FailuresNameTheAddressAndTheCause)
                                            {"ftp://example.com/page.html", "does not open"},
                                            {"javascript:alert(1)", "does not open"},
                                            {server.Url("/missing"), "status 404"},
+                                           {server.Url("/endless-error"), "status 503"},
                                            {server.Url("/big"), "exceeds 1048576 bytes"},
                                            {server.Url("/silent"), "cannot read"}}) {
         const auto started = std::chrono::steady_clock::now();
