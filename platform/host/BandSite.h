@@ -6,7 +6,6 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/IOleCommandTarget.h"
 #include "platform/com/IServiceProvider.h"
-#include "platform/dom/BrowserIds.h"
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/IWebBrowser2.h"
 

@@ -7,7 +7,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/IServiceProvider.h"
-#include "platform/dom/BrowserIds.h"
 
 #include <cstdint>
 #include <string>

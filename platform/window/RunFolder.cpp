@@ -1,6 +1,7 @@
 #include "platform/window/RunFolder.h"
 
 #include "platform/window/WindowTypes.h"
+#include "platform/fs/Files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,8 +13,12 @@ namespace ovra::detail {
 
 std::string RunFolder(const std::string& root) {
     const std::string dir = root + "run";
-    if (::mkdir(root.c_str(), 0755) != 0 && errno != EEXIST)
-        throw WindowError("cannot create the machine root '" + root + "': " + std::strerror(errno));
+    // A fresh account may not have the root's parents yet (~/.local/share).
+    try {
+        ForceDirectories(root);
+    } catch (const std::exception& e) {
+        throw WindowError(std::string("cannot create the machine root: ") + e.what());
+    }
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         throw WindowError("cannot create the run folder '" + dir + "': " + std::strerror(errno));
     struct stat st {};

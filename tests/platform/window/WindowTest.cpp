@@ -117,6 +117,15 @@ TEST_F(WindowTest, RunFolderIsPrivateAndAnOpenOneIsRefused) {
     EXPECT_THROW((void)CreateWindow("TOpen", "", nullptr), WindowError);
 }
 
+TEST_F(WindowTest, RootWhoseParentsDoNotExistYetIsCreated) {
+    const std::string nested = m_root.Path() + "home/.local/share/ovrascribe/";
+    ::setenv("OVRA_ROOT", nested.c_str(), 1);
+    const HWND wnd = Make("TFresh");
+    EXPECT_TRUE(std::filesystem::is_directory(nested + "run"));
+    DestroyWindow(wnd);
+    ::setenv("OVRA_ROOT", m_root.Path().c_str(), 1);
+}
+
 TEST_F(WindowTest, SameThreadSendCallsTheHandlerWithAPrivateCopyOfTheData) {
     const char bytes[] = "abc";
     std::string seen;
