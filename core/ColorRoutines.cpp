@@ -1,6 +1,7 @@
 #include "core/ColorRoutines.h"
 
 #include "platform/text/AnsiText.h"
+#include "platform/text/HexDigit.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -9,12 +10,8 @@ namespace ovra {
 namespace {
 
 int HexDigit(char c, std::string_view text) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (const int value = HexDigitValue(c); value >= 0)
+        return value;
     throw std::invalid_argument("'" + std::string(text) + "' is not a valid HTML colour");
 }
 

@@ -3,6 +3,7 @@
 #include "core/RC6Cipher.h"
 #include "core/SecureWipe.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/HexDigit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,26 +19,16 @@ namespace {
 constexpr std::size_t kBlock = RC6Cipher::kBlockSize;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Byte i of a block from the hexadecimal piece: a pair of digits, a single last digit, or a blank when the
 // pair is missing or not hexadecimal.
 std::uint8_t HexByte(std::string_view piece, std::size_t i) {
     const std::size_t at = 2 * i;
     if (at >= piece.size())
         return ' ';
-    const int high = HexValue(piece[at]);
+    const int high = HexDigitValue(piece[at]);
     if (at + 1 == piece.size())
         return high < 0 ? ' ' : static_cast<std::uint8_t>(high);
-    const int low = HexValue(piece[at + 1]);
+    const int low = HexDigitValue(piece[at + 1]);
     if (high < 0 || low < 0)
         return ' ';
     return static_cast<std::uint8_t>(high * 16 + low);

@@ -1,6 +1,8 @@
 #pragma once
 // GUIDs (class, interface and event ids) and their registry text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 
+#include "platform/text/HexDigit.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,20 +28,11 @@ using CLSID = GUID;
 inline constexpr GUID GUID_NULL{};
 
 namespace detail {
-constexpr int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 // Reads `digits` hex digits at `pos`; false when one is not a hex digit.
 constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint64_t& out) {
     out = 0;
     for (size_t i = 0; i < digits; ++i) {
-        const int d = HexDigit(text[pos + i]);
+        const int d = HexDigitValue(text[pos + i]);
         if (d < 0)
             return false;
         out = out * 16 + static_cast<uint64_t>(d);
