@@ -1,10 +1,14 @@
 #include "platform/window/qt/WidgetWindow.h"
 
 #include "platform/text/AnsiText.h"
+#include "platform/window/VisualStyle.h"
 #include "platform/window/Window.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <map>
@@ -21,6 +25,26 @@ struct WidgetTable {
 WidgetTable& Widgets() {
     static WidgetTable table;
     return table;
+}
+
+// The look of a common-controls version: visual styles from version 6, the classic look before. One style
+// object per look, owned by the application.
+QStyle* StyleFor(int commonControlsVersion) {
+    static QPointer<QStyle> themed;
+    static QPointer<QStyle> classic;
+    QPointer<QStyle>& style = commonControlsVersion >= 6 ? themed : classic;
+    if (!style && qApp) {
+        style = QStyleFactory::create(commonControlsVersion >= 6 ? "Fusion" : "Windows");
+        if (style)
+            style->setParent(qApp);
+    }
+    return style;
+}
+
+void ApplyStyle(QWidget* widget, QStyle* style) {
+    widget->setStyle(style);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setStyle(style);
 }
 
 } // namespace
@@ -56,6 +80,8 @@ HWND CreateChildWidgetWindow(QWidget* widget, std::string_view className, HWND p
                                   },
                                   parent);
     AttachWidget(wnd, widget);
+    if (QStyle* style = StyleFor(CurrentCommonControlsVersion()))
+        ApplyStyle(widget, style);
     if (QWidget* container = WidgetOfWindow(parent)) {
         widget->setParent(container);
         if (QLayout* layout = container->layout())
