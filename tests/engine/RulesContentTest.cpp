@@ -125,6 +125,12 @@ const Case kCases[] = {
     {"Password recovery word", "hint", ""},
     {"#footer { background: none; position:relative; font-family: sans }", "first_name", "FirstName"},
     {"Member id", "membershipid", ""},
+    {"Fornavn og efternavn", "navn", "FullName"},             // both names in one field, not the last name
+    {"Nome e sobrenome", "nome", "FullName"},
+    {"Gade og husnummer", "adresse", "AddressLine1"},          // street and number in one field
+    {"Mobiltelefonnummer", "tlf", "CellPhone"},                // not the phone number it ends in
+    {"Totaal", "total", ""},                                   // not the Dutch language
+    {"Ik ga akkoord met de gebruikersvoorwaarden", "terms", ""}, // terms of use, not the user
 };
 
 TEST(RulesContent, WordsThatMustNotMisleadARule) {
