@@ -131,6 +131,14 @@ const Case kCases[] = {
     {"Mobiltelefonnummer", "tlf", "CellPhone"},                // not the phone number it ends in
     {"Totaal", "total", ""},                                   // not the Dutch language
     {"Ik ga akkoord met de gebruikersvoorwaarden", "terms", ""}, // terms of use, not the user
+    // Words of one language inside the everyday words of another: no age in quantidade or privacidade, no
+    // sex in können, no floor in standard, no job in bestilling, no mobile in Zahlungsmittel.
+    {"Quantidade", "qty", ""},
+    {"Política de privacidade", "privacy", ""},
+    {"Wie können wir helfen?", "q", "Comments"},
+    {"Standard", "shipping", ""},
+    {"Bestilling", "order", ""},
+    {"Zahlungsmittel", "payment", ""},
 };
 
 TEST(RulesContent, WordsThatMustNotMisleadARule) {
