@@ -1,8 +1,9 @@
 // The corpus report: every page of a corpus is filled and judged. On the two shared corpora the rules must
 // keep the share of labelled rows that get their key, and stay under the share that gets a wrong one and the
 // number of fields filled where none was expected. The bounds sit a few rows from today's figures, so that
-// a change to the label cutting moves them a little without failing, and a rules change that loses ground
-// fails. A small corpus of our own shows how the report judges a row.
+// a change to the fill or the label cutting that moves some rows (a phone split that leaves a third box
+// empty moves eight on the development corpus) does not fail, and a rules change that loses ground does.
+// A small corpus of our own shows how the report judges a row.
 
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
@@ -69,7 +70,7 @@ struct Bounds {
 };
 
 const Bounds kBounds[] = {
-    {"dev", "018_checkout_ae.com", 500, 75.5, 1.8, 110},
+    {"dev", "018_checkout_ae.com", 500, 74.5, 1.8, 110},
     {"labelled", "www.zalando.de-0", 1000, 71.0, 5.0, 65},
 };
 
