@@ -59,7 +59,7 @@ Figures ReadFigures(const std::string& out) {
 }
 
 // Today: dev 76.6% expected, 1.1% other, 104 filled where no key was expected; labelled 72.1% expected,
-// 6.6% other strict and 4.5% with fair answers, 59 filled where no key was expected.
+// 6.6% other strict and 4.5% with fair answers, 56 filled where no key was expected.
 struct Bounds {
     const char* corpus;
     const char* aPage; // a page the per-page table must list
