@@ -119,6 +119,8 @@ const Case kCases[] = {
     {"Verification code:", "captcha_code", ""},              // a captcha, not the card's code
     {"Security code (CVV)", "cvv", "CardSecurityCode"},
     {"Username or card number:", "username", "UserID"},
+    {"Loyalty card number", "loyalty", ""},                   // not a payment card
+    {"Bibliotekskort", "card", ""},
     {"Given name:", "namefirst", "FirstName"},                 // not the full name that "name" asks for
     {"Seu nome", "source_name", "FullName"},
     {"Butikk navn:", "shop_name", ""},                         // a shop's name is no person's
