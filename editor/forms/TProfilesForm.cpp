@@ -189,7 +189,8 @@ void TProfilesForm::BuildCommands() {
     m_sbNew->setIcon(QIcon(ImageListPicture(7)));
     m_sbDel->setIcon(QIcon(ImageListPicture(9)));
     m_sbCopy->setIcon(QIcon(ImageListPicture(11)));
-    connect(m_sbNew, &QPushButton::clicked, m_actions["actNew"], &QAction::trigger);
+    // The New button works whatever is selected; the action only while a node is.
+    connect(m_sbNew, &QPushButton::clicked, this, [this] { Run([this] { m_editor->New(); }); });
     connect(m_sbDel, &QPushButton::clicked, m_actions["actDel"], &QAction::trigger);
     connect(m_sbCopy, &QPushButton::clicked, m_actions["actCopy"], &QAction::trigger);
     connect(m_sbLock, &QPushButton::clicked, m_actions["actLock"], &QAction::trigger);

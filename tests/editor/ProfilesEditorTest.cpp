@@ -142,6 +142,23 @@ TEST_F(ProfilesEditorTest, AProfileWithABadDateIsShownAsFarAsItReadsAndNeverSave
     EXPECT_THROW(editor.Lock(), std::runtime_error) << "a profile that did not load cannot be locked";
 }
 
+TEST_F(ProfilesEditorTest, AClickBesideEveryNodeDisablesTheCommandsAndKeepsTheProfileShown) {
+    TwoProfiles();
+    Start();
+    editor.EditText("City", "Bath");
+    editor.Select(std::nullopt);
+    EXPECT_FALSE(editor.Controls().newCommand);
+    EXPECT_FALSE(editor.Controls().profileCommands);
+    EXPECT_TRUE(editor.Controls().fields) << "the fields keep their state";
+    EXPECT_TRUE(editor.IsLoaded());
+    EXPECT_EQ(editor.LoadedName(), "A");
+    boxes.Answer(MsgResult::Yes);
+    editor.Delete();
+    EXPECT_TRUE(boxes.Shown().empty()) << "a disabled command does nothing";
+    SelectProfile("B"); // the edits of A are saved on the way
+    EXPECT_NE(Read("A.ini").find("City=Bath\r\n"), std::string::npos);
+}
+
 TEST_F(ProfilesEditorTest, TheOnlyRegisteredProfileBecomesCurrentOnce) {
     install.WriteProfile("Solo", {});
     install.Register({"Solo"});

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -73,6 +75,8 @@ TEST(ProfilesFormTest, NewLockAndSaveLeaveALockedProfileAndTellTheOtherProcess) 
     EXPECT_TRUE(DirectoryExists(install.DataDir())) << "the profiles folder is made at start";
     EXPECT_FALSE(form.findChild<QAction*>("actDel")->isEnabled()) << "the root is selected";
 
+    form.Editor().Select(std::nullopt); // a click beside every node: the New button still works
+    EXPECT_FALSE(form.findChild<QAction*>("actNew")->isEnabled());
     AnswerNameDialog(" Home ");
     form.findChild<QPushButton*>("sbNew")->click();
     ASSERT_TRUE(FileExists(install.DataDir() + "Home.ini"));
@@ -126,6 +130,41 @@ TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
     QApplication::processEvents();
     EXPECT_FALSE(form.isVisible());
     EXPECT_NE(ReadFileBytes(install.DataDir() + "Home.ini").find("City=Bath\r\n"), std::string::npos);
+}
+
+TEST(ProfilesFormTest, ALanguageChangeRelocalisesTheWindowAndItsLists) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    TProfilesForm form(std::nullopt);
+    auto* sex = form.findChild<QComboBox*>("eSex");
+    EXPECT_EQ(sex->itemText(0), "Male");
+    EXPECT_EQ(form.Editor().Nodes().front().caption, "Profiles");
+
+    RegWriteString("Lang", "German", kSectionCommon);
+    const TNotifyRecord record = MakeNotifyRecord(0, 0, "", "");
+    const COPYDATASTRUCT data{cdLanguageChanged, sizeof record, &record};
+    ASSERT_TRUE(SendMessage(FindWindow("TProfilesForm"), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).Delivered());
+    EXPECT_EQ(form.windowTitle(), "Profil-Editor");
+    EXPECT_EQ(form.Editor().Nodes().front().caption, "Profile");
+    EXPECT_NE(sex->itemText(0), "Male");
+    auto* menu = form.findChild<QMenu*>("pmSex");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[1]->isChecked()) << "German, the interface language";
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(sex->itemText(0), "Male");
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_FALSE(menu->actions()[1]->isChecked());
+}
+
+TEST(ProfilesFormTest, ADoubleClickOnALabelStartsTheToolsProgramOrSaysWhyNot) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    TProfilesForm form(std::nullopt);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form.findChild<QLabel*>("cCity"), &click);
+    ASSERT_EQ(install.boxes.Shown().size(), 1u);
+    EXPECT_EQ(install.boxes.Shown()[0].icon, MsgIcon::Error);
 }
 
 } // namespace
