@@ -34,10 +34,6 @@ void CheckNewName(const std::string& name) {
         throw std::invalid_argument("profile name '" + name + "' refused: a profile name must not hold '='");
 }
 
-std::string CurrentProfile() {
-    return RegReadString("CurrentProfile", kSectionCommon);
-}
-
 } // namespace
 
 void ProfilesEditor::New() {
@@ -232,7 +228,7 @@ void ProfilesEditor::Lock() {
     m_saveEnabled = false;
     // The cache keeps an unlocked profile's entry, so this still carries the former password; receivers find
     // the profile unlocked and load it without one.
-    NotifyProfileChanged(0, name, PwdCache().Lookup(name).value_or(std::string()));
+    NotifyWithCachedPassword(name);
     m_view.ShowTree();
     m_view.ShowState();
 }

@@ -21,20 +21,22 @@ namespace ovra {
 
 namespace {
 
-std::string CurrentProfile() {
-    return RegReadString("CurrentProfile", kSectionCommon);
-}
-
 // Lock state of a profile file; a name that could not be a file name has none.
 bool Encrypted(const std::string& name) {
     return IsSafeProfileName(name) && IsProfileEncrypted(name);
 }
 
-std::string CachedPassword(std::string_view name) {
-    return PwdCache().Lookup(name).value_or(std::string());
+} // namespace
+
+std::string CurrentProfile() {
+    return RegReadString("CurrentProfile", kSectionCommon);
 }
 
-} // namespace
+void NotifyWithCachedPassword(std::string_view name) {
+    std::string password = PwdCache().Lookup(name).value_or(std::string());
+    NotifyProfileChanged(0, name, password);
+    SecureWipe(password);
+}
 
 ProfilesEditor::ProfilesEditor(EditorView& view, ProfileFileSystem& files, std::function<CalendarDate()> today)
     : m_view(view), m_files(files), m_today(std::move(today)) {}
@@ -274,7 +276,7 @@ void ProfilesEditor::LoadProfile(const std::string& name) {
         if (m_selected && *m_selected > 0)
             m_nodes[*m_selected].image = NodeImage::Opened;
         if (SameText(name, CurrentProfile()))
-            NotifyProfileChanged(0, name, CachedPassword(name));
+            NotifyWithCachedPassword(name);
     }
     m_loadedName = name;
     m_isLoaded = true;
@@ -297,7 +299,7 @@ void ProfilesEditor::SaveProfile(const std::string& name) {
     if (name.empty() || name == m_rootName || !m_saveEnabled || !m_isLoaded)
         return;
     WriteProfileFile(name, m_isLocked ? std::string_view(m_loadedPassword) : std::string_view());
-    NotifyProfileChanged(0, name, CachedPassword(name));
+    NotifyWithCachedPassword(name);
     m_saveEnabled = false;
     m_view.ShowState();
 }

@@ -60,6 +60,11 @@ struct ControlState {
     bool profileCommands = false; // delete, copy, rename, lock, set active and their buttons
 };
 
+// Common\CurrentProfile ("Profiles" when none is current).
+[[nodiscard]] std::string CurrentProfile();
+// Notification 1003 with the profile's name and the password the cache holds for it (empty when none).
+void NotifyWithCachedPassword(std::string_view name);
+
 class ProfilesEditor {
 public:
     explicit ProfilesEditor(EditorView& view, ProfileFileSystem& files = RealProfileFiles(),

@@ -116,7 +116,7 @@ TProfilesForm::TProfilesForm(std::optional<std::string> handedOverEntry, Profile
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    FormCreate();
+    Localize();
     m_editor->Create(std::move(handedOverEntry));
     m_pages->setCurrentIndex(1);
 
@@ -140,10 +140,6 @@ void TProfilesForm::Run(const std::function<void()>& command) {
         ShowMessageBox({AsNativeWindow(this), error.what(), std::string(OvraConst::ApplicationTitle), MsgButtons::Ok,
                         MsgIcon::Error});
     }
-}
-
-void TProfilesForm::FormCreate() {
-    Localize();
 }
 
 void TProfilesForm::Localize() {

@@ -62,9 +62,9 @@ private:
     void BuildPages();
     QWidget* BuildSummaryPage();
     QWidget* BuildDataPage(const DataPage& page);
-    void ConnectField(QWidget* field, std::string key, int kind);
+    // Hands the field's user edits to the editor; a name starting with "_" is a phone's code.
+    void ConnectField(QWidget* field, std::string key);
     void ShowSummary();
-    void FormCreate();
     void Localize();
     bool FieldEvent(QObject* watched, QEvent* event);
     void TreeMouseDown(QMouseEvent* event);

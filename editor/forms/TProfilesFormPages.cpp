@@ -215,12 +215,12 @@ QWidget* TProfilesForm::BuildDataPage(const DataPage& data) {
             both->addWidget(editor);
             grid->addLayout(both, row, 1);
             QWidget::setTabOrder(code, editor);
-            ConnectField(code, "_" + key, static_cast<int>(Kind::Text));
+            ConnectField(code, "_" + key);
             m_fields["_" + key] = code;
         } else {
             grid->addWidget(editor, row, 1);
         }
-        ConnectField(editor, key, static_cast<int>(field.kind));
+        ConnectField(editor, key);
         m_fields["e" + key] = editor;
         m_lastOfPage[editor] = field.lastOfPage;
         if (const ComposedField* composed = FindComposed(key)) {
@@ -239,8 +239,7 @@ QWidget* TProfilesForm::BuildDataPage(const DataPage& data) {
     return page;
 }
 
-void TProfilesForm::ConnectField(QWidget* field, std::string key, int kindValue) {
-    const auto kind = static_cast<Kind>(kindValue);
+void TProfilesForm::ConnectField(QWidget* field, std::string key) {
     field->installEventFilter(this);
     const bool code = key.front() == '_';
     if (code)
@@ -263,7 +262,6 @@ void TProfilesForm::ConnectField(QWidget* field, std::string key, int kindValue)
         connect(memo, &QPlainTextEdit::textChanged, this,
                 [this, key, memo] { m_editor->EditText(key, ToCrLf(memo->toPlainText())); });
     }
-    (void)kind;
 }
 
 void TProfilesForm::ShowPages() {
