@@ -2,6 +2,7 @@
 // the windows told) against one atomic write of the same bytes, and against writing the same keys one by one
 // through the write-through INI class, each key its own atomic replacement.
 
+#include "bench/common/BenchMachine.h"
 #include "bench/common/RatioReport.h"
 #include "core/PwdCache.h"
 #include "core/RC6.h"
@@ -41,35 +42,17 @@ public:
 class Installation {
 public:
     Installation() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ovra-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            throw std::runtime_error("cannot create a temporary machine root");
-        m_root = tmpl + "/";
-        ::setenv("OVRA_ROOT", m_root.c_str(), 1);
-        RegWriteString("ProfilesPath", m_root, kSectionCommon);
+        RegWriteString("ProfilesPath", m_root.Path(), kSectionCommon);
         RegWriteString("Locked", "", kSectionProfiles);
         RegWriteString("CurrentProfile", "Locked", kSectionCommon);
         RunCoreStartup();
-        std::string text = "[OvraScribe]\r\nEncrypted=1\r\nValue=" + EncryptString(kPassword, kPassword) + "\r\n";
-        for (const DataPage& page : DataPages()) {
-            text += "[" + std::string(page.section) + "]\r\n";
-            for (const PageField& field : page.fields) {
-                const bool date = field.kind == ProfileFieldKind::Date;
-                const std::string value = date ? "05/03/1970" : "value of " + std::string(field.key);
-                text += std::string(field.key) + "=" + EncryptString(value, kPassword) + "\r\n";
-            }
-        }
-        WriteFileAtomic(m_root + "Locked.ini", text);
+        WriteFileAtomic(m_root.Path() + "Locked.ini", bench::FilledProfileText(kPassword));
         PwdCache().Set("Locked", kPassword);
     }
-    ~Installation() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    [[nodiscard]] const std::string& Root() const { return m_root; }
+    [[nodiscard]] const std::string& Root() const { return m_root.Path(); }
 
 private:
-    std::string m_root;
+    bench::BenchMachineRoot m_root;
 };
 
 Installation& Machine() {
