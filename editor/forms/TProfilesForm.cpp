@@ -227,6 +227,7 @@ void TProfilesForm::TreeMouseDown(QMouseEvent* event) {
     std::optional<std::size_t> index;
     if (item)
         index = item->parent() ? static_cast<std::size_t>(m_tree->topLevelItem(0)->indexOfChild(item) + 1) : 0;
+    m_tree->setFocus(Qt::MouseFocusReason);
     Run([&] { m_editor->Select(index); });
     if (event->button() == Qt::RightButton)
         m_profileMenu->popup(event->globalPosition().toPoint());
