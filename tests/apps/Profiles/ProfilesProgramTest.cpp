@@ -1,12 +1,15 @@
-// The program Profiles as the add-on starts it: the password handed over opens the locked current profile
-// (the windows are told, with the password), and a second start brings the first window forward and ends
-// without a window of its own.
+// The program Profiles as the add-on starts it (Common\ProfilesExe, the built program): the password handed
+// over opens the locked current profile (the windows are told, with the password), and a second start brings
+// the first window forward and ends without a window of its own.
 
 #include "core/NotifyRecord.h"
 #include "core/ProfileStore.h"
+#include "core/PwdCache.h"
 #include "core/RC6.h"
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
+#include "core/TProfile.h"
+#include "core/WindowContext.h"
 #include "platform/fs/Files.h"
 #include "platform/shell/StartProcess.h"
 #include "platform/window/MessageLoop.h"
@@ -80,10 +83,15 @@ protected:
         SetProductProcess(false);
     }
 
-    // Starts Profiles as the add-on does and waits for its window; remembers its process to end it later.
-    HWND StartFirst(std::string_view entry) {
-        EXPECT_EQ(StartProgramWithSecret(ProfilesProgram(), {}, ProfilesPath(), kProfilesEditorEntryVariable, entry),
-                  0);
+    // Starts Profiles as a toolbar or explorer bar does, from a window whose profile `name` is unlocked with
+    // `password`, and waits for its window; remembers its process to end it later.
+    HWND StartFirst(const std::string& name, const std::string& password) {
+        PwdCache().Set(name, password);
+        WindowContext window;
+        WindowContextScope scope(window);
+        window.SetProfile(std::make_unique<TProfile>());
+        EXPECT_TRUE(ThreadProfile()->LoadProfile(name));
+        RunProfilesEditor();
         HWND wnd = 0;
         EXPECT_TRUE(ServeUntil([&] { return (wnd = FindWindow("TProfilesForm")) != 0; }));
         if (const auto row = detail::FindRow(wnd))
@@ -100,7 +108,7 @@ private:
 };
 
 TEST_F(ProfilesProgramTest, TheHandedOverPasswordOpensTheCurrentProfileAndASecondStartEnds) {
-    const HWND first = StartFirst("Home=pw");
+    const HWND first = StartFirst("Home", "pw");
     ASSERT_NE(first, 0u);
     EXPECT_TRUE(ServeUntil([&] { return !notices.empty(); }));
     EXPECT_EQ(notices, (std::vector<std::string>{"Home|pw"})) << "opened without asking, the windows told";
