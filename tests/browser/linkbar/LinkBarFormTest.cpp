@@ -101,6 +101,12 @@ protected:
     }
 
     // Saves the bar with its tree expanded and the mouse over its fifth node.
+    void Release(QWidget* on, QPoint at) const {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(on, &release);
+    }
+
     void Shoot(const char* name) const {
         if (const char* folder = std::getenv("OVRA_SCREENSHOTS")) {
             Tree().expandAll();
@@ -225,9 +231,16 @@ TEST_F(LinkBarFormTest, PressingAKeyDragsItsValueAsALink) {
     EXPECT_EQ(drags.Finished().size(), 3u);
     EXPECT_TRUE(boxes.Shown().empty());
 
-    // The right button only selects; a section starts nothing.
+    // The right button only selects; a section starts nothing, and a click on it opens or closes it.
     Press(Tree().viewport(), NodeAt("Fax"), Qt::RightButton);
-    Press(Tree().viewport(), NodeAt("Contact"));
+    EXPECT_EQ(Tree().currentItem()->text(0), "Fax");
+    const QPoint contact = NodeAt("Contact");
+    Press(Tree().viewport(), contact);
+    Release(Tree().viewport(), contact);
+    EXPECT_FALSE(Tree().currentItem()->isExpanded());
+    Press(Tree().viewport(), contact);
+    Release(Tree().viewport(), contact);
+    EXPECT_TRUE(Tree().currentItem()->isExpanded());
     EXPECT_EQ(drags.Finished().size(), 3u);
 }
 
