@@ -3,6 +3,7 @@
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "engine/FillBrowser.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n";
         return 2;
     }
     try {
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         ovra::InstallPageFill();
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
         QApplication app(argc, argv);
+        ovra::InstallQtUi();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
         window.show();
