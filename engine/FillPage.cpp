@@ -230,8 +230,10 @@ private:
             const TProfile& profile = Profile();
             SetValueDirectly(prev, profile.Getvalue(m_lastKey, 1));
             value = profile.Getvalue(m_lastKey, 2);
-            // The number keeps the phone's key, so that a further box without a label splits it again.
-            key = m_lastKey;
+            // One split per phone value: the number box gets no phone key and the pair is complete, so a
+            // further box without a label neither receives the code again nor empties the number box.
+            key.clear();
+            m_counters->phoneParts = 0;
         }
         if (now.fullNameParts == 1) {
             key = "LastName";

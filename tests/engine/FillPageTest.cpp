@@ -165,6 +165,25 @@ TEST_F(FillPageTest, PhoneCodeAndNumber) {
     EXPECT_EQ(Value("b"), "555123");
 }
 
+TEST_F(FillPageTest, AnotherHostNeverReadsASiteStoredEntry) {
+    Store("http://bank.test|/login", "user.value", "ann");
+    const std::string html = "<form action=/login>Customer number <input name=user></form>";
+    page.Load(html, "http://bank.test@index.localhost:8765/steal.html");
+    FillPage(DocumentObject(page.GetDocument()).Get(), FillMode::Fill, "");
+    EXPECT_NE(Value("user"), "ann");
+    page.Load(html, "http://bank.test/");
+    EXPECT_EQ(FillPage(DocumentObject(page.GetDocument()).Get(), FillMode::Fill, ""), 1);
+    EXPECT_EQ(Value("user"), "ann");
+}
+
+TEST_F(FillPageTest, PhoneSplitsOnceOverThreeBoxes) {
+    // The third label-less box is left as it is: the code is not handed out again and the number stays.
+    Fill("<form>Phone <input name=a> <input name=b> <input name=c value=keep></form>");
+    EXPECT_EQ(Value("a"), "44");
+    EXPECT_EQ(Value("b"), "555123");
+    EXPECT_EQ(Value("c"), "keep");
+}
+
 TEST_F(FillPageTest, BirthDateOverThreeFields) {
     std::string days;
     for (int d = 1; d <= 31; ++d)
