@@ -3,6 +3,7 @@
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "engine/FillBrowser.h"
+#include "platform/shell/CoreDumps.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    // The browser holds profile passwords and decrypted values: a crash must not write them to a core file.
+    (void)ovra::DisableCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto line = ovra::ParseCommandLine(args, error);
