@@ -153,7 +153,7 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
 
 std::string IconFolder()
 {
-    return DllPath() + "Icon/";
+    return InstalledFile(DllPath(), "Icon/");
 }
 
 std::string IconFileName(const std::string& siteKey)
