@@ -176,6 +176,18 @@ TEST_F(FillPageTest, AnotherHostNeverReadsASiteStoredEntry) {
     EXPECT_EQ(Value("user"), "ann");
 }
 
+// A field whose name the page text does not hold ("&" is written "&amp;") has no label; the field after it
+// is labelled by the text in front of it, reaching back past the last found field when nothing stands
+// between them.
+TEST_F(FillPageTest, LabelsAfterAFieldThatIsNotFound) {
+    Fill("<form>E-mail <input name=e><input name=\"x&amp;y\"> Town <input name=c>"
+         "<input name=\"p&amp;q\"><input name=again></form>");
+    EXPECT_EQ(Value("e"), "ann@lee.example");
+    EXPECT_EQ(Value("x&y"), "");
+    EXPECT_EQ(Value("c"), "Bath");
+    EXPECT_EQ(Value("again"), "Bath");
+}
+
 TEST_F(FillPageTest, PhoneSplitsOnceOverThreeBoxes) {
     // The third label-less box is left as it is: the code is not handed out again and the number stays.
     Fill("<form>Phone <input name=a> <input name=b> <input name=c value=keep></form>");
