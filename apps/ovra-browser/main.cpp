@@ -2,6 +2,7 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "apps/ovra-browser/PasswordPrompt.h"
 #include "engine/FillBrowser.h"
 #include "platform/shell/CoreDumps.h"
 #include "platform/window/qt/QtMessagePump.h"
@@ -26,8 +27,12 @@ int main(int argc, char** argv)
     try {
         // The form-fill engine is linked in until the add-on library is loaded as a COM server.
         ovra::InstallPageFill();
-        if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
+        if (line->headless) {
+            ovra::InstallTerminalPasswordPrompt();
+            return ovra::RunHeadless(*line, std::cout, std::cerr);
+        }
         QApplication app(argc, argv);
+        ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
         window.show();
