@@ -22,7 +22,7 @@ std::string TagOf(const GumboElement& element) {
     if (!name.data || name.length < 2)
         return "unknown"; // the parser made the element up; it has no text of its own
     gumbo_tag_from_original_text(&name);
-    return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
+    return AnsiLowerCase(PageToAnsi(std::string_view(name.data, name.length)));
 }
 
 // The parser's memory comes from blocks that are freed together once the tree is copied: the parser's own
@@ -70,7 +70,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
     document.m_root = document.m_body = document.m_titleElement = nullptr;
     document.m_title.clear();
 
-    const std::string utf8 = AnsiToUtf8(LimitNesting(html));
+    const std::string utf8 = AnsiToPage(LimitNesting(html));
     ParserArena arena;
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &ParserArena::Allocate;
@@ -106,7 +106,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
             if (!pending.parent)
                 break; // comments around the root element stay out of the tree
             const Node::Kind kind = node->type == GUMBO_NODE_COMMENT ? Node::Kind::Comment : Node::Kind::Text;
-            TextNode& text = document.m_tree.texts.Emplace(kind, Utf8ToAnsi(node->v.text.text));
+            TextNode& text = document.m_tree.texts.Emplace(kind, PageToAnsi(node->v.text.text));
             text.m_parent = pending.parent;
             pending.parent->m_children.push_back(&text);
             break;
@@ -126,8 +126,8 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
             element->m_children.reserve(source.children.length);
             for (unsigned a = 0; a < source.attributes.length; ++a) {
                 const auto* attribute = static_cast<const GumboAttribute*>(source.attributes.data[a]);
-                element->m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(attribute->name)),
-                                                   Utf8ToAnsi(attribute->value));
+                element->m_attributes.emplace_back(AnsiLowerCase(PageToAnsi(attribute->name)),
+                                                   PageToAnsi(attribute->value));
             }
             InitialiseState(*element, pending.form, pending.select);
             Element* form = element->m_tag == "form" ? element : pending.form;
