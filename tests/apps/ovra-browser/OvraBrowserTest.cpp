@@ -65,6 +65,21 @@ TEST_F(OvraBrowserTest, FillsThePageFromTheProfileNamed) {
                                                      {"/", "0", "INPUT", "text", "c", "Bath", "#e0fcde"}}));
 }
 
+// Frames that a page loses to its byte budget are named on standard error; the page is still shown.
+TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
+    const std::string frame = "<input name=f>" + std::string(6u * 1024 * 1024, ' ');
+    for (const char* name : {"a.html", "b.html", "c.html"})
+        m_root.WriteFile(name, frame);
+    const std::string page = m_root.WriteFile(
+        "page.html", "<input name=top><iframe src=a.html></iframe><iframe src=b.html></iframe><iframe src=c.html>");
+    const auto run = Browse({"--headless", page, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rows(run.out).size(), 3u) << run.out; // the top field and the fields of the two frames that fit
+    EXPECT_NE(run.err.find("ovra-browser: frame left out: file://" + m_root.Path() + "c.html: its "),
+              std::string::npos)
+        << run.err;
+}
+
 // A phone value over three label-less boxes: code, number, and the third box left alone.
 TEST_F(OvraBrowserTest, PhoneSplitsOverTwoBoxesOnly) {
     RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
