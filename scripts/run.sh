@@ -2,7 +2,8 @@
 # The main job: builds, installs into a demo machine root (the language files and the installation paths),
 # creates the demo profile from DEFAULT, shows what the core reads there at start-up, then opens an example
 # page in the headless browser, fills it from the profile and prints the page's fields after the fill
-# (frame, form, tag, type, name, value, background colour).
+# (frame, form, tag, type, name, value, background colour), and drags a profile value from the Linking bar
+# onto a field of the empty page.
 # FIXME: the installation step stands in for registering the add-on library until it registers itself.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,3 +19,6 @@ echo "== start-up of the core in the machine root $OVRA_ROOT"
 "$build/apps/ovra-info/ovra-info"
 echo "== the example page after the fill"
 "$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo --fill --dump
+echo "== the example page after the first name was dragged from the Linking bar onto its field"
+"$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo \
+    --drag-link FirstName=given --dump

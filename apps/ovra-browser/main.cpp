@@ -5,6 +5,7 @@
 #include "apps/ovra-browser/PasswordPrompt.h"
 #include "engine/FillBrowser.h"
 #include "platform/shell/CoreDumps.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n";
         return 2;
     }
     try {
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
             return ovra::RunHeadless(*line, std::cout, std::cerr);
         }
         QApplication app(argc, argv);
+        ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
