@@ -13,6 +13,8 @@ bash "$here/scripts/build.sh"
 export OVRA_ROOT=$build/demo-root/
 rm -rf "$OVRA_ROOT"
 install=${OVRA_ROOT}OvraScribe/
+# The machine root holds the registry and the profiles: everything made in it is the user's alone.
+umask 077
 mkdir -p "$install"
 cp "$build/browser/libOvraWebAid.so" "$build/browser/Profiles" "$install"
 cp -r "$here/resources/lang" "${install}Lang"
