@@ -3,29 +3,24 @@
 #include "browser/toolbar/ToolBandTexts.h"
 #include "browser/toolbar/ToolbarIds.h"
 #include "browser/toolbar/ToolbarWindow.h"
+#include "browser/toolbar/ToolbarWndProcs.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/Settings.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "engine/FillBrowser.h"
+#include "browser/windowlist/BrowserBandList.h"
 #include "engine/PageFillState.h"
+#include "platform/window/Window.h"
+
+#include <utility>
 
 namespace ovra {
 
 using namespace toolbar;
 
 namespace {
-
-// The window's toolbar form, shared with the calls that run in it.
-struct ToolBandFormSlot {
-    std::shared_ptr<TToolBandForm> form;
-};
-
-std::shared_ptr<TToolBandForm> CurrentForm() {
-    const auto* slot = CurrentWindowContext().Slot<ToolBandFormSlot>();
-    return slot ? slot->form : nullptr;
-}
 
 std::string CurrentProfileName() {
     return RegReadString("CurrentProfile", kSectionCommon);
@@ -49,6 +44,8 @@ void TToolBandForm::Init() {
     Profiles.clear();
     LinksForm = nullptr;
     FormsForm = nullptr;
+    (void)FindLinksForm();
+    (void)FindFormsForm();
     WindowContext& window = CurrentWindowContext();
     if (!window.Profile())
         window.SetProfile(std::make_unique<TProfile>());
@@ -62,9 +59,28 @@ void TToolBandForm::Init() {
     UpdateProfileButton();
     if (const ToolbarControl* control = Control())
         ButtonHeight = control->GetButtonSize().cy;
+    OldToolbarProc = SetWindowProc(ToolbarWnd, InCurrentWindowContext(&ToolbarWndProc));
+}
+
+bool TToolBandForm::FindLinksForm() {
+    if (LinksForm)
+        return true;
+    const auto node = BrowserBandList::Get().FindByToolBandForm(ThreadToolBandForm());
+    LinksForm = node ? node->LinksForm : nullptr;
+    return LinksForm != nullptr;
+}
+
+bool TToolBandForm::FindFormsForm() {
+    if (FormsForm)
+        return true;
+    const auto node = BrowserBandList::Get().FindByToolBandForm(ThreadToolBandForm());
+    FormsForm = node ? node->FormsForm : nullptr;
+    return FormsForm != nullptr;
 }
 
 void TToolBandForm::Done() {
+    if (OldToolbarProc)
+        (void)SetWindowProc(ToolbarWnd, std::exchange(OldToolbarProc, nullptr));
     CurrentWindowContext().SetProfile(nullptr);
     Profiles.clear();
 }
@@ -95,29 +111,21 @@ int TToolBandForm::FillForm(bool doFill, bool fill, std::string_view formKey) {
     return 0;
 }
 
-TToolBandForm* ThreadToolBandForm() {
-    return CurrentForm().get();
-}
-
-void SetThreadToolBandForm(std::unique_ptr<TToolBandForm> form) {
-    FreeToolBandForm();
-    auto slot = std::make_unique<ToolBandFormSlot>();
-    slot->form = std::move(form);
-    CurrentWindowContext().SetSlot(std::move(slot));
-}
-
-void FreeToolBandForm() {
-    const std::shared_ptr<TToolBandForm> form = CurrentForm();
+void ReleaseToolBandForm(std::shared_ptr<TToolBandForm>& form) {
     if (!form)
         return;
-    CurrentWindowContext().SetSlot<ToolBandFormSlot>(nullptr);
+    if (ThreadToolBandForm() == form.get())
+        SetThreadToolBandForm(nullptr);
     if (form->m_calls > 0)
         form->m_freeWhenIdle = true; // the outermost call takes it down
     else
         form->Done();
+    form.reset();
 }
 
-ToolbarCall::ToolbarCall() : m_form(CurrentForm()) {
+ToolbarCall::ToolbarCall() {
+    if (TToolBandForm* form = ThreadToolBandForm())
+        m_form = form->shared_from_this();
     if (m_form)
         ++m_form->m_calls;
 }

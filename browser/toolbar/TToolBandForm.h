@@ -5,10 +5,12 @@
 //
 //   made (empty) --Init--> set up --Done--> taken down --freed
 //
-// A toolbar command can run a modal loop (the password dialog inside FillForm) during which the browser may
-// close the tool band. ToolbarCall keeps the form and the window's profile alive until the outermost call
-// returns: FreeToolBandForm then only detaches the form, and the last call takes it down.
+// The tool band owns its form. A toolbar command can run a modal loop (the password dialog inside FillForm)
+// during which the browser may close the tool band. ToolbarCall keeps the form and the window's profile alive
+// until the outermost call returns: ReleaseToolBandForm then only detaches the form, and the last call takes
+// it down.
 
+#include "browser/windowlist/ThreadVariables.h"
 #include "platform/com/ComPtr.h"
 #include "platform/host/IWebBrowser2.h"
 #include "platform/ui/ToolbarControl.h"
@@ -25,7 +27,7 @@ namespace ovra {
 class TVBandFormsForm;
 class TVBandLinksForm;
 
-class TToolBandForm {
+class TToolBandForm : public std::enable_shared_from_this<TToolBandForm> {
 public:
     TToolBandForm() = default;
     ~TToolBandForm() = default;
@@ -46,6 +48,10 @@ public:
     void Init();
     // Takes it down: frees the window's profile (its cached password stays for the other windows).
     void Done();
+    // The window's Linking / QuickForms bar form, looked up in BrowserBandList when not yet known; true when
+    // there is one.
+    bool FindLinksForm();
+    bool FindFormsForm();
     // Lists the profiles again and shows the current one on the profile button with its lock state.
     void UpdateProfileButton();
     // Loads the current profile into the window's profile when it does not hold it (which may ask for the
@@ -58,7 +64,7 @@ public:
 
 private:
     friend class ToolbarCall;
-    friend void FreeToolBandForm();
+    friend void ReleaseToolBandForm(std::shared_ptr<TToolBandForm>& form);
     int m_calls = 0;
     bool m_freeWhenIdle = false;
 };
@@ -66,13 +72,9 @@ private:
 // Sets the translated texts of the "Fill Form", "Linking" and "Quick Forms" buttons.
 void SetButtonCaptions(ToolbarControl* control);
 
-// The current window's toolbar form (ThreadToolBandForm); null when the window has none.
-[[nodiscard]] TToolBandForm* ThreadToolBandForm();
-// Makes `form` the current window's toolbar form (a form already there is freed as by FreeToolBandForm).
-void SetThreadToolBandForm(std::unique_ptr<TToolBandForm> form);
-// Runs Done and frees the current window's form, or, while a ToolbarCall of it runs, detaches it so that the
-// outermost call does both when it returns. Nothing when the window has no form.
-void FreeToolBandForm();
+// Lets go of the owner's form: it stops being the window's ThreadToolBandForm, and Done runs now or, while a
+// ToolbarCall of it runs, when the outermost call returns (which frees it). `form` is emptied.
+void ReleaseToolBandForm(std::shared_ptr<TToolBandForm>& form);
 
 // Marks a call into the current window's toolbar form (a command, a notification, a fill) for its duration.
 class ToolbarCall {

@@ -1,12 +1,11 @@
 #include "browser/toolbar/ToolbarCommand.h"
 
-#include "browser/toolbar/ProductClassIds.h"
+#include "browser/server/OvraClassIds.h"
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolBandTexts.h"
 #include "browser/toolbar/ToolbarDialogs.h"
 #include "browser/toolbar/ToolbarIds.h"
 #include "browser/toolbar/ToolbarMenus.h"
-#include "browser/toolbar/ToolbarMessages.h"
 #include "core/Notify.h"
 #include "core/OvraConst.h"
 #include "core/ProfileStore.h"

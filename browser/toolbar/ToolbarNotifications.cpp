@@ -10,6 +10,7 @@
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "engine/PageFillState.h"
+#include "platform/window/Window.h"
 
 #include <optional>
 
@@ -38,10 +39,9 @@ void ProfileChanged(TToolBandForm& form, const std::optional<TNotifyRecord>& rec
             } else if (!IsProfileEncrypted(cur)) {
                 profile->LoadProfile(cur);
             } else {
-                const ToolbarControl* control = form.Control();
-                const bool shown = control && control->IsShown();
                 // A hidden window never asks for the password; a shown one may.
-                if (CheckProfilePassword(cur, PwdCache().Lookup(cur).value_or("")) || shown) {
+                if (CheckProfilePassword(cur, PwdCache().Lookup(cur).value_or("")) ||
+                    IsWindowVisible(form.ToolbarWnd)) {
                     profile->LoadProfile(cur);
                 } else {
                     profile->SetName(cur);

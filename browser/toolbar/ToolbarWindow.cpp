@@ -1,7 +1,7 @@
 #include "browser/toolbar/ToolbarWindow.h"
 
 #include "browser/toolbar/ToolbarIds.h"
-#include "browser/toolbar/ToolbarMessages.h"
+#include "platform/window/Window.h"
 #include "core/OvraConst.h"
 #include "platform/ui/ToolbarNotify.h"
 #include "platform/window/Window.h"
@@ -78,11 +78,13 @@ ToolbarEvents EventsFor(HWND toolbar, HWND parent) {
 } // namespace
 
 LRESULT ToolbarControlProc(HWND toolbar, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_COMMAND)
-        return 0;
     const auto entry = EntryOf(toolbar);
-    if (entry)
+    if (!entry)
+        return 0;
+    if (msg == WM_COMMAND)
         (void)SendMessage(entry->parent, WM_COMMAND, wParam, lParam);
+    else if (msg == WM_SHOWWINDOW)
+        entry->control->Show(wParam != 0);
     return 0;
 }
 
@@ -117,8 +119,11 @@ HWND CreateToolbar(HWND parent) {
     control.AutoSize();
     control.SetExtendedStyle(control.GetExtendedStyle() | TBSTYLE_EX_DRAWDDARROWS);
     control.Show(true);
-    std::lock_guard lock(AllToolbars().mutex);
-    AllToolbars().entries[toolbar] = std::move(entry);
+    {
+        std::lock_guard lock(AllToolbars().mutex);
+        AllToolbars().entries[toolbar] = std::move(entry);
+    }
+    (void)ShowWindow(toolbar, SW_SHOW); // made visible, as a child window of the band site
     return toolbar;
 }
 

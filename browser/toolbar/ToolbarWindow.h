@@ -22,7 +22,7 @@ bool DestroyToolbar(HWND toolbar);
 // The control of a toolbar window of this process; null for any other window.
 [[nodiscard]] ToolbarControl* ToolbarControlOf(HWND toolbar);
 // The window procedure the toolbar window was made with: the control's own (WM_COMMAND goes on to the
-// parent; everything else is answered 0).
+// parent, WM_SHOWWINDOW shows or hides the control; everything else is answered 0).
 [[nodiscard]] LRESULT ToolbarControlProc(HWND toolbar, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Where the host keeps the widget of a window (null: none; the control is then made without a parent).

@@ -1,6 +1,6 @@
 #pragma once
-// The notifications (WM_NOTIFY) that a toolbar control and its tool tips send their parent window: the
-// header every notification starts with, a drop-down arrow pressed, and a tool tip's text asked for.
+// The notifications (WM_NOTIFY) that a toolbar control and its tool tips send their parent window: a
+// drop-down arrow pressed, and a tool tip's text asked for. Each record starts with the window layer's NMHDR.
 
 #include "platform/window/WindowTypes.h"
 
@@ -10,15 +10,9 @@
 
 namespace ovra {
 
-struct NMHDR {
-    HWND hwndFrom = 0;
-    uintptr_t idFrom = 0;
-    int32_t code = 0;
-};
-
-inline constexpr int32_t TBN_DROPDOWN = -710;
-inline constexpr int32_t TTN_GETDISPINFOA = -520;
-inline constexpr int32_t TTN_GETDISPINFOW = -530;
+inline constexpr UINT TBN_DROPDOWN = static_cast<UINT>(-710);
+inline constexpr UINT TTN_GETDISPINFOA = static_cast<UINT>(-520);
+inline constexpr UINT TTN_GETDISPINFOW = static_cast<UINT>(-530);
 
 // TBN_DROPDOWN: the button whose arrow was pressed.
 struct NMTOOLBAR {

@@ -44,6 +44,7 @@ TEST_F(ToolbarFillTest, FillButtonLoadsTheLockedProfileAndFills) {
     EXPECT_EQ(Field(), "Anna");
     // The loaded profile is announced with its password, so the other windows can unlock it too.
     EXPECT_EQ(machine.install.notices.back(), (test::Notice{"Home", "secret"}));
+    EXPECT_EQ(machine.ProfileButton().button.image, 3); // the toolbar took the notification
 }
 
 TEST_F(ToolbarFillTest, ARefusedPasswordFillsNothing) {
@@ -55,9 +56,9 @@ TEST_F(ToolbarFillTest, ARefusedPasswordFillsNothing) {
 }
 
 TEST_F(ToolbarFillTest, ClosingTheBandDuringThePasswordPromptWaitsForTheFill) {
-    const auto previous = SetPasswordDialogHandler([](NativeWindow*, std::string_view, std::string& password,
+    const auto previous = SetPasswordDialogHandler([this](NativeWindow*, std::string_view, std::string& password,
                                                       PasswordEntry) {
-        FreeToolBandForm(); // the browser closes the tool band while the dialog runs its loop
+        ReleaseToolBandForm(machine.form); // the browser closes the tool band while the dialog runs its loop
         EXPECT_NE(ThreadProfile(), nullptr);
         password = "secret";
         return true;

@@ -1,14 +1,14 @@
 #pragma once
 // A browser window's toolbar for the toolbar tests, without a display: an installation with profiles (from
-// the profile tests), a band-site window that hands the toolbar's messages to its handlers, the toolbar
-// window with a scripted control, the window's toolbar form set up on a browser that records what it is
+// the profile tests), a band-site window hooked as the tool band hooks it, the toolbar window with a scripted
+// control registered for the product's notifications, the window's toolbar form set up on a browser that records what it is
 // asked, and fakes for menus, message boxes and the toolbar's dialogs.
 
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolbarCommand.h"
 #include "browser/toolbar/ToolbarDialogs.h"
-#include "browser/toolbar/ToolbarMessages.h"
 #include "browser/toolbar/ToolbarWindow.h"
+#include "browser/toolbar/ToolbarWndProcs.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Variant.h"
@@ -71,22 +71,19 @@ public:
     explicit ToolbarMachine(ComPtr<IWebBrowser2> browser = nullptr) {
         m_previousDialogs = SetToolbarDialogs({[this](NativeWindow* owner) { aboutShown.push_back(owner); },
                                                [this](NativeWindow* owner) { passGenShown.push_back(owner); }});
-        // The band site's window as the tool band hooks it: the toolbar's notices and commands go to their
-        // handlers.
-        m_site = CreateWindow("BandSite", "", [](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            if (msg == WM_NOTIFY)
-                ToolbarNotify(reinterpret_cast<NMHDR*>(lParam));
-            else if (msg == WM_COMMAND)
-                ToolbarCommand(wParam);
-            return 0;
-        });
+        // The band site's window, shown, hooked as the tool band hooks it.
+        m_site = CreateWindow("BandSite", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+        (void)ShowWindow(m_site, SW_SHOW);
         if (!browser)
             browser = ComPtr<IWebBrowser2>(recorder = MakeCom<RecordingBrowser>().Detach());
         m_browser = std::move(browser);
         toolbarWnd = CreateToolbar(m_site);
+        SetSavedParentWndProc(SetWindowProc(m_site, InCurrentWindowContext(&BandParentWndProc)));
     }
     ~ToolbarMachine() {
-        FreeToolBandForm();
+        ReleaseToolBandForm(form);
+        (void)SetWindowProc(m_site, SavedParentWndProc());
+        SetSavedParentWndProc(nullptr);
         DestroyToolbar(toolbarWnd);
         DestroyWindow(m_site);
         SetToolbarDialogs(std::move(m_previousDialogs));
@@ -98,12 +95,14 @@ public:
 
     // Makes the window's toolbar form and sets it up, as the tool band does when it gets its site.
     TToolBandForm& Open() {
-        auto made = std::make_unique<TToolBandForm>();
-        made->ToolbarWnd = toolbarWnd;
-        made->Browser = m_browser;
-        SetThreadToolBandForm(std::move(made));
-        ThreadToolBandForm()->Init();
-        return *ThreadToolBandForm();
+        form = std::make_shared<TToolBandForm>();
+        SetThreadToolBandForm(form.get());
+        form->ToolbarWnd = toolbarWnd;
+        form->Browser = m_browser;
+        form->Init();
+        // Registered for the product's notifications, as the tool band does when asked for its window.
+        RegisterBandWindow(toolbarWnd, 1);
+        return *form;
     }
     [[nodiscard]] ScriptedToolbar& Toolbar() const {
         return dynamic_cast<ScriptedToolbar&>(*ToolbarControlOf(toolbarWnd));
@@ -121,6 +120,7 @@ public:
     }
 
     ProfileInstall install;
+    std::shared_ptr<TToolBandForm> form; // owned as the tool band owns it
     FakePopupMenus menus;
     FakeMessageBoxes boxes;
     RecordingBrowser* recorder = nullptr;

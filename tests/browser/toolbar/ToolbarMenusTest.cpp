@@ -2,7 +2,7 @@
 // state, the three drop-down menus opened under their buttons (no profiles; a locked profile not yet
 // unlocked; an unlocked one; the Auto Fill check mark), and the choices made in them.
 
-#include "browser/toolbar/ProductClassIds.h"
+#include "browser/server/OvraClassIds.h"
 #include "platform/shell/StartProcess.h"
 #include "tests/browser/toolbar/ToolbarFixture.h"
 

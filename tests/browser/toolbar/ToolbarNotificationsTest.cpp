@@ -15,17 +15,20 @@ namespace {
 
 using test::ToolbarMachine;
 
-void Send(uintptr_t code, std::string_view s1 = "", std::string_view s2 = "") {
-    const TNotifyRecord record = MakeNotifyRecord(0, 0, s1, s2);
-    COPYDATASTRUCT data;
-    data.dwData = code;
-    data.cbData = sizeof(record);
-    data.lpData = &record;
-    ToolbarCopyData(data);
-}
-
 class ToolbarNotificationsTest : public ::testing::Test {
 protected:
+    // Sends a notification to the toolbar window as the product's windows do.
+    void Send(uintptr_t code, std::string_view s1 = "", std::string_view s2 = "") {
+        const TNotifyRecord record = MakeNotifyRecord(0, 0, s1, s2);
+        COPYDATASTRUCT data;
+        data.dwData = code;
+        data.cbData = sizeof(record);
+        data.lpData = &record;
+        ASSERT_TRUE(SendMessage(machine.toolbarWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                SendFlags::ProductOnly)
+                        .Delivered());
+    }
+
     ToolbarNotificationsTest() {
         install.WriteProfile("Home", {{"Personal", "FirstName", "Anna"}}, "secret");
         install.WriteProfile("Work", {{"Personal", "FirstName", "Bob"}});
@@ -42,7 +45,7 @@ TEST_F(ToolbarNotificationsTest, LockedProfileIsLoadedOnlyWhereItMayAsk) {
     ASSERT_FALSE(install.Profile().FLoaded());
 
     // Hidden: the window's profile is cleared under the current name and nobody is asked.
-    machine.Toolbar().Show(false);
+    (void)ShowWindow(machine.toolbarWnd, SW_HIDE);
     Send(cdProfileChanged, "Home", "");
     EXPECT_TRUE(install.asked.empty());
     EXPECT_EQ(install.Profile().FName(), "Home");
@@ -50,7 +53,7 @@ TEST_F(ToolbarNotificationsTest, LockedProfileIsLoadedOnlyWhereItMayAsk) {
     EXPECT_EQ(machine.ProfileButton().button.image, 2);
 
     // Shown: the toolbar asks and loads.
-    machine.Toolbar().Show(true);
+    (void)ShowWindow(machine.toolbarWnd, SW_SHOW);
     install.answers.push_back("secret");
     Send(cdProfileChanged, "Home", "");
     EXPECT_EQ(install.asked, (std::vector<std::string>{"Home"}));
@@ -61,7 +64,7 @@ TEST_F(ToolbarNotificationsTest, LockedProfileIsLoadedOnlyWhereItMayAsk) {
 TEST_F(ToolbarNotificationsTest, APasswordIsCachedOnlyOnceProved) {
     RegWriteString("CurrentProfile", "Home", kSectionCommon);
     machine.Open();
-    machine.Toolbar().Show(false);
+    (void)ShowWindow(machine.toolbarWnd, SW_HIDE);
 
     Send(cdProfileChanged, "Home", "guess");
     EXPECT_FALSE(PwdCache().Lookup("Home"));
@@ -112,7 +115,7 @@ TEST_F(ToolbarNotificationsTest, ARecordOfTheWrongSizeOnlyRefreshesTheButton) {
     data.dwData = cdProfileChanged;
     data.cbData = sizeof(shortRecord);
     data.lpData = shortRecord;
-    ToolbarCopyData(data);
+    (void)SendMessage(machine.toolbarWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     EXPECT_EQ(install.Profile().FName(), "Work");
     EXPECT_EQ(machine.ProfileButton().text, "Home");
 }
@@ -137,7 +140,15 @@ TEST_F(ToolbarNotificationsTest, LanguageAndColourChanges) {
     EXPECT_EQ(FilledFieldColor(), "#FF0000");
 }
 
-TEST(ToolbarSettingChangeTest, OnlyPartsOfTheBrowsersKeyAreHeldBack) {
+TEST(ToolbarSettingChangeTest, OnlyPartsOfTheBrowsersKeyAreHeldBackFromTheControl) {
+    test::ToolbarMachine machine;
+    std::vector<std::string> reached; // what the toolbar control's own procedure got
+    const WindowProc control = SetWindowProc(machine.toolbarWnd, [&](HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+        if (msg == WM_SETTINGCHANGE)
+            reached.emplace_back(l ? reinterpret_cast<const char*>(l) : "(none)");
+        return ToolbarControlProc(wnd, msg, w, l);
+    });
+    machine.Open();
     const struct {
         const char* text;
         bool heldBack;
@@ -150,9 +161,15 @@ TEST(ToolbarSettingChangeTest, OnlyPartsOfTheBrowsersKeyAreHeldBack) {
         {"software\\microsoft\\internet explorer\\", false},        // the text is compared as it is
         {"Policy", false},
         {"", false},
+        {nullptr, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsBrowserSettingChange(c.text), c.heldBack) << c.text;
+    for (const auto& c : cases) {
+        reached.clear();
+        (void)SendMessage(machine.toolbarWnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(c.text));
+        EXPECT_EQ(reached.empty(), c.heldBack) << (c.text ? c.text : "(none)");
+    }
+    ReleaseToolBandForm(machine.form);
+    (void)SetWindowProc(machine.toolbarWnd, control);
 }
 
 } // namespace
