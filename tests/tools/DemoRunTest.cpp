@@ -1,9 +1,9 @@
-// The main job without the build: the demo installation makes "Demo" the current profile, and the example
-// sign-up page is filled from it in the headless browser, every field from its label or from the value
-// spread over the fields after it.
+// The main job without the build: the add-on registered, the demo installation makes "Demo" the current
+// profile, and the example sign-up page is filled from it through the toolbar of the headless browser, every
+// field from its label or from the value spread over the fields after it.
 
 #include "core/Settings.h"
-#include "tests/apps/RunProgram.h"
+#include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 
 TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
     test::TempRoot root;
+    (void)test::RegisterAddOn(root);
     const auto install = test::RunProgram("tools/demo-install/ovra-demo-install",
                                           {root.Path() + "OvraScribe/", root.Path() + "OvraScribe/Profiles/"},
                                           root.Path() + "install.txt");
