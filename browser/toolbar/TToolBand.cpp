@@ -4,6 +4,7 @@
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolbarWindow.h"
 #include "browser/toolbar/ToolbarWndProcs.h"
+#include "browser/visualstyles/ThemeContext.h"
 #include "browser/windowlist/BrowserBandList.h"
 #include "browser/windowlist/ThreadVariables.h"
 #include "core/Settings.h"
@@ -53,6 +54,8 @@ HRESULT TToolBand::SetSite(IUnknown* site) {
             m_parentWnd = 0;
             return E_FAIL;
         }
+        // The toolbar is made, and everything below runs, in the library's visual-styles context.
+        const ThemeContextScope themed;
         if (m_parentWnd == 0 || !InitToolbarWindow())
             return E_FAIL;
         ComPtr<IInputObjectSite> inputSite;
