@@ -86,8 +86,9 @@ void TToolBandForm::Done() {
 }
 
 void TToolBandForm::UpdateProfileButton() {
-    const std::string cur = CurrentProfileName();
     GetProfileList(Profiles);
+    // Read after the list: listing a single profile makes it current.
+    const std::string cur = CurrentProfileName();
     int32_t image = kImageProfileOpen;
     if (IsProfileEncrypted(cur)) {
         const TProfile* profile = ThreadProfile();

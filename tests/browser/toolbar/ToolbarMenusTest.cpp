@@ -117,6 +117,14 @@ TEST_F(ToolbarMenusTest, ProfileButtonAndMenuFollowTheLockState) {
     EXPECT_EQ(machine.ProfileButton().button.image, 1);
 }
 
+TEST_F(ToolbarMenusTest, TheOnlyProfileBecomesCurrentAndTheButtonShowsIt) {
+    machine.install.WriteProfile("Solo", {{"Personal", "FirstName", "Anna"}});
+    machine.install.Register({"Solo"});
+    machine.Open();
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Solo");
+    EXPECT_EQ(machine.ProfileButton().text, "Solo"); // not the name that was current before the list was read
+}
+
 TEST_F(ToolbarMenusTest, ChoosingAProfileMakesItCurrentAndLoadsIt) {
     auto& install = machine.install;
     install.WriteProfile("Home", {{"Personal", "FirstName", "Anna"}});
