@@ -2,6 +2,7 @@
 
 #include "apps/ovra-browser/FieldDump.h"
 #include "apps/ovra-browser/ToolbarScript.h"
+#include "apps/ovra-browser/LinkDragRun.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
@@ -41,6 +42,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         }
         host.RunUntilIdle();
     }
+    if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
     }

@@ -4,6 +4,7 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... "
+                     "[--drag-link KEY=FIELD] [--dump]\n";
         return 2;
     }
     try {
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
         ovra::InstallPageFill();
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
         QApplication app(argc, argv);
+        ovra::InstallQtUi();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
         window.show();
