@@ -4,7 +4,8 @@
 //   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--drag-link KEY=FIELD] [--dump]
 //                                                                   the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
-// those given with --command (ToolbarScript.h).
+// those given with --command (ToolbarScript.h); without toolbar commands --profile names the profile of the
+// drag.
 // A URL without a scheme is a local file.
 
 #include <optional>

@@ -28,11 +28,12 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     }
     int code = 0;
     std::vector<std::string> commands;
-    if (!line.profile.empty())
-        commands.push_back("profile:" + line.profile);
     if (line.fill)
         commands.push_back("fill");
     commands.insert(commands.end(), line.commands.begin(), line.commands.end());
+    // The profile is chosen on the toolbar for its commands (a drag alone shows it in the Linking bar).
+    if (!line.profile.empty() && !commands.empty())
+        commands.insert(commands.begin(), "profile:" + line.profile);
     for (const std::string& command : commands) {
         std::string error;
         if (!RunToolbarCommand(window, command, error)) {
