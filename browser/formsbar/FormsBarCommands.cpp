@@ -122,8 +122,11 @@ void TVBandFormsForm::actExpandExecute() {
     TreeNode* keep = m_tree.Selected() ? m_tree.Selected() : m_tree.First();
     const std::optional<TNodeInfo> kept = InfoOf(keep) ? std::optional<TNodeInfo>(*InfoOf(keep)) : std::nullopt;
     m_tree.BeginUpdate();
-    for (TreeNode* node = m_tree.First(); node; node = m_tree.Next(node))
-        m_tree.Expand(node);
+    {
+        FilesOpen files(*this);
+        for (TreeNode* node = m_tree.First(); node; node = m_tree.Next(node))
+            m_tree.Expand(node);
+    }
     m_tree.EndUpdate();
     // Expanding a site replaces its placeholder; a kept node with a record is still there.
     m_tree.SetTopItem(kept ? FindNodeLike(*kept) : m_tree.First());

@@ -19,7 +19,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -119,24 +118,35 @@ void TVBandFormsForm::BuildTree() {
     }
 }
 
+TVBandFormsForm::FilesOpen::FilesOpen(TVBandFormsForm& form) : m_form(form), m_opened(!form.m_sitesIni) {
+    if (!m_opened)
+        return;
+    m_form.m_sitesIni = std::make_unique<MemIniFile>(SitesFileName(m_form.m_formsProfileName));
+    m_form.m_formsIni = std::make_unique<MemIniFile>(FormsFileName(m_form.m_formsProfileName));
+}
+
+TVBandFormsForm::FilesOpen::~FilesOpen() {
+    if (!m_opened)
+        return;
+    m_form.m_sitesIni.reset();
+    m_form.m_formsIni.reset();
+}
+
 void TVBandFormsForm::InitProfileControls() {
     try {
-        m_sitesIni = std::make_unique<MemIniFile>(SitesFileName(m_formsProfileName));
-        m_formsIni = std::make_unique<MemIniFile>(FormsFileName(m_formsProfileName));
-        for (const std::string& site : m_sitesIni->ReadSections())
-            AddSiteNode(site);
-        // The files stay open for the expansions too: each site expanded reads its forms from them.
-        if (!m_expanded.empty())
-            for (TreeNode* node = m_tree.First(); node; node = m_tree.Next(node))
-                if (const TNodeInfo* info = InfoOf(node); info && IsExpanded(*info))
-                    m_tree.Expand(node);
-        m_sitesIni.reset();
-        m_formsIni.reset();
+        {
+            // The files stay open for the expansions too: each site expanded reads its forms from them.
+            FilesOpen files(*this);
+            for (const std::string& site : m_sitesIni->ReadSections())
+                AddSiteNode(site);
+            if (!m_expanded.empty())
+                for (TreeNode* node = m_tree.First(); node; node = m_tree.Next(node))
+                    if (const TNodeInfo* info = InfoOf(node); info && IsExpanded(*info))
+                        m_tree.Expand(node);
+        }
         if (m_markPending)
             MarkCurrentPage("", "", false);
     } catch (const std::exception& error) {
-        m_sitesIni.reset();
-        m_formsIni.reset();
         throw std::runtime_error(std::string("\rTVerticalBandForm.InitProfileControls\r") + error.what());
     }
 }
@@ -270,10 +280,8 @@ int TVBandFormsForm::GetSiteIconIndex(const std::string& iconName) {
 
 // --- Expansion.
 
-bool TVBandFormsForm::IsExpanded(const TNodeInfo& info) const {
-    const std::string line = info.Key + "=" + info.Content;
-    return std::any_of(m_expanded.begin(), m_expanded.end(),
-                       [&](const auto& e) { return e.second == info.Kind && SameText(e.first, line); });
+std::string TVBandFormsForm::ExpandedLine(const TNodeInfo& info) {
+    return std::to_string(static_cast<int>(info.Kind)) + ":" + AnsiLowerCase(info.Key + "=" + info.Content);
 }
 
 void TVBandFormsForm::ReadSiteForms(TreeNode& node) {
@@ -287,20 +295,13 @@ void TVBandFormsForm::TreeExpanding(TreeNode& node) {
 }
 
 void TVBandFormsForm::TreeExpanded(TreeNode& node) {
-    const TNodeInfo* info = InfoOf(&node);
-    if (info && !IsExpanded(*info))
-        m_expanded.emplace_back(info->Key + "=" + info->Content, info->Kind);
+    if (const TNodeInfo* info = InfoOf(&node))
+        m_expanded.insert(ExpandedLine(*info));
 }
 
 void TVBandFormsForm::TreeCollapsed(TreeNode& node) {
-    const TNodeInfo* info = InfoOf(&node);
-    if (!info)
-        return;
-    const std::string line = info->Key + "=" + info->Content;
-    const auto it = std::find_if(m_expanded.begin(), m_expanded.end(),
-                                 [&](const auto& e) { return e.second == info->Kind && SameText(e.first, line); });
-    if (it != m_expanded.end())
-        m_expanded.erase(it);
+    if (const TNodeInfo* info = InfoOf(&node))
+        m_expanded.erase(ExpandedLine(*info));
 }
 
 // --- The page shown.

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace ovra {
@@ -136,7 +137,8 @@ private:
     void ApplyChange(const TNotifyRecord& change);
     // 1001 and 1003: the tree goes and is built again now, or at the next frame repaint while hidden.
     void ClearForRebuild();
-    [[nodiscard]] bool IsExpanded(const TNodeInfo& info) const;
+    [[nodiscard]] static std::string ExpandedLine(const TNodeInfo& info);
+    [[nodiscard]] bool IsExpanded(const TNodeInfo& info) const { return m_expanded.count(ExpandedLine(info)) > 0; }
     void TreeExpanding(TreeNode& node);
     void TreeExpanded(TreeNode& node);
     void TreeCollapsed(TreeNode& node);
@@ -144,6 +146,18 @@ private:
     [[nodiscard]] TreeNode* FindNodeLike(const TNodeInfo& info) const;
     [[nodiscard]] TNodeInfo* SelectedInfo() const { return InfoOf(m_tree.Selected()); }
     void DeleteNode(const TNodeInfo& info, bool confirm);
+    // Holds both files open for a walk that reads many sites (a build, Expand All); nests.
+    class FilesOpen {
+    public:
+        explicit FilesOpen(TVBandFormsForm& form);
+        ~FilesOpen();
+        FilesOpen(const FilesOpen&) = delete;
+        FilesOpen& operator=(const FilesOpen&) = delete;
+
+    private:
+        TVBandFormsForm& m_form;
+        bool m_opened;
+    };
     [[nodiscard]] const CustomIniFile& SitesFile(std::unique_ptr<MemIniFile>& own) const;
     [[nodiscard]] const CustomIniFile& FormsFile(std::unique_ptr<MemIniFile>& own) const;
 
@@ -161,7 +175,8 @@ private:
 
     CurrentPageMarks m_marks;
     std::map<std::string, int> m_iconCache;                   // icon file path -> picture index
-    std::vector<std::pair<std::string, NodeKind>> m_expanded; // Key "=" Content, compared without case
+    // ExpandedNodes: per expanded node its kind and Key "=" Content, lower-cased (lines match without case).
+    std::unordered_set<std::string> m_expanded;
 
     std::string m_formsProfileName;
     bool m_clickOnButton = false;
