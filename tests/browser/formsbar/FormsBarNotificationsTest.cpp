@@ -120,10 +120,12 @@ TEST_F(FormsBarNotificationsTest, EachOperationChangesOneSiteOrNode) {
             EXPECT_NE(dump.find(text), std::string::npos) << text << " missing in\n" << dump;
         for (const std::string& text : c.absent)
             EXPECT_EQ(dump.find(text + " #"), std::string::npos) << text << " still in\n" << dump;
-        if (c.op == QuickFormsOp::qfReloadSiteForms)
+        if (c.op == QuickFormsOp::qfReloadSiteForms) {
             EXPECT_TRUE(Node("Log in")->Expanded()) << "what was open is opened again";
-        if (c.op == QuickFormsOp::qfRefreshSite && c.s1 == "_")
+        }
+        if (c.op == QuickFormsOp::qfRefreshSite && c.s1 == "_") {
             EXPECT_EQ(dump.find("Local #"), dump.rfind("Local #")) << "local forms are never listed twice";
+        }
     }
 }
 
