@@ -3,6 +3,8 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/qt/QtDragService.h"
+#include "platform/ui/qt/QtHintWindow.h"
 #include "platform/ui/qt/QtText.h"
 
 #include <QApplication>
@@ -115,6 +117,8 @@ void InstallQtUi() {
     SetDesktop(std::make_shared<QtDesktop>());
     SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
     SetInputBoxSink(QtInputBox);
+    SetDragService(CreateQtDragService());
+    SetHintWindowFactory(CreateQtHintWindow);
 }
 
 NativeWindow* AsNativeWindow(QWidget* widget) { return reinterpret_cast<NativeWindow*>(widget); }
