@@ -1,14 +1,12 @@
 #pragma once
 // What the QuickForms bar's logic asks of its view: the pieces that need the display (pictures, sizes, the
-// screen, drags, localisation). The Qt form implements it; tests give a fake.
+// screen, localisation). The Qt form implements it; tests give a fake.
 
 #include "platform/ui/NativeWindow.h"
 
 #include <string>
 
 namespace ovra {
-
-enum class DragOutcome { Ended, OutOfMemory, Failed };
 
 class FormsBarView {
 public:
@@ -26,12 +24,9 @@ public:
     virtual void HeaderChanged() = 0;
     virtual void ColorsChanged() = 0;
     virtual void Localize() = 0;
-    virtual void HideValueHint() = 0;
     // The caption of an action or message of the form as the user's language shows it ("actDelete",
     // "actRename", "msgBadPassword").
     [[nodiscard]] virtual std::string Caption(const std::string& action) const = 0;
-    // Drags a text out of the bar (copy or move); returns when the drag is over.
-    virtual DragOutcome DragText(const std::string& text, const std::string& hint) = 0;
 };
 
 } // namespace ovra

@@ -9,6 +9,7 @@
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
 #include "core/browseraccess/SiteIcons.h"
+#include "browser/dragdrop/DragPayload.h"
 #include "core/pagekeys/FormKeys.h"
 #include "engine/PageFillState.h"
 #include "engine/QuickFormsEdit.h"
@@ -16,7 +17,7 @@
 #include "platform/dom/HtmlFacade.h"
 #include "platform/fs/Files.h"
 #include "platform/text/AnsiText.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/window/Window.h"
 
 #include <cmath>
@@ -355,8 +356,28 @@ void TVBandFormsForm::MarkCurrentPage(const std::string& formKey, const std::str
 
 // --- Mouse.
 
-void TVBandFormsForm::TreeMouseMove(TreeNode* node) {
+bool TVBandFormsForm::TreeMouseMove(TreeNode* node) {
     m_tree.Select(node);
+    if (!node) {
+        HideValueHint();
+        return false;
+    }
+    if (!m_valueHint) {
+        m_valueHint = CreateHintWindow();
+        m_valueHint->SetColor(GetSysColor(kColorInfoBk));
+    }
+    const std::string text = ValueHintText(node);
+    HintRect rect = m_valueHint->CalcHintRect(text);
+    const POINTL cursor = GetCursorPos();
+    rect = {rect.left + cursor.x + 10, rect.top + cursor.y + 25, rect.right + cursor.x + 10,
+            rect.bottom + cursor.y + 25};
+    m_valueHint->ActivateHint(rect, text);
+    return true;
+}
+
+void TVBandFormsForm::HideValueHint() {
+    if (m_valueHint)
+        m_valueHint->ReleaseHandle();
 }
 
 void TVBandFormsForm::HeaderMouseDown(MouseButton button) {
@@ -395,20 +416,10 @@ void TVBandFormsForm::TreeMouseDown(MouseButton button, TreeNode* node, bool onE
     if (!info)
         return;
     if (info->Kind == NodeKind::Field) {
-        m_view.HideValueHint();
-        const std::string value = info->Content;
-        const std::string shown = info->Secret ? ValueHintText(node) : value;
-        switch (m_view.DragText(value, "[" + node->Text() + "] = " + shown)) {
-        case DragOutcome::Ended:
-            break;
-        case DragOutcome::OutOfMemory:
-            (void)ShowMessageBox({m_view.OwnerWindow(), "Out of memory", "Error", MsgButtons::Ok, MsgIcon::Error});
-            break;
-        case DragOutcome::Failed:
-            (void)ShowMessageBox(
-                {m_view.OwnerWindow(), "Something bad happened", "Error", MsgButtons::Ok, MsgIcon::Error});
-            break;
-        }
+        HideValueHint();
+        // The value goes onto the page; the hint beside the cursor never shows a password.
+        const std::string shown = info->Secret ? ValueHintText(node) : info->Content;
+        (void)DragText(m_view.OwnerWindow(), info->Content, "[" + node->Text() + "] = " + shown);
         return;
     }
     if (button != MouseButton::Middle)

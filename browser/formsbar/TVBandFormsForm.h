@@ -21,6 +21,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/host/IWebBrowser2.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/TreeModel.h"
 #include "platform/window/WindowTypes.h"
 
@@ -98,8 +99,11 @@ public:
     // A press on the header's profile name.
     void HeaderMouseDown(MouseButton button);
     void TreeClick();
-    // The mouse moved onto `node` (null: none): it becomes the selected node; the hint shows ValueHintText.
-    void TreeMouseMove(TreeNode* node);
+    // The mouse moved onto `node` (null: none): it becomes the selected node and the value hint shows its
+    // ValueHintText beside the cursor (none: the hint goes). True when the cursor is to be the hand.
+    bool TreeMouseMove(TreeNode* node);
+    // The cursor left the tree.
+    void HideValueHint();
 
     // --- Notifications.
     // WM_COPYDATA: 1001 to 1004.
@@ -168,6 +172,7 @@ private:
     ComPtr<IWebBrowser2> m_browser;
     CLSID m_barClassId{};
     ColorValue m_background = 0;
+    std::unique_ptr<HintWindow> m_valueHint;
 
     // Open for the whole of one build, null outside it.
     std::unique_ptr<MemIniFile> m_sitesIni;

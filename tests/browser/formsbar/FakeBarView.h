@@ -59,8 +59,6 @@ class FakeBarView final : public FormsBarView {
 public:
     bool onScreen = true;
     int treeHeight = 300;
-    DragOutcome dragOutcome = DragOutcome::Ended;
-    std::vector<std::pair<std::string, std::string>> drags; // text, hint
     std::vector<std::string> iconsLoaded;
     int headerChanges = 0;
     int localized = 0;
@@ -75,15 +73,10 @@ public:
     void HeaderChanged() override { ++headerChanges; }
     void ColorsChanged() override {}
     void Localize() override { ++localized; }
-    void HideValueHint() override {}
     std::string Caption(const std::string& action) const override {
         static const std::map<std::string, std::string> captions = {
             {"actDelete", "Delete"}, {"actRename", "Rename"}, {"msgBadPassword", "Invalid password"}};
         return captions.at(action);
-    }
-    DragOutcome DragText(const std::string& text, const std::string& hint) override {
-        drags.emplace_back(text, hint);
-        return dragOutcome;
     }
 };
 

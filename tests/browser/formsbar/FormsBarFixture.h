@@ -9,7 +9,9 @@
 #include "core/browseraccess/SiteIcons.h"
 #include "engine/QuickFormsStore.h"
 #include "platform/fs/Files.h"
+#include "platform/ui/FakeHintWindows.h"
 #include "platform/ui/FakeMessageBoxes.h"
+#include "platform/ui/ScriptedDragService.h"
 #include "platform/ui/InputBox.h"
 #include "tests/core/ProfileTestSupport.h"
 

@@ -103,22 +103,38 @@ TEST_P(FormsBarTreeTest, ClicksOpenSitesAndForms) {
                                                             "http://b.example/x"}));
 }
 
-TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndAFailedDragIsReported) {
+TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPassword) {
     WriteHome(SampleSites(), SampleForms());
     form->BuildTree();
     form->Tree().Expand(Node("high.example"));
     form->Tree().Expand(Node("Log in"));
     FakeMessageBoxes boxes;
+    FakeHintWindows hints;
+    ScriptedDragService drags;
+    drags.Queue({DragEnd::ReleaseButton});
+    drags.Queue({DragEnd::OutOfMemory});
     form->TreeMouseDown(MouseButton::Left, Node("e.mail"), false);
-    view.dragOutcome = DragOutcome::OutOfMemory;
     form->TreeMouseDown(MouseButton::Left, Node("pass"), false);
-    ASSERT_EQ(view.drags.size(), 2u);
-    EXPECT_EQ(view.drags[0], (std::pair<std::string, std::string>{"a@b", "[e.mail] = a@b"}));
-    // The password itself is dropped; the hint on screen never shows it.
-    EXPECT_EQ(view.drags[1], (std::pair<std::string, std::string>{"hunter2", "[pass] = ********"}));
+    const auto finished = drags.Finished();
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished[0].text, "a@b");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Out of memory");
     EXPECT_TRUE(browser->navigated.empty());
+
+    drags.Queue({DragEnd::ReleaseButton});
+    form->TreeMouseDown(MouseButton::Left, Node("pass"), false);
+    EXPECT_EQ(drags.Finished().back().text, "hunter2") << "the password itself goes onto the page";
+    EXPECT_TRUE(form->TreeMouseMove(Node("pass")));
+    EXPECT_FALSE(form->TreeMouseMove(nullptr));
+    EXPECT_TRUE(form->TreeMouseMove(Node("login")));
+    std::vector<std::string> shown;
+    for (const HintEvent& event : hints.Events())
+        if (event.kind == HintEvent::Kind::Shown)
+            shown.push_back(event.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[e.mail] = a@b", "[pass] = ********", "********", "anna"}));
+    EXPECT_EQ(hints.Showing(hints.Events().back().window), "anna");
+    EXPECT_EQ(form->Tree().Selected(), Node("login"));
 }
 
 TEST(FormsTreeDrawingTest, ItemStylesFollowStateAndMarks) {
