@@ -15,20 +15,6 @@ namespace ovra {
 // fields by text, byte by byte. Negative when `a` goes first.
 [[nodiscard]] int TreeCompare(const TreeNode& a, const TreeNode& b);
 
-struct ItemStyle {
-    bool bold = false;
-    bool underline = false;
-    bool strikeOut = false;
-    ColorValue color = 0;
-    bool operator==(const ItemStyle&) const = default;
-};
-
-// What the drawing of one item depends on besides the item itself.
-struct ItemState {
-    bool hot = false;      // under the mouse
-    bool selected = false; // the tree's selected item
-};
-
 // The marks of the page the browser shows.
 struct CurrentPageMarks {
     std::string site;               // CurrentSite

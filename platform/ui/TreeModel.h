@@ -6,12 +6,29 @@
 //
 // Node pointers stay valid until their node is deleted (or the tree cleared).
 
+#include "platform/ui/Desktop.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ovra {
+
+// How one item is drawn: font style and text colour.
+struct ItemStyle {
+    bool bold = false;
+    bool underline = false;
+    bool strikeOut = false;
+    ColorValue color = 0;
+    bool operator==(const ItemStyle&) const = default;
+};
+
+// What the drawing of one item depends on besides the item itself.
+struct ItemState {
+    bool hot = false;      // under the mouse
+    bool selected = false; // the tree's selected item
+};
 
 // The record a node carries; the tree owns it and frees it with the node.
 class TreeNodeData {

@@ -29,6 +29,22 @@ struct Section {
 };
 using Sections = std::vector<Section>;
 
+// Writes the two files of a profile; values are encrypted under `password` when one is given.
+inline void WriteQuickForms(const std::string& profile, const Sections& sites, const Sections& forms,
+                            const std::string& password) {
+    const auto text = [&](const Sections& sections) {
+        std::string out;
+        for (const auto& section : sections) {
+            out += "[" + section.name + "]\r\n";
+            for (const auto& [key, value] : section.entries)
+                out += key + "=" + EncryptString(value, password) + "\r\n";
+        }
+        return out;
+    };
+    WriteFileAtomic(SitesFileName(profile), text(sites));
+    WriteFileAtomic(FormsFileName(profile), text(forms));
+}
+
 class FormsBarFixture : public ::testing::Test {
 protected:
     static constexpr char kPassword[] = "s3cret";
@@ -49,20 +65,9 @@ protected:
         form->BandVisible = true;
     }
 
-    // Writes the two files of a profile; values are encrypted under `password` when one is given.
     void WriteStore(const std::string& profile, const Sections& sites, const Sections& forms,
                     const std::string& password) {
-        const auto text = [&](const Sections& sections) {
-            std::string out;
-            for (const auto& section : sections) {
-                out += "[" + section.name + "]\r\n";
-                for (const auto& [key, value] : section.entries)
-                    out += key + "=" + EncryptString(value, password) + "\r\n";
-            }
-            return out;
-        };
-        WriteFileAtomic(SitesFileName(profile), text(sites));
-        WriteFileAtomic(FormsFileName(profile), text(forms));
+        WriteQuickForms(profile, sites, forms, password);
     }
     void WriteHome(const Sections& sites, const Sections& forms) {
         WriteStore("Home", sites, forms, m_locked ? kPassword : "");
