@@ -111,8 +111,8 @@ TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPasswor
     FakeMessageBoxes boxes;
     FakeHintWindows hints;
     ScriptedDragService drags;
-    drags.Queue({DragEnd::ReleaseButton});
-    drags.Queue({DragEnd::OutOfMemory});
+    drags.Queue(ScriptedDrag{DragEnd::ReleaseButton, {}});
+    drags.Queue(ScriptedDrag{DragEnd::OutOfMemory, {}});
     form->TreeMouseDown(MouseButton::Left, Node("e.mail"), false);
     form->TreeMouseDown(MouseButton::Left, Node("pass"), false);
     const auto finished = drags.Finished();
@@ -122,7 +122,7 @@ TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPasswor
     EXPECT_EQ(boxes.Shown()[0].text, "Out of memory");
     EXPECT_TRUE(browser->navigated.empty());
 
-    drags.Queue({DragEnd::ReleaseButton});
+    drags.Queue(ScriptedDrag{DragEnd::ReleaseButton, {}});
     form->TreeMouseDown(MouseButton::Left, Node("pass"), false);
     EXPECT_EQ(drags.Finished().back().text, "hunter2") << "the password itself goes onto the page";
     EXPECT_TRUE(form->TreeMouseMove(Node("pass")));
