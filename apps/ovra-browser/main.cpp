@@ -3,6 +3,8 @@
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "engine/FillBrowser.h"
+#include "platform/dom/PrintPreview.h"
+#include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
         QApplication app(argc, argv);
         ovra::QtMessagePump pump;
+        ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);
