@@ -2,6 +2,7 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/ui/qt/QtPrintPreview.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);
+        ScheduleWindowPicture(window);
         return app.exec();
     } catch (const std::exception& failure) {
         std::cerr << "ovra-browser: " << failure.what() << "\n";

@@ -40,6 +40,8 @@ void StartQtSide() {
 class LoadedLibrary {
 public:
     LoadedLibrary() {
+        // Made first, so that it is destroyed after this object, whose destructor empties it.
+        (void)BrowserBandList::Get();
         try {
             RunCoreStartup();
             (void)FindList();
