@@ -5,6 +5,8 @@
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/ui/qt/QtUi.h"
+#include "platform/dom/PrintPreview.h"
+#include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         ovra::InstallQtUi();
         ovra::QtMessagePump pump;
+        ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);

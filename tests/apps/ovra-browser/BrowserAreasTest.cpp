@@ -165,6 +165,7 @@ TEST_F(BrowserAreasTest, TheAreasHoldTheBandsWidgetsSizedByTheirBandInfoAndTheVi
     ASSERT_TRUE(bandWidget);
     EXPECT_EQ(bandWidget->parentWidget(), areas->BandArea());
     EXPECT_TRUE(bandWidget->isVisible());
+    EXPECT_TRUE(IsWindowVisible(band->window)); // the window's areas are shown, the band in them too
     EXPECT_EQ(GetParent(band->window), window.BandArea());
     EXPECT_TRUE(areas->BarArea()->isHidden());
 
@@ -206,6 +207,7 @@ TEST_F(BrowserAreasTest, TheAreasHoldTheBandsWidgetsSizedByTheirBandInfoAndTheVi
     toolbarEntry->trigger();
     EXPECT_TRUE(areas->BandArea()->isHidden());
     EXPECT_FALSE(bandWidget->isVisible());
+    EXPECT_FALSE(IsWindowVisible(band->window));
     emit bars->aboutToShow();
     EntryOf(bars, "Test Linking")->trigger();
     EXPECT_FALSE(window.FindBand(kBar));
