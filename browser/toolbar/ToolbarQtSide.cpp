@@ -2,6 +2,7 @@
 
 #include "browser/toolbar/ToolbarDialogs.h"
 #include "browser/toolbar/ToolbarIds.h"
+#include "browser/passgen/TPassGenForm.h"
 #include "core/forms/TAboutBox.h"
 #include "platform/com/ComServer.h"
 #include "platform/host/ResourceProtocol.h"
@@ -49,6 +50,8 @@ void InstallToolbarQtSide() {
     InstallQtToolbars();
     ToolbarDialogs dialogs = CurrentToolbarDialogs();
     dialogs.showAboutBox = [](NativeWindow* owner) { ShowAboutBox(AsWidget(owner)); };
+    // One password generator per process, made on first use with the toolbar as its parent.
+    dialogs.showPasswordGenerator = [](NativeWindow* owner) { (void)ShowPassGenForm(AsWidget(owner)); };
     SetToolbarDialogs(std::move(dialogs));
 }
 

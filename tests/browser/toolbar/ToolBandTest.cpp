@@ -169,8 +169,8 @@ TEST_F(ToolBandTest, HidingClosesBothBarsAndDisablesBothSinks) {
     EXPECT_TRUE(IsWindowVisible(toolbar));
 
     ASSERT_EQ(band->ShowDW(false), S_OK);
-    EXPECT_EQ(browser->bars, (std::vector<std::pair<std::string, bool>>{{GuidToString(CLSID_LinkingBar), false},
-                                                                         {GuidToString(CLSID_QuickFormsBar), false}}));
+    EXPECT_EQ(browser->bars, (std::vector<std::string>{GuidToString(CLSID_LinkingBar) + " hide",
+                                                        GuidToString(CLSID_QuickFormsBar) + " hide"}));
     EXPECT_FALSE(sinks[0].lock()->Enabled());
     EXPECT_FALSE(sinks[1].lock()->Enabled());
     EXPECT_FALSE(ThreadToolBandForm()->Visible);
@@ -240,7 +240,7 @@ TEST_F(ToolButtonTest, TogglesTheToolbarAndShowsOneThatWasClosed) {
     ASSERT_EQ(band->CloseDW(0), S_OK);
     // Closed by the browser: the node's form is gone, and the button shows the toolbar.
     ASSERT_EQ(button->Exec(nullptr, 0, 0, nullptr, nullptr), S_OK);
-    EXPECT_EQ(browser->bars, (std::vector<std::pair<std::string, bool>>{{toolBand, true}, {toolBand, true}}));
+    EXPECT_EQ(browser->bars, (std::vector<std::string>{toolBand + " show", toolBand + " show"}));
 
     EXPECT_EQ(button->SetSite(nullptr), S_OK);
     ComPtr<IInputObjectSite> kept;
