@@ -3,7 +3,8 @@
 # registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile and prints the
-# page's fields after the fill (frame, form, tag, type, name, value, background colour).
+# page's fields after the fill (frame, form, tag, type, name, value, background colour),
+# and drags a profile value from the Linking bar onto a field of the empty page.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
@@ -21,3 +22,6 @@ echo "== start-up of the core in the machine root $OVRA_ROOT"
 "$build/apps/ovra-info/ovra-info"
 echo "== the example page after the fill"
 "$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo --fill --dump
+echo "== the example page after the first name was dragged from the Linking bar onto its field"
+"$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo \
+    --drag-link FirstName=given --dump

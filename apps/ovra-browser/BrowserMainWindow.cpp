@@ -2,6 +2,7 @@
 
 #include "apps/ovra-browser/BrowserAreas.h"
 #include "apps/ovra-browser/CommandLine.h"
+#include "apps/ovra-browser/PageViewDrop.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Document.h"
@@ -60,6 +61,7 @@ BrowserMainWindow::BrowserMainWindow()
         Open(QUrl(Text(m_window.LocationURL())).resolved(link).toString(QUrl::FullyEncoded).toStdString());
     });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
+    AcceptPageDrops(m_page, m_host, m_window, [this] { Refresh(); });
 
     auto* splitter = new QSplitter;
     splitter->addWidget(m_areas->BarArea());

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--dump]  the scripted run
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]  the scripted run
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -15,6 +15,7 @@ struct BrowserCommandLine {
     std::string url;
     std::string profile;
     bool fill = false;
+    std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
 };
 

@@ -1,6 +1,7 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/LinkDragRun.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
@@ -42,6 +43,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             code = 3;
         }
     }
+    if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
     }

@@ -6,6 +6,7 @@
 #include "engine/FillBrowser.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/ui/qt/QtPrintPreview.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n";
         return 2;
     }
     try {
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         ovra::InstallPageFill();
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
         QApplication app(argc, argv);
+        ovra::InstallQtUi();
         ovra::QtMessagePump pump;
         ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;

@@ -4,6 +4,7 @@
 
 #include "platform/com/DataTransfer.h" // POINTL
 #include "platform/com/IUnknown.h"
+#include "platform/com/PointL.h"
 #include "platform/window/WindowTypes.h"
 
 #include <cstdint>
