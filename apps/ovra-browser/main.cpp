@@ -4,9 +4,9 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
-#include "platform/ui/qt/QtUi.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/ui/qt/QtPrintPreview.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>

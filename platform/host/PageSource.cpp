@@ -1,6 +1,7 @@
 #include "platform/host/PageSource.h"
 
 #include "platform/text/AnsiText.h"
+#include "platform/text/HtmlEscape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,21 +34,6 @@ bool IsValidUtf8WithMultibyte(std::string_view text)
         i += extra + 1;
     }
     return multibyte;
-}
-
-std::string EscapeHtml(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string DecodePercent(std::string_view text)

@@ -137,6 +137,33 @@ TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPasswor
     EXPECT_EQ(form->Tree().Selected(), Node("login"));
 }
 
+TEST_P(FormsBarTreeTest, APressWhileTheProfileIsNotLoadedLoadsItOrStartsTheEditor) {
+    WriteHome(SampleSites(), SampleForms());
+    form->BuildTree();
+    install.Profile().ClearProfile();
+    FakeMessageBoxes boxes;
+    install.answers = {std::nullopt}; // the password dialog is cancelled
+    // Loading tells every window, this bar too, which clears and rebuilds its tree meanwhile: the press
+    // goes on with the node found again, never with the one deleted.
+    RegisterBandWindow(form->Handle(), 3);
+    form->TreeMouseDown(MouseButton::Middle, Node("Low"), false);
+    UnregisterBandWindow(std::to_string(form->Handle()));
+    if (GetParam()) {
+        // Still locked: the password was asked once, then the profiles editor is started (here it is not
+        // installed, and its start fails with the system's box).
+        EXPECT_EQ(install.asked, (std::vector<std::string>{"Home"}));
+        EXPECT_TRUE(browser->navigated.empty());
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    } else {
+        EXPECT_TRUE(install.Profile().FLoaded());
+        EXPECT_EQ(browser->navigated, (std::vector<std::string>{"low.example"}));
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
+    // A press on the header always starts the editor.
+    form->HeaderMouseDown(MouseButton::Left);
+    EXPECT_EQ(boxes.Shown().size(), GetParam() ? 2u : 1u);
+}
+
 TEST(FormsTreeDrawingTest, ItemStylesFollowStateAndMarks) {
     TreeModel tree;
     tree.SetCompare(TreeCompare);
