@@ -39,7 +39,8 @@ bool TToolBand::InitToolbarWindow() {
     m_toolbarWnd = CreateToolbar(m_parentWnd);
     if (m_toolbarWnd == 0)
         return false;
-    SetSavedParentWndProc(SetWindowProc(m_parentWnd, InCurrentWindowContext(&BandParentWndProc)));
+    m_hookedWnd = m_parentWnd;
+    SetSavedParentWndProc(SetWindowProc(m_hookedWnd, InCurrentWindowContext(&BandParentWndProc)));
     return true;
 }
 
@@ -167,7 +168,7 @@ void TToolBand::ReleaseSinks() {
 HRESULT TToolBand::CloseDW(uint32_t) {
     return GuardedCall([&] {
         if (IsWindow(m_toolbarWnd)) {
-            (void)SetWindowProc(m_parentWnd, SavedParentWndProc());
+            (void)SetWindowProc(m_hookedWnd, SavedParentWndProc());
             SetSavedParentWndProc(nullptr);
             UnregisterBandWindow(std::to_string(m_toolbarWnd));
             DestroyToolbar(m_toolbarWnd);
