@@ -13,7 +13,11 @@
 #include "platform/registry/Registry.h"
 #include "tests/browser/formsbar/FormsBarFixture.h"
 
+#include "browser/formsbar/qt/QuickFormsBarWindow.h"
+#include "platform/window/qt/WidgetWindow.h"
+
 #include <QApplication>
+#include <QVBoxLayout>
 
 namespace ovra::test {
 namespace {
@@ -107,6 +111,24 @@ TEST_F(TVBandTest, TheLinkingBarOpensInItsOwnSlotAndShowingTheOtherBarClosesIt) 
     ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, false), S_OK);
     EXPECT_FALSE(BrowserBandList::Get().FindByBrowser(window.Browser().Get())) << "an emptied node goes";
     EXPECT_EQ(BandEntries(), before);
+}
+
+TEST_F(TVBandTest, TheFormSitsInTheBrowserWindowsBarAreaAndShowsWithTheBar) {
+    QWidget area;
+    (void)new QVBoxLayout(&area);
+    AttachWidget(window.BarArea(), &area);
+    area.show();
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, true), S_OK);
+    auto* bar = area.findChild<QuickFormsBarWindow*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(WidgetOfWindow(window.FindBand(CLSID_QuickFormsBar)->window), bar);
+    const auto deskBand = window.FindBand(CLSID_QuickFormsBar)->object.As<IDeskBand>();
+    ASSERT_EQ(deskBand->ShowDW(false), S_OK);
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, false), S_OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area.findChild<QuickFormsBarWindow*>(), nullptr);
 }
 
 TEST_F(TVBandTest, TheObjectAnswersAsABandWithOrWithoutItsForm) {
