@@ -154,7 +154,7 @@ void TVBandFormsForm::actSubmittedExecute() {
 
 void TVBandFormsForm::actResetRatingExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     const std::string site = info->Key;
     ResetQuickFormsRating(m_formsProfileName, site);
@@ -163,7 +163,7 @@ void TVBandFormsForm::actResetRatingExecute() {
 
 void TVBandFormsForm::actRepairIconExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     const std::string site = info->Key;
     const std::string content = info->Content;
@@ -174,7 +174,7 @@ void TVBandFormsForm::actRepairIconExecute() {
 
 void TVBandFormsForm::actDisabledExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     m_disabledTicked = !m_disabledTicked;
     const std::string site = info->Key;

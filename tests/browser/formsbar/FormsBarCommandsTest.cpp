@@ -161,6 +161,13 @@ TEST_P(FormsBarCommandsTest, ResetRepairAndDisableWriteThroughTheProfilesEncrypt
     EXPECT_TRUE(FileExists(outside)) << "a stored icon name never reaches out of the icon folder";
     EXPECT_EQ(browser->navigated, (std::vector<std::string>{"high.example", "low.example"}));
 
+    // The site commands take no form: no section of that name appears in the sites file.
+    Select("Log in");
+    form->actResetRatingExecute();
+    form->actRepairIconExecute();
+    form->actDisabledExecute();
+    EXPECT_FALSE(MemIniFile(SitesFileName("Home")).SectionExists("http://high.example/a|/login"));
+
     Select("Low");
     EXPECT_FALSE(form->pmMainPopup().disabledTicked);
     form->actDisabledExecute();
