@@ -186,11 +186,10 @@ std::string TVBandFormsForm::LoginsReport() const {
     const MemIniFile sites(SitesFileName(m_formsProfileName));
     const MemIniFile forms(FormsFileName(m_formsProfileName));
     const TProfile* profile = ThreadProfile();
-    return BuildLoginsReport({sites, forms, profile ? profile->FName() : m_formsProfileName,
-                              [](const std::string& value) { return DecryptValue(value, ""); },
-                              [profile](const std::string& key) {
-                                  return profile ? profile->Getvalue(key, 0) : std::string();
-                              }});
+    return BuildLoginsReport(
+        {sites, forms, profile ? profile->FName() : m_formsProfileName,
+         [](const std::string& value) { return DecryptValue(value, ""); },
+         [profile](const std::string& key) { return profile ? profile->Getvalue(key, 0) : std::string(); }});
 }
 
 void TVBandFormsForm::actPrintExecute() {

@@ -134,7 +134,8 @@ TEST_F(TVBandTest, TheFormSitsInTheBrowserWindowsBarAreaAndShowsWithTheBar) {
 TEST_F(TVBandTest, TheObjectAnswersAsABandWithOrWithoutItsForm) {
     ComPtr<TVBandForms> bar = MakeCom<TVBandForms>();
     DESKBANDINFO info;
-    info.dwMask = DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_MODEFLAGS | DBIM_BKCOLOR | DBIM_TITLE;
+    info.dwMask =
+        DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_MODEFLAGS | DBIM_BKCOLOR | DBIM_TITLE;
     ASSERT_EQ(bar->GetBandInfo(0, 0, &info), S_OK);
     EXPECT_EQ(info.ptMinSize.x, -1);
     EXPECT_EQ(info.ptMinSize.y, 238);
