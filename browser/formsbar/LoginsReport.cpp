@@ -57,7 +57,8 @@ std::string BuildLoginsReport(const LoginsSource& source) {
             if (loginText.empty())
                 loginText = source.profileValue("UserID");
             std::string passwordText = value(source.forms, form, password.name + std::string(kValueSuffix));
-            const bool switchedOff = SameText(value(source.forms, form, password.name + std::string(kDelSuffix)), "true");
+            const bool switchedOff =
+                SameText(value(source.forms, form, password.name + std::string(kDelSuffix)), "true");
             if (passwordText.empty() || switchedOff)
                 passwordText = source.profileValue("Password");
 
@@ -66,11 +67,9 @@ std::string BuildLoginsReport(const LoginsSource& source) {
             if (!headed)
                 page += heading;
             headed = true;
-            page += IsLinkable(address) ? "<a href=\"" + EscapeHtml(address) + "\">" + formTitle + "</a>"
-                                        : formTitle;
+            page += IsLinkable(address) ? "<a href=\"" + EscapeHtml(address) + "\">" + formTitle + "</a>" : formTitle;
             page += "<table><tr><td><i>Login :</i></td><td>" + EscapeHtml(loginText) +
-                    "</td></tr><tr><td><i>Password :</i></td><td>" + EscapeHtml(passwordText) +
-                    "</td></tr></table>";
+                    "</td></tr><tr><td><i>Password :</i></td><td>" + EscapeHtml(passwordText) + "</td></tr></table>";
         }
     }
     return page + "</body></html>";

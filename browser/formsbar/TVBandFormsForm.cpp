@@ -1,5 +1,6 @@
 #include "browser/formsbar/TVBandFormsForm.h"
 
+#include "browser/dragdrop/DragPayload.h"
 #include "core/FileRoutines.h"
 #include "core/PageKeys.h"
 #include "core/ProfileStore.h"
@@ -9,7 +10,6 @@
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
 #include "core/browseraccess/SiteIcons.h"
-#include "browser/dragdrop/DragPayload.h"
 #include "core/pagekeys/FormKeys.h"
 #include "engine/PageFillState.h"
 #include "engine/QuickFormsEdit.h"
@@ -51,10 +51,13 @@ TVBandFormsForm::TVBandFormsForm(FormsBarView& view, HWND parent) : m_view(view)
     m_tree.SetExpansionEvents([this](TreeNode& node) { TreeExpanding(node); },
                               [this](TreeNode& node) { TreeExpanded(node); },
                               [this](TreeNode& node) { TreeCollapsed(node); });
-    m_handle = CreateWindow(kClassName, "", [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
-        WindowContextScope scope(*m_context);
-        return WindowProc(msg, wParam, lParam);
-    }, parent);
+    m_handle = CreateWindow(
+        kClassName, "",
+        [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+            WindowContextScope scope(*m_context);
+            return WindowProc(msg, wParam, lParam);
+        },
+        parent);
 }
 
 TVBandFormsForm::~TVBandFormsForm() {
@@ -208,8 +211,9 @@ void TVBandFormsForm::AddFormNodes(const std::string& site, TreeNode* parent) {
         if (address.empty())
             address = formKey.substr(0, formKey.find('|'));
         const int image = rating > 0 ? kSubmittedFormImage : kFormImage;
-        TreeNode* formNode = m_tree.Add(parent, title, image, image,
-                                        std::make_unique<TNodeInfo>(NodeKind::Form, formKey, entry, address, rating, 0));
+        TreeNode* formNode =
+            m_tree.Add(parent, title, image, image,
+                       std::make_unique<TNodeInfo>(NodeKind::Form, formKey, entry, address, rating, 0));
 
         const IniPairs lines = forms.ReadSectionValues(formKey);
         for (const auto& [key, stored] : lines) {

@@ -3,6 +3,7 @@
 // information, the keyboard, and closing (also by the form's own Close command).
 
 #include "browser/explorerbars/TVBandForms.h"
+#include "browser/explorerbars/TVBandLinks.h"
 #include "browser/formsbar/TVBandFormsForm.h"
 #include "browser/server/OvraClassIds.h"
 #include "browser/windowlist/BrowserBandList.h"
@@ -12,7 +13,11 @@
 #include "platform/registry/Registry.h"
 #include "tests/browser/formsbar/FormsBarFixture.h"
 
+#include "browser/formsbar/qt/QuickFormsBarWindow.h"
+#include "platform/window/qt/WidgetWindow.h"
+
 #include <QApplication>
+#include <QVBoxLayout>
 
 namespace ovra::test {
 namespace {
@@ -29,12 +34,15 @@ protected:
         install.Register({"Home"});
         RegWriteString("CurrentProfile", "Home", kSectionCommon);
         EXPECT_TRUE(install.Profile().LoadProfile("Home"));
-        m_cookie = CoRegisterClassObject(CLSID_QuickFormsBar, MakeCom<ClassFactory>(CreatorOf<TVBandForms>()), "");
-        (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(CLSID_QuickFormsBar) +
-                                                       "\\Implemented Categories\\" + GuidToString(CATID_InfoBand));
+        m_cookies = {CoRegisterClassObject(CLSID_QuickFormsBar, MakeCom<ClassFactory>(CreatorOf<TVBandForms>()), ""),
+                     CoRegisterClassObject(CLSID_LinkingBar, MakeCom<ClassFactory>(CreatorOf<TVBandLinks>()), "")};
+        for (const CLSID& bar : {CLSID_QuickFormsBar, CLSID_LinkingBar})
+            (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(bar) + "\\Implemented Categories\\" +
+                                                           GuidToString(CATID_InfoBand));
     }
     ~TVBandTest() override {
-        (void)CoRevokeClassObject(m_cookie);
+        for (const uint32_t cookie : m_cookies)
+            (void)CoRevokeClassObject(cookie);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -48,7 +56,7 @@ protected:
     BrowserWindow& window = host.OpenWindow();
 
 private:
-    uint32_t m_cookie = 0;
+    std::vector<uint32_t> m_cookies;
 };
 
 TEST_F(TVBandTest, ShowingTheBarMakesItsFormAndClosingItLetsGoOfEverything) {
@@ -79,10 +87,55 @@ TEST_F(TVBandTest, ShowingTheBarMakesItsFormAndClosingItLetsGoOfEverything) {
     EXPECT_FALSE(IsWindow(handle));
 }
 
+TEST_F(TVBandTest, TheLinkingBarOpensInItsOwnSlotAndShowingTheOtherBarClosesIt) {
+    const auto before = BandEntries();
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_LinkingBar, true), S_OK);
+    const auto* links = window.FindBand(CLSID_LinkingBar);
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->info.wszTitle, u"OvraScribe Linking");
+    auto node = BrowserBandList::Get().FindByBrowser(window.Browser().Get());
+    ASSERT_TRUE(node) << "the bar makes the window's node when the toolbar has not yet";
+    EXPECT_NE(node->LinksForm, nullptr);
+    EXPECT_EQ(node->FormsForm, nullptr);
+    const auto key = RegKey::Open(RootKey::LocalMachine, "Software\\OvraScribe\\Band");
+    EXPECT_EQ(key->ReadInteger(std::to_string(links->window)), 2);
+    EXPECT_EQ(GetClassName(links->window), "TVBandLinksForm");
+
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, true), S_OK);
+    EXPECT_EQ(window.FindBand(CLSID_LinkingBar), nullptr);
+    node = BrowserBandList::Get().FindByBrowser(window.Browser().Get());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->LinksForm, nullptr);
+    EXPECT_NE(node->FormsForm, nullptr);
+    EXPECT_EQ(BandEntries().size(), before.size() + 1);
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, false), S_OK);
+    EXPECT_FALSE(BrowserBandList::Get().FindByBrowser(window.Browser().Get())) << "an emptied node goes";
+    EXPECT_EQ(BandEntries(), before);
+}
+
+TEST_F(TVBandTest, TheFormSitsInTheBrowserWindowsBarAreaAndShowsWithTheBar) {
+    QWidget area;
+    (void)new QVBoxLayout(&area);
+    AttachWidget(window.BarArea(), &area);
+    area.show();
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, true), S_OK);
+    auto* bar = area.findChild<QuickFormsBarWindow*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(WidgetOfWindow(window.FindBand(CLSID_QuickFormsBar)->window), bar);
+    const auto deskBand = window.FindBand(CLSID_QuickFormsBar)->object.As<IDeskBand>();
+    ASSERT_EQ(deskBand->ShowDW(false), S_OK);
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_EQ(window.ShowBrowserBar(CLSID_QuickFormsBar, false), S_OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area.findChild<QuickFormsBarWindow*>(), nullptr);
+}
+
 TEST_F(TVBandTest, TheObjectAnswersAsABandWithOrWithoutItsForm) {
     ComPtr<TVBandForms> bar = MakeCom<TVBandForms>();
     DESKBANDINFO info;
-    info.dwMask = DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_MODEFLAGS | DBIM_BKCOLOR | DBIM_TITLE;
+    info.dwMask =
+        DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_MODEFLAGS | DBIM_BKCOLOR | DBIM_TITLE;
     ASSERT_EQ(bar->GetBandInfo(0, 0, &info), S_OK);
     EXPECT_EQ(info.ptMinSize.x, -1);
     EXPECT_EQ(info.ptMinSize.y, 238);

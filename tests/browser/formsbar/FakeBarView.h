@@ -21,9 +21,7 @@ public:
     std::vector<std::string> bars;
 
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override {
-        return E_NOTIMPL;
-    }
+    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override { return E_NOTIMPL; }
     HRESULT Navigate(const std::string& url, const Variant&, const Variant&, const Variant&, const Variant&) override {
         navigated.push_back(url);
         return S_OK;

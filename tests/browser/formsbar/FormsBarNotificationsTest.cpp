@@ -60,11 +60,21 @@ TEST_F(FormsBarNotificationsTest, ChangesAreAppliedAtOnceOrKeptForTheNextRepaint
         }
         view.onScreen = c.onScreen;
         switch (c.event) {
-        case Event::Rename: Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed"); break;
-        case Event::OwnRename: Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed", form->Handle()); break;
-        case Event::NoData: SendCode(cdQuickFormsChanged, false); break;
-        case Event::Language: SendCode(cdLanguageChanged); break;
-        case Event::Profile: SendCode(cdProfileChanged); break;
+        case Event::Rename:
+            Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed");
+            break;
+        case Event::OwnRename:
+            Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed", form->Handle());
+            break;
+        case Event::NoData:
+            SendCode(cdQuickFormsChanged, false);
+            break;
+        case Event::Language:
+            SendCode(cdLanguageChanged);
+            break;
+        case Event::Profile:
+            SendCode(cdProfileChanged);
+            break;
         }
         EXPECT_EQ(form->NeedRebuild(), c.needRebuild);
         EXPECT_EQ(form->PendingOp(), c.pendingOp);
@@ -96,8 +106,12 @@ TEST_F(FormsBarNotificationsTest, EachOperationChangesOneSiteOrNode) {
     const Case cases[] = {
         {QuickFormsOp::qfRebuild, "", "", addSite, {"new.example", "Low changed", "New form"}, {}},
         {QuickFormsOp::qfRefreshSite, "low.example", "", addSite, {"Low changed"}, {"new.example", "New form"}},
-        {QuickFormsOp::qfReloadSiteForms, "high.example", "http://high.example/c|/new", addSite,
-         {"New form", "Low"}, {"Low changed"}},
+        {QuickFormsOp::qfReloadSiteForms,
+         "high.example",
+         "http://high.example/c|/new",
+         addSite,
+         {"New form", "Low"},
+         {"Low changed"}},
         {QuickFormsOp::qfRefreshSite, "_", "", nullptr, {"Local"}, {}},
         {QuickFormsOp::qfDeleteSite, "low.example", "", nullptr, {"high.example"}, {"Low"}},
         {QuickFormsOp::qfDeleteForm, "http://high.example/a|/login", "", nullptr, {"high.example"}, {"Log in", "pass"}},

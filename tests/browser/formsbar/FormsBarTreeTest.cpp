@@ -99,8 +99,8 @@ TEST_P(FormsBarTreeTest, ClicksOpenSitesAndForms) {
     // A press on the expand button only expands.
     form->TreeMouseDown(MouseButton::Left, Node("b.example"), true);
     form->TreeClick();
-    EXPECT_EQ(browser->navigated, (std::vector<std::string>{"empty.example", "http://b.example/x/page.htm?id=1",
-                                                            "http://b.example/x"}));
+    EXPECT_EQ(browser->navigated,
+              (std::vector<std::string>{"empty.example", "http://b.example/x/page.htm?id=1", "http://b.example/x"}));
 }
 
 TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPassword) {
@@ -171,9 +171,12 @@ TEST(FormsTreeDrawingTest, ItemStylesFollowStateAndMarks) {
     TreeNode* off = tree.Add(nullptr, "d", 0, 0, std::make_unique<TNodeInfo>(NodeKind::Site, "d", "", "d", 0, 1));
     TreeNode* form = tree.Add(site, "f", 2, 2, std::make_unique<TNodeInfo>(NodeKind::Form, "s/a|/x", "f1", "", 1, 0));
     TreeNode* offForm = tree.Add(off, "g", 2, 2, std::make_unique<TNodeInfo>(NodeKind::Form, "d|/y", "f1", "", 1, 0));
-    TreeNode* field = tree.Add(form, "n", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "n.value", "", -1, -1));
-    TreeNode* struck = tree.Add(form, "m", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "m.value", "", -1, 3));
-    TreeNode* offField = tree.Add(offForm, "o", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "d|/y", "o.value", "", -1, -1));
+    TreeNode* field =
+        tree.Add(form, "n", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "n.value", "", -1, -1));
+    TreeNode* struck =
+        tree.Add(form, "m", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "m.value", "", -1, 3));
+    TreeNode* offField =
+        tree.Add(offForm, "o", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "d|/y", "o.value", "", -1, -1));
     const CurrentPageMarks none;
     const CurrentPageMarks marked{"s", {"prefix s/a|/x suffix"}};
     const CurrentPageMarks markedOff{"d", {"d|/y"}};
@@ -219,7 +222,7 @@ TEST_P(FormsBarTreeTest, MarkingThePageScrollsItsSiteToAboutTheMiddle) {
         return form->Tree().TopItem() ? form->Tree().TopItem()->Text() : "";
     };
     EXPECT_EQ(topFor(44), "s4");
-    EXPECT_EQ(topFor(90), "s6");    // three rows: two above it
+    EXPECT_EQ(topFor(90), "s6");   // three rows: two above it
     EXPECT_EQ(topFor(3000), "s9"); // fewer rows above than wanted: the first node
     EXPECT_EQ(form->Marks().site, "s4");
     EXPECT_EQ(form->Marks().forms, (std::vector<std::string>{""}));

@@ -118,11 +118,19 @@ TEST_F(QuickFormsBarWindowTest, PrintShowsTheLoginsReportInThePreview) {
                     {{"shop.example", {{"ov_title", "Shop"}, {"f1", "https://shop.example/login|/auth"}}},
                      {"mail.example", {{"ov_title", "Mail"}, {"f1", "https://mail.example|/in"}}}},
                     {{"https://shop.example/login|/auth",
-                      {{"ov_title", "Sign in"}, {"ov_url", "https://shop.example/login"}, {"email.type", "text"},
-                       {"email.value", "anna@example.org"}, {"pw.type", "password"}, {"pw.value", "t0ps3cret"}}},
+                      {{"ov_title", "Sign in"},
+                       {"ov_url", "https://shop.example/login"},
+                       {"email.type", "text"},
+                       {"email.value", "anna@example.org"},
+                       {"pw.type", "password"},
+                       {"pw.value", "t0ps3cret"}}},
                      {"https://mail.example|/in",
-                      {{"ov_title", "Webmail"}, {"ov_url", "https://mail.example/"}, {"user.type", "text"},
-                       {"user.value", ""}, {"pass.type", "password"}, {"pass.value", "m4il"}}}},
+                      {{"ov_title", "Webmail"},
+                       {"ov_url", "https://mail.example/"},
+                       {"user.type", "text"},
+                       {"user.value", ""},
+                       {"pass.type", "password"},
+                       {"pass.value", "m4il"}}}},
                     "");
     BrowserHost host;
     host.RegisterAutomationBrowser();
