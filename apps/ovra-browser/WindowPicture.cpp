@@ -87,14 +87,18 @@ void ScheduleWindowPicture(QMainWindow& window)
     QTimer::singleShot(500, &window, [&window, target, menus, click] {
         if (!click.isEmpty()) {
             auto* button = window.findChild<QAbstractButton*>(click);
-            if (!button) {
+            auto* action = button ? nullptr : window.findChild<QAction*>(click);
+            if (!button && !action) {
                 std::cerr << "ovra-browser: no button " << click.toStdString() << "\n";
                 QApplication::exit(1);
                 return;
             }
             // The pop-up runs its own loop inside the click: the picture is taken from there.
             QTimer::singleShot(200, &window, [&window, target] { Save(WindowWithPopup(window), target); });
-            button->click();
+            if (button)
+                button->click();
+            else
+                action->trigger();
             return;
         }
         QPixmap picture = window.grab();
