@@ -2,8 +2,8 @@
 # The main job: builds, installs the add-on library, Profiles and the language files into a demo machine root and
 # registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
-# start-up, then opens an example page in the headless browser, fills it from the profile and prints the
-# page's fields after the fill (frame, form, tag, type, name, value, background colour),
+# start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
+# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour),
 # and drags a profile value from the Linking bar onto a field of the empty page.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

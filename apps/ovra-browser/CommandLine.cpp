@@ -15,6 +15,12 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             line.fill = true;
         } else if (arg == "--dump") {
             line.dump = true;
+        } else if (arg == "--command") {
+            if (i + 1 >= args.size()) {
+                error = "--command needs a command name";
+                return std::nullopt;
+            }
+            line.commands.push_back(args[++i]);
         } else if (arg == "--drag-link") {
             if (i + 1 >= args.size() || args[i + 1].find('=') == std::string::npos) {
                 error = "--drag-link needs KEY=FIELD";

@@ -1,7 +1,11 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]  the scripted run
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--drag-link KEY=FIELD] [--dump]
+//                                                                   the scripted run
+// In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
+// those given with --command (ToolbarScript.h); without toolbar commands --profile names the profile of the
+// drag.
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -15,6 +19,7 @@ struct BrowserCommandLine {
     std::string url;
     std::string profile;
     bool fill = false;
+    std::vector<std::string> commands; // --command, in order
     std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
 };

@@ -1,16 +1,35 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/ToolbarScript.h"
 #include "apps/ovra-browser/LinkDragRun.h"
+#include "core/ProfileStore.h"
+#include "core/PwdCache.h"
+#include "core/SecureWipe.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
-#include "platform/host/PageFillHook.h"
 
 #include <ostream>
 
 namespace ovra {
+
+namespace {
+
+// The toolbar leaves a locked profile alone when its password was not given or was wrong: a scripted run that
+// asked for that profile has then failed, and goes no further (a later command would only ask again).
+bool StaysLocked(const std::string& profile) {
+    if (profile.empty() || !IsProfileEncrypted(profile))
+        return false;
+    std::optional<std::string> proved = PwdCache().Lookup(profile);
+    if (!proved)
+        return true;
+    SecureWipe(*proved);
+    return false;
+}
+
+} // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
 {
@@ -31,20 +50,25 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (const Window* page = window.Page())
         for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
     int code = 0;
-    if (line.fill) {
-        if (const PageFillFunc fill = PageFillHook()) {
-            const int filled = fill(window.Browser().Get(), line.profile);
-            host.RunUntilIdle();
-            if (filled < 0) {
-                err << "ovra-browser: the page could not be filled\n";
-                code = 1;
-            } else {
-                // The fill counts only the fields it filled from stored entries, as the toolbar reports them.
-                err << "ovra-browser: " << filled << " fields filled from stored entries\n";
-            }
-        } else {
-            err << "ovra-browser: page fill not available\n";
-            code = 3;
+    std::vector<std::string> commands;
+    if (line.fill)
+        commands.push_back("fill");
+    commands.insert(commands.end(), line.commands.begin(), line.commands.end());
+    // The profile is chosen on the toolbar for its commands (a drag alone shows it in the Linking bar).
+    if (!line.profile.empty() && !commands.empty())
+        commands.insert(commands.begin(), "profile:" + line.profile);
+    for (const std::string& command : commands) {
+        std::string error;
+        if (!RunToolbarCommand(window, command, error)) {
+            err << "ovra-browser: " << error << "\n";
+            code = 1;
+            break;
+        }
+        host.RunUntilIdle();
+        if (StaysLocked(line.profile)) {
+            err << "ovra-browser: the profile '" << line.profile << "' stays locked\n";
+            code = 1;
+            break;
         }
     }
     if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);

@@ -6,6 +6,8 @@
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/shell/CoreDumps.h"
+#include "platform/dom/PrintPreview.h"
+#include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
@@ -23,7 +25,8 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... "
+                     "[--drag-link KEY=FIELD] [--dump]\n";
         return 2;
     }
     try {
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
         ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
+        ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);

@@ -2,6 +2,7 @@
 // The interfaces between the browser and the objects it hosts in its window: tool bands, explorer bars and
 // command-bar buttons (the add-on implements them; the host calls them), and the site the host gives them.
 
+#include "platform/com/DataTransfer.h" // POINTL
 #include "platform/com/IUnknown.h"
 #include "platform/com/PointL.h"
 #include "platform/window/WindowTypes.h"

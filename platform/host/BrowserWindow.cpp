@@ -87,7 +87,7 @@ bool BrowserWindow::Owns(IUnknown* browser) const
 
 void BrowserWindow::Navigate(std::string url)
 {
-    if (!m_closed) m_host.QueueNavigation(*this, std::move(url));
+    if (!m_closed) m_host.QueueNavigation(*this, AddressWithScheme(url));
 }
 
 void BrowserWindow::FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url)

@@ -3,8 +3,10 @@
 
 #include "core/RC6.h"
 #include "core/Settings.h"
+#include "tests/apps/RegisterAddOn.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
+
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ constexpr char kPassword[] = "s3cret-Pw";
 class LockedProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::RegisterAddOn(root);
         RegWriteString("ProfilesPath", root.Path() + "Profiles/", kSectionCommon);
         root.WriteFile("Profiles/Lock.ini", "[OvraScribe]\r\nEncrypted=1\r\nValue=" +
                                                 EncryptString(kPassword, kPassword) + "\r\n[Personal]\r\nFirstName=" +
