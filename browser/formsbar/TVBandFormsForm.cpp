@@ -114,11 +114,15 @@ void TVBandFormsForm::BuildTree() {
     }
     m_tree.EndUpdate();
     if (m_profileMenu.empty()) {
+        // The list may make a sole profile current and tell every window, this one too, which rebuilds
+        // meanwhile: the menu is replaced whole, never appended to twice.
         std::vector<std::string> names;
         GetProfileList(names);
+        std::vector<std::string> others;
         for (const std::string& name : names)
             if (name != m_formsProfileName)
-                m_profileMenu.push_back(name);
+                others.push_back(name);
+        m_profileMenu = std::move(others);
     }
 }
 
