@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job: builds, installs the add-on library with its language files into a demo machine root and
+# The main job: builds, installs the add-on library, Profiles and the language files into a demo machine root and
 # registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile and prints the
@@ -13,8 +13,10 @@ bash "$here/scripts/build.sh"
 export OVRA_ROOT=$build/demo-root/
 rm -rf "$OVRA_ROOT"
 install=${OVRA_ROOT}OvraScribe/
+# The machine root holds the registry and the profiles: everything made in it is the user's alone.
+umask 077
 mkdir -p "$install"
-cp "$build/browser/libOvraWebAid.so" "$install"
+cp "$build/browser/libOvraWebAid.so" "$build/browser/Profiles" "$install"
 cp -r "$here/resources/lang" "${install}Lang"
 "$build/apps/ovra-regsvr/ovra-regsvr" "${install}libOvraWebAid.so"
 "$build/tools/demo-profile/ovra-demo-profile"

@@ -34,9 +34,11 @@ HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& proce
     return options;
 }
 
+// Page text (address, title, markup) as the page has it: references to characters outside Windows-1252
+// become those characters again.
 QString Text(const std::string& ansi)
 {
-    return QString::fromStdString(AnsiToUtf8(ansi));
+    return QString::fromStdString(AnsiToPage(ansi));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,6 +169,12 @@ TEST_F(BrowserAreasTest, TheAreasHoldTheBandsWidgetsSizedByTheirBandInfoAndTheVi
     EXPECT_TRUE(IsWindowVisible(band->window)); // the window's areas are shown, the band in them too
     EXPECT_EQ(GetParent(band->window), window.BandArea());
     EXPECT_TRUE(areas->BarArea()->isHidden());
+    // A band that makes its widget straight into the area's widget is laid out there too.
+    auto* direct = new QLabel("made in the area", WidgetOfWindow(window.BandArea()));
+    direct->show();
+    QApplication::processEvents();
+    EXPECT_GE(areas->BandArea()->layout()->indexOf(direct), 0);
+    delete direct;
 
     // The entries come from the registry; picking one opens the bar through the host.
     QMenu* toolbars = frame.menuBar()->findChild<QMenu*>("toolbarsMenu");
