@@ -155,8 +155,7 @@ TEST_F(FormsBarNotificationsTest, AnErrorWhileFollowingANotificationIsReportedAn
     NotifyProfileChanged(0, "", "");
     UnregisterBandWindow(std::to_string(form->Handle()));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text.rfind("\rTVerticalBandForm.InitProfileControls\r", 0), 0u)
-        << boxes.Shown()[0].text;
+    EXPECT_EQ(boxes.Shown()[0].text.rfind("\rTVerticalBandForm.InitProfileControls\r", 0), 0u) << boxes.Shown()[0].text;
     EXPECT_NE(boxes.Shown()[0].text.find("low.ico"), std::string::npos);
     EXPECT_EQ(SiteText(), "(none)") << "the nodes added before the error stay; this one was not";
 }

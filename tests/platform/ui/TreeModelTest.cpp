@@ -86,8 +86,8 @@ TEST_F(TreeModelTest, VisibleRowsFollowExpansionAndDeletionLetsGoOfSelectionAndT
     EXPECT_EQ(tree.VisibleNodes().size(), 4u);
     tree.Collapse(a);
     EXPECT_EQ(tree.VisibleNodes().size(), 2u);
-    EXPECT_EQ(events, (std::vector<std::string>{"expanding a", "expanded a", "expanding a1", "expanded a1",
-                                                "collapsed a"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"expanding a", "expanded a", "expanding a1", "expanded a1", "collapsed a"}));
 
     tree.Select(a1);
     tree.SetTopItem(a1);
@@ -108,8 +108,8 @@ TEST_F(TreeModelTest, AViewHearsPairedChangesAndOneResetWhileUpdatesAreSuspended
     Add(nullptr, "c", 0);
     tree.Delete(a);
     tree.EndUpdate();
-    EXPECT_EQ(view.heard, (std::vector<std::string>{"insert 0", "/insert", "insert 0", "/insert", "insert 0",
-                                                    "/insert", "remove 0-0", "/remove", "reset", "/reset"}));
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"insert 0", "/insert", "insert 0", "/insert", "insert 0", "/insert",
+                                                    "remove 0-0", "/remove", "reset", "/reset"}));
     tree.SetObserver(nullptr);
 }
 
