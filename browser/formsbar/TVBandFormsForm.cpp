@@ -18,6 +18,7 @@
 #include "platform/fs/Files.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
 #include <cmath>
@@ -65,9 +66,15 @@ TVBandFormsForm::~TVBandFormsForm() {
 }
 
 LRESULT TVBandFormsForm::WindowProc(UINT msg, WPARAM, LPARAM lParam) {
-    if (msg == WM_COPYDATA)
+    if (msg != WM_COPYDATA)
+        return 0;
+    try {
         return WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    return 0;
+    } catch (const std::exception& error) {
+        // The sender goes on; the user learns why the bar could not follow.
+        (void)ShowMessageBox({m_view.OwnerWindow(), error.what(), "OvraScribe", MsgButtons::Ok, MsgIcon::Error});
+        return 0;
+    }
 }
 
 void TVBandFormsForm::FormShow() {
@@ -114,11 +121,15 @@ void TVBandFormsForm::BuildTree() {
     }
     m_tree.EndUpdate();
     if (m_profileMenu.empty()) {
+        // The list may make a sole profile current and tell every window, this one too, which rebuilds
+        // meanwhile: the menu is replaced whole, never appended to twice.
         std::vector<std::string> names;
         GetProfileList(names);
+        std::vector<std::string> others;
         for (const std::string& name : names)
             if (name != m_formsProfileName)
-                m_profileMenu.push_back(name);
+                others.push_back(name);
+        m_profileMenu = std::move(others);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/host/IWebBrowser2.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,10 +60,13 @@ public:
     int treeHeight = 300;
     std::vector<std::string> iconsLoaded;
     int headerChanges = 0;
+    bool failIcons = false; // the picture list fails as a display without memory would
     int localized = 0;
 
     NativeWindow* OwnerWindow() override { return nullptr; }
     int AddTreeIcon(const std::string& path) override {
+        if (failIcons)
+            throw std::runtime_error("cannot load the picture '" + path + "'");
         iconsLoaded.push_back(path);
         return 100 + static_cast<int>(iconsLoaded.size()) - 1;
     }

@@ -231,6 +231,15 @@ TEST_P(FormsBarCommandsTest, CopyingASiteTheTargetHasAddsOnlyTheFormsItLacks) {
     EXPECT_TRUE(forms.SectionExists("t|/own"));
 }
 
+TEST_P(FormsBarCommandsTest, WithoutBothSourceFilesNothingIsCopiedOrMoved) {
+    ASSERT_TRUE(RemoveFile(FormsFileName("Home")));
+    Select("Low");
+    form->actCopyToExecute("Work", CopyMode::Move);
+    EXPECT_FALSE(FileExists(SitesFileName("Work")));
+    EXPECT_TRUE(MemIniFile(SitesFileName("Home")).SectionExists("low.example"));
+    EXPECT_TRUE(boxes.Shown().empty()) << "no confirmation for a move that copied nothing";
+}
+
 TEST_P(FormsBarCommandsTest, ALockedTargetAsksItsPasswordOnceAndGetsEveryValueUnderIt) {
     Select("Low");
     install.answers = {std::string("wrong")};

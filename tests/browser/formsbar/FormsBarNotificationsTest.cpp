@@ -143,6 +143,23 @@ TEST_F(FormsBarNotificationsTest, EachOperationChangesOneSiteOrNode) {
     }
 }
 
+TEST_F(FormsBarNotificationsTest, AnErrorWhileFollowingANotificationIsReportedAndTheSenderGoesOn) {
+    RegisterBandWindow(form->Handle(), 3);
+    ForceDirectories(IconFolder());
+    WriteFileAtomic(IconFolder() + "low.ico", std::string("\0\0\1\0\1\0", 6));
+    auto sites = SampleSites();
+    sites[0].entries[1].second = "low.ico";
+    WriteHome(sites, SampleForms());
+    view.failIcons = true;
+    FakeMessageBoxes boxes;
+    NotifyProfileChanged(0, "", "");
+    UnregisterBandWindow(std::to_string(form->Handle()));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind("\rTVerticalBandForm.InitProfileControls\r", 0), 0u) << boxes.Shown()[0].text;
+    EXPECT_NE(boxes.Shown()[0].text.find("low.ico"), std::string::npos);
+    EXPECT_EQ(SiteText(), "(none)") << "the nodes added before the error stay; this one was not";
+}
+
 TEST_F(FormsBarNotificationsTest, AChangeSentByAnotherProcessIsFollowed) {
     RegisterBandWindow(form->Handle(), 3);
     ForkedChild child([](ChildChannel& channel) {

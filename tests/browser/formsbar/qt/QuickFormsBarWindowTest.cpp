@@ -16,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QTest>
 
+#include <filesystem>
+
 namespace ovra::test {
 namespace {
 
@@ -109,6 +111,26 @@ TEST_F(QuickFormsBarWindowTest, TheMenuShowsTheItemsOfTheSelectedNode) {
         painter.drawPixmap(bar->width() - 60, 120, menu->grab());
         EXPECT_TRUE(picture.save(file));
     }
+}
+
+TEST_F(QuickFormsBarWindowTest, TheMenuAndItsBoxesSpeakTheUsersLanguage) {
+    const std::string lang = install.Root().Path() + "inst/Lang/";
+    std::filesystem::create_directories(lang);
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "resources/lang"))
+        std::filesystem::copy_file(entry.path(), lang + entry.path().filename().string());
+    RunCoreStartup();
+    RegWriteString("Lang", "German", kSectionCommon);
+    QuickFormsBarWindow german;
+    german.show();
+    EXPECT_EQ(german.Caption("actDelete"), "L\xF6schen");
+    german.Form().BuildTree();
+    german.Tree().Model().Select(german.Form().FindNodeByKey("low.example", true));
+    QStringList shown;
+    for (QAction* action : german.PopupMenu()->actions())
+        if (action->isVisible())
+            shown << action->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("L\u00F6schen")));
+    EXPECT_TRUE(shown.contains("Kopieren nach..."));
 }
 
 // Print: the report goes to a hidden browser window of its own and is shown in the print preview; with
