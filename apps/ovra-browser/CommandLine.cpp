@@ -15,6 +15,13 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             line.fill = true;
         } else if (arg == "--dump") {
             line.dump = true;
+        } else if (arg == "--engine") {
+            const std::string engine = i + 1 < args.size() ? args[++i] : std::string();
+            if (engine != "gumbo" && engine != "web") {
+                error = "--engine needs gumbo or web";
+                return std::nullopt;
+            }
+            line.engine = engine == "web" ? PageEngineKind::Web : PageEngineKind::Gumbo;
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 error = "--profile needs a profile name";

@@ -1,8 +1,9 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--dump]  the scripted run
-// A URL without a scheme is a local file.
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--dump] [--engine gumbo|web]  the scripted run
+// A URL without a scheme is a local file. The scripted run reads pages into the page model with the HTML
+// parser ("gumbo", the default) or shows them in the real browser engine offscreen ("web").
 
 #include <optional>
 #include <string>
@@ -10,8 +11,11 @@
 
 namespace ovra {
 
+enum class PageEngineKind { Gumbo, Web };
+
 struct BrowserCommandLine {
     bool headless = false;
+    PageEngineKind engine = PageEngineKind::Gumbo;
     std::string url;
     std::string profile;
     bool fill = false;

@@ -1,14 +1,23 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/WebEngineSession.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
 
+#include <chrono>
+#include <memory>
 #include <ostream>
 
 namespace ovra {
+
+namespace {
+
+constexpr std::chrono::seconds kWebPageTimeout{60};
+
+} // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
 {
@@ -17,19 +26,31 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     BrowserHost host(options);
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
+    // Torn down before the host, whose window the live page shows its pages in.
+    std::unique_ptr<WebEngineSession> web;
+    if (line.engine == PageEngineKind::Web) web = std::make_unique<WebEngineSession>(window);
+    const auto settle = [&] {
+        if (web) return web->Page().WaitSettled(kWebPageTimeout);
+        host.RunUntilIdle();
+        return true;
+    };
     const std::string address = AddressOf(line.url);
     const Variant none(0);
     window.Browser()->Navigate(address, none, none, none, none);
-    host.RunUntilIdle();
+    const bool settled = settle();
     if (!window.NavigationError().empty()) {
         err << "ovra-browser: " << window.NavigationError() << "\n";
+        return 1;
+    }
+    if (!settled || (web && web->Page().LoadFailed())) {
+        err << "ovra-browser: cannot load " << address << (settled ? "" : ": time-out") << "\n";
         return 1;
     }
     int code = 0;
     if (line.fill) {
         if (const PageFillFunc fill = PageFillHook()) {
             const int filled = fill(window.Browser().Get(), line.profile);
-            host.RunUntilIdle();
+            (void)settle();
             if (filled < 0) {
                 err << "ovra-browser: the page could not be filled\n";
                 code = 1;

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump] [--engine gumbo|web]\n";
         return 2;
     }
     try {
