@@ -1,11 +1,11 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
-#include "apps/ovra-browser/WebEngineSession.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
+#include "platform/host/qt/WebEngineSession.h"
 
 #include <chrono>
 #include <memory>
