@@ -5,6 +5,7 @@
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
+#include "platform/host/qt/LivePageView.h"
 #include "platform/host/qt/WebEngineSession.h"
 
 #include <chrono>
@@ -65,6 +66,10 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     }
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
+    }
+    if (web && !line.picture.empty() && !SaveLivePagePicture(web->Page(), line.picture, 800, 600)) {
+        err << "ovra-browser: cannot write the picture " << line.picture << "\n";
+        code = 1;
     }
     window.Quit();
     return code;

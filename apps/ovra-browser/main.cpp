@@ -3,6 +3,7 @@
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "engine/FillBrowser.h"
+#include "platform/host/qt/LivePage.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -17,13 +18,15 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump] [--engine gumbo|web]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n"
+                  << "                                [--engine gumbo|web [--picture FILE]]\n";
         return 2;
     }
     try {
         // The form-fill engine is linked in until the add-on library is loaded as a COM server.
         ovra::InstallPageFill();
         if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
+        ovra::PrepareWebEngine();
         QApplication app(argc, argv);
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;

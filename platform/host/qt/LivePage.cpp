@@ -244,10 +244,17 @@ LivePage::LivePage(BrowserWindow& window, QWebEngineProfile& profile, QObject* p
     m_window.SetPageEngine(this);
 }
 
+LivePage::LivePage(BrowserWindow& window, QObject* parent)
+    : LivePage(window, *new QWebEngineProfile, parent)
+{
+    m_ownProfile.reset(m_page->profile());
+}
+
 LivePage::~LivePage()
 {
     m_window.SetPageEngine(nullptr);
-    m_page.reset(); // before the channel and the bridge it calls
+    m_page.reset(); // before the channel and the bridge it calls, and before its profile
+    m_ownProfile.reset();
 }
 
 QWebEnginePage& LivePage::Page() const

@@ -3,8 +3,9 @@
 //
 // A page-side script runs in an isolated script world in every frame; it writes the page down as a node
 // list once the page has loaded, reports later changes and the user's field events over a web channel, and
-// reports a submit or a drop over a synchronous prompt guarded by a secret token, so that the add-on
-// handles them before the browser goes on (before a submit starts the next page). What the add-on changed
+// reports a submit, a drop or a right click over a synchronous prompt guarded by a secret token, so that the
+// add-on handles them before the browser goes on (before a submit starts the next page, before the context
+// menu shows). What the add-on changed
 // goes back as one script call per frame. Only frames of the top page's origin are mirrored: a frame of
 // another origin shows an empty page in the model and is never filled.
 //
@@ -33,6 +34,8 @@ class LivePage : public QObject, public PageEngine {
 public:
     // The page lives in `profile`, which must outlive it. The window's navigations go to the engine.
     LivePage(BrowserWindow& window, QWebEngineProfile& profile, QObject* parent = nullptr);
+    // The page lives in an off-the-record profile of its own, let go after the page.
+    explicit LivePage(BrowserWindow& window, QObject* parent = nullptr);
     ~LivePage() override;
 
     [[nodiscard]] QWebEnginePage& Page() const;
@@ -67,6 +70,7 @@ private:
     void Push(int frame, const QString& changes);
 
     BrowserWindow& m_window;
+    std::unique_ptr<QWebEngineProfile> m_ownProfile;
     PageMirror m_mirror;
     QString m_token;
     std::unique_ptr<EnginePage> m_page;

@@ -4,9 +4,10 @@
 // announces a new document of its frame to the top. A frame of another origin cannot reach the top, so it
 // is never watched.
 //
-// Messages to the host go over the web channel, in order, each with a sequence number; a submit and a drop
-// go over a prompt guarded by a secret token instead, so that the host handles them before the browser
-// acts on them (before a submit navigates), and the prompt's answer carries the changes to apply at once.
+// Messages to the host go over the web channel, in order, each with a sequence number; a submit, a drop and
+// a right click go over a prompt guarded by a secret token instead, so that the host handles them before the
+// browser acts on them (before a submit navigates, before the context menu shows), and the prompt's answer
+// carries the changes to apply at once.
 (function () {
     'use strict';
     var TOKEN = '__TOKEN__';
@@ -21,33 +22,33 @@
     }
 
     var documentKey = Date.now().toString(36) + '-' + crypto.getRandomValues(new Uint32Array(2)).join('-');
-    var ids = new WeakMap();      // node -> id
-    var nodes = new Map();        // id -> WeakRef(node)
+    // A node's id is a property of this world's own wrapper of the node, which the page's scripts never see.
+    var ID = Symbol('id');
     var nextId = 1;
     var frameKeys = new WeakMap(); // window -> frame key
     var frameWindows = [window];
     frameKeys.set(window, 0);
     var watched = new WeakMap();  // document -> its observer
-    var observers = [];
     var live = false;             // the host has taken the snapshot: changes and events are reported
     var bridge = null;
     var queue = [];
     var sequence = 0;
 
     function idOf(node) {
-        var id = ids.get(node);
-        if (!id) {
-            id = nextId++;
-            ids.set(node, id);
-            nodes.set(id, new WeakRef(node));
-        }
-        return id;
+        return node[ID] || (node[ID] = nextId++);
     }
 
-    function nodeOf(id) {
-        var ref = nodes.get(id);
-        var node = ref && ref.deref();
-        return node && node.isConnected ? node : null;
+    function known(node) {
+        return !!node[ID];
+    }
+
+    // The document's nodes by id, for one batch of changes.
+    function nodesOf(doc) {
+        var map = new Map();
+        var walker = doc.createTreeWalker(doc, NodeFilter.SHOW_ELEMENT);
+        for (var node = walker.nextNode(); node; node = walker.nextNode())
+            if (node[ID]) map.set(node[ID], node);
+        return map;
     }
 
     function keyOf(win) {
@@ -80,29 +81,45 @@
 
     // The node list of a subtree, in document order: [id, parent, 0, tag, attributes, value, flags, form]
     // for an element (flags: 1 checked, 2 selected), [id, parent, 1 or 2, text] for text and comments.
+    function describeOne(node, parent, out) {
+        var type = node.nodeType;
+        if (type === 1) {
+            var id = idOf(node);
+            var attributes = [];
+            var names = node.getAttributeNames();
+            for (var i = 0; i < names.length; i++) attributes.push(names[i], node.getAttribute(names[i]));
+            var tag = node.localName;
+            var value = null, flags = 0, form = 0;
+            if (tag === 'input' || tag === 'textarea') value = node.value;
+            if (tag === 'input' && node.checked) flags |= 1;
+            if (tag === 'option' && node.selected) flags |= 2;
+            if (FIELDS[tag] && node.form) form = idOf(node.form);
+            out.push([id, parent, 0, tag, attributes, value, flags, form]);
+            return id;
+        }
+        if (type === 3 || type === 8) out.push([idOf(node), parent, type === 3 ? 1 : 2, node.data]);
+        return 0;
+    }
+
+    // Depth first, by first child and next sibling: no child lists are made on the way.
     function describe(root, parentId, out) {
-        var stack = [root, parentId];
-        while (stack.length) {
-            var parent = stack.pop();
-            var node = stack.pop();
-            var type = node.nodeType;
-            if (type === 1) {
-                var id = idOf(node);
-                var attributes = [];
-                for (var i = 0; i < node.attributes.length; i++)
-                    attributes.push(node.attributes[i].name, node.attributes[i].value);
-                var tag = node.localName;
-                var value = null, flags = 0, form = 0;
-                if (tag === 'input' || tag === 'textarea') value = node.value;
-                if (tag === 'input' && node.checked) flags |= 1;
-                if (tag === 'option' && node.selected) flags |= 2;
-                if (FIELDS[tag] && node.form) form = idOf(node.form);
-                out.push([id, parent, 0, tag, attributes, value, flags, form]);
-                var children = node.childNodes;
-                for (var c = children.length - 1; c >= 0; c--) stack.push(children[c], id);
-            } else if (type === 3 || type === 8) {
-                out.push([idOf(node), parent, type === 3 ? 1 : 2, node.data]);
+        var id = describeOne(root, parentId, out);
+        if (!id) return out;
+        var parents = [id];
+        var node = root.firstChild;
+        while (node) {
+            var own = describeOne(node, parents[parents.length - 1], out);
+            if (own && node.firstChild) {
+                parents.push(own);
+                node = node.firstChild;
+                continue;
             }
+            while (!node.nextSibling && node !== root) {
+                node = node.parentNode;
+                parents.pop();
+                if (node === root) break;
+            }
+            node = node === root ? null : node.nextSibling;
         }
         return out;
     }
@@ -138,7 +155,7 @@
 
     function nextKnownSibling(node) {
         for (var next = node.nextSibling; next; next = next.nextSibling)
-            if ((next.nodeType === 1 || next.nodeType === 3 || next.nodeType === 8) && ids.has(next)) return idOf(next);
+            if ((next.nodeType === 1 || next.nodeType === 3 || next.nodeType === 8) && known(next)) return idOf(next);
         return 0;
     }
 
@@ -150,13 +167,13 @@
             var record = records[r];
             if (record.type === 'childList') {
                 record.removedNodes.forEach(function (node) {
-                    if (ids.has(node)) updates.push(['r', ids.get(node)]);
+                    if (known(node)) updates.push(['r', node[ID]]);
                 });
                 record.addedNodes.forEach(function (node) { added.add(node); });
             } else if (record.type === 'attributes') {
-                if (ids.has(record.target)) attributes.set(ids.get(record.target) + ' ' + record.attributeName, record);
+                if (known(record.target)) attributes.set(record.target[ID] + ' ' + record.attributeName, record);
             } else if (record.type === 'characterData') {
-                if (ids.has(record.target)) updates.push(['t', ids.get(record.target), record.target.data]);
+                if (known(record.target)) updates.push(['t', record.target[ID], record.target.data]);
             }
         }
         // Nodes added under nodes added in the same round come with their ancestor; the last ones go in first,
@@ -165,7 +182,7 @@
         added.forEach(function (node) {
             if (!node.isConnected || !(node.nodeType === 1 || node.nodeType === 3 || node.nodeType === 8)) return;
             for (var up = node.parentNode; up; up = up.parentNode) if (added.has(up)) return;
-            if (ids.has(node.parentNode)) tops.push(node);
+            if (known(node.parentNode)) tops.push(node);
         });
         tops.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? 1 : -1; });
         tops.forEach(function (node) {
@@ -214,7 +231,8 @@
                 if (state) message.fl.push([idOf(fields[i]), state]);
             }
         }
-        if (type !== 'submit' && type !== 'drop') {
+        // A right click too, so that the element is known before the browser asks for its context menu.
+        if (type !== 'submit' && type !== 'drop' && type !== 'contextmenu') {
             send(message);
             return;
         }
@@ -227,15 +245,24 @@
         }
     }
 
+    var listening = new WeakSet();
+
+    function listen(doc, key) {
+        if (listening.has(doc)) return;
+        listening.add(doc);
+        EVENTS.forEach(function (type) {
+            doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
+        });
+    }
+
+    // Changes are observed from the snapshot on: the parser's own insertions while the page loads would
+    // cost the page's load dearly, and the snapshot holds them anyway.
     function watch(doc, key) {
+        listen(doc, key);
         if (watched.has(doc)) return;
         var observer = new MutationObserver(function (records) { report(doc, key, records); });
         observer.observe(doc, { childList: true, subtree: true, attributes: true, characterData: true });
         watched.set(doc, observer);
-        observers.push(new WeakRef(observer));
-        EVENTS.forEach(function (type) {
-            doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
-        });
     }
 
     function flushChanges(doc, key) {
@@ -252,14 +279,15 @@
         if (!doc) return changes.length;
         flushChanges(doc, key);
         var skipped = 0;
+        var nodes = nodesOf(doc);
         changes.forEach(function (change) {
             var id = change[0], property = change[1], value = change[2];
             if (id === 0) {
                 if (property === 'title') doc.title = value;
                 return;
             }
-            var node = nodeOf(id);
-            if (!node || node.ownerDocument !== doc) {
+            var node = nodes.get(id);
+            if (!node) {
                 skipped++;
                 return;
             }
@@ -278,11 +306,6 @@
 
     window.__ovraMirror = {
         snapshot: function () {
-            // What changed while the page loaded is in the snapshot already.
-            observers.forEach(function (ref) {
-                var observer = ref.deref();
-                if (observer) observer.takeRecords();
-            });
             live = true;
             var frames = [];
             frameOf(window, 0, -1, 0, frames);
@@ -308,7 +331,7 @@
         }
     };
 
-    watch(document, 0);
+    listen(document, 0);
     new QWebChannel(qt.webChannelTransport, function (channel) {
         bridge = channel.objects.mirror;
         queue.forEach(function (text) { bridge.post(text); });

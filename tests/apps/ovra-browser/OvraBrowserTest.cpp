@@ -94,6 +94,7 @@ TEST_F(OvraBrowserTest, TheRealEngineFillsAndDumpsAPageAsTheParsersModelDoes) {
     EXPECT_EQ(live.out, parsed.out);
     EXPECT_EQ(Rows(live.out).at(0).at(5), "Ann");
     EXPECT_EQ(Browse({"--headless", page, "--engine", "chrome"}).exitCode, 2);
+    EXPECT_EQ(Browse({"--headless", page, "--picture", m_root.Path() + "p.png"}).exitCode, 2); // needs the engine
 }
 
 // Every control the corpus expects for a page appears in the dump, as often as expected.
