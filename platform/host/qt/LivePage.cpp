@@ -291,8 +291,7 @@ void LivePage::OnLoadFinished(bool ok)
                               std::string key = Text(snapshot.value("doc"));
                               if (frames.empty()) {
                                   // A page the script could not run in (an error page): an empty page at its address.
-                                  static long unmirrored = 0;
-                                  key = "unmirrored-" + std::to_string(++unmirrored);
+                                  key = "unmirrored-" + std::to_string(++m_unmirrored);
                                   frames.push_back({0, -1, 0, true, {url.toStdString(), {}}});
                               }
                               m_mirror.CompleteNavigation(key, frames);
@@ -363,11 +362,11 @@ void LivePage::Flush()
 void LivePage::Push(int frame, const QString& changes)
 {
     ++m_pushes;
-    const QString document = QString::fromStdString(m_mirror.DocumentKey());
-    const QString call = QString("__ovraMirror.apply(%1, %2, %3)")
-                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{document}).toJson(QJsonDocument::Compact)).mid(1).chopped(1))
-                             .arg(frame)
-                             .arg(changes);
+    // The document's key goes as a JSON text: the page side compares it with its own.
+    const QString document = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QString::fromStdString(m_mirror.DocumentKey())}).toJson(QJsonDocument::Compact));
+    const QString call =
+        QString("__ovraMirror.apply(%1, %2, %3)").arg(document.mid(1).chopped(1)).arg(frame).arg(changes);
     m_page->runJavaScript(call, kWorld, [this](const QVariant& skipped) {
         --m_pushes;
         m_mirror.CountSkipped(skipped.toInt());

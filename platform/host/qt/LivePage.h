@@ -80,6 +80,7 @@ private:
     bool m_loadFailed = false;
     int m_pushes = 0;
     long long m_lastSequence = 0;
+    long m_unmirrored = 0; // loads the page-side script could not write down
 };
 
 } // namespace ovra

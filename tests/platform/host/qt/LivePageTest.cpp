@@ -235,6 +235,11 @@ TEST_F(LivePageTest, AScriptsChangesAfterTheLoadReachTheModelWithoutASecondDocum
     EXPECT_EQ(Field("added").Value(), "x");
     EXPECT_EQ(&Field("first"), &first);
     ASSERT_TRUE(WaitFor([&] { return first.StyleColorOf(StyleColor::Text) == "#ff0000"; }));
+    // A frame the script adds comes with its page, announced by the frame's own browser only.
+    Serve("/late.html", "<form action=/l><input name=inner value=in></form>");
+    RunPageScript("var f = document.createElement('iframe'); f.src = '/late.html'; document.body.appendChild(f)");
+    ASSERT_TRUE(WaitFor([&] { return m_window->Page()->GetDocument().Frames().size() == 1; }));
+    EXPECT_EQ(Field("inner", m_window->Page()->GetDocument().Frames()[0].get()).Value(), "in");
     EXPECT_EQ(DocumentCompletes(), 1);
 
     // A change for a node the page has removed meanwhile is skipped and counted, never applied elsewhere.
