@@ -59,7 +59,8 @@ protected:
     {
         RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
         m_root.WriteFile("Profiles/Work.ini",
-                         "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nLastName=Lee\r\n[Address]\r\nCity=Bath\r\n");
+                         "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nLastName=Lee\r\n[Address]\r\nCity=Bath\r\n"
+                         "Country=Germany\r\n");
         InstallPageFill();
         HostOptions options;
         options.context = HostWindowContextHooks();
@@ -133,7 +134,8 @@ TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScr
 {
     // The second form is built by the page's script: a parser of the markup would not see it.
     Serve("/form.html", R"(<html><body><form action="/go">First name <input name=a> Town <input name=c>
-        <input type=checkbox name=keep><select name=s><option>one<option>two</select></form>
+        <input type=checkbox name=keep><select name=s><option>one<option>two</select>
+        Country <select name=nation><option>France<option>Germany</select></form>
         <noscript><form action="/no"><input name=hidden1></form></noscript>
         <script>document.write('<form action="/late">Town <input name=late></form>')</script></body></html>)");
     Open("/form.html");
@@ -148,10 +150,11 @@ TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScr
     const std::string seen = RunPageScript(R"((function () {
         var f = document.forms;
         return [f[0].a.value, f[0].c.value, f[1].late.value, f[0].keep.checked, f[0].s.selectedIndex,
+                f[0].nation.selectedIndex,
                 getComputedStyle(f[0].a).backgroundColor !== getComputedStyle(f[0].keep).backgroundColor].join('|');
     })())").toString().toStdString();
     EXPECT_FALSE(Field("late").Value().empty());
-    EXPECT_EQ(seen, "Ann|Bath|" + Field("late").Value() + "|true|1|true");
+    EXPECT_EQ(seen, "Ann|Bath|" + Field("late").Value() + "|true|1|1|true");
     EXPECT_EQ(Field("a").StyleColorOf(StyleColor::Background).size(), 7u);
     EXPECT_EQ(m_live->Mirror().SkippedChanges(), 0);
 }
