@@ -35,29 +35,39 @@ std::string Text(const QJsonValue& value)
     return value.toString().toStdString();
 }
 
+std::uint32_t Id(const QJsonValue& value)
+{
+    return static_cast<std::uint32_t>(value.toDouble());
+}
+
+// The page-side script's flat node list (see describeOne in LivePage.js). A list cut short ends the nodes.
 std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
 {
     std::vector<SnapshotNode> nodes;
-    nodes.reserve(static_cast<size_t>(list.size()));
-    for (const QJsonValue& item : list) {
-        const QJsonArray fields = item.toArray();
+    const qsizetype size = list.size();
+    for (qsizetype i = 0; i + 3 < size;) {
         SnapshotNode node;
-        node.id = static_cast<std::uint32_t>(fields.at(0).toDouble());
-        node.parent = static_cast<std::uint32_t>(fields.at(1).toDouble());
-        const int kind = fields.at(2).toInt();
+        const int kind = list.at(i).toInt();
+        node.id = Id(list.at(i + 1));
+        node.parent = Id(list.at(i + 2));
         if (kind != 0) {
             node.kind = kind == 1 ? SnapshotNode::Kind::Text : SnapshotNode::Kind::Comment;
-            node.text = Text(fields.at(3));
+            node.text = Text(list.at(i + 3));
+            i += 4;
         } else {
-            node.tag = Text(fields.at(3));
-            const QJsonArray attributes = fields.at(4).toArray();
-            for (qsizetype i = 0; i + 1 < attributes.size(); i += 2)
-                node.attributes.emplace_back(Text(attributes.at(i)), Text(attributes.at(i + 1)));
-            node.value = Text(fields.at(5));
-            const int flags = fields.at(6).toInt();
+            node.tag = Text(list.at(i + 3));
+            const qsizetype attributes = i + 4 < size ? list.at(i + 4).toInt() : 0;
+            i += 5;
+            if (attributes < 0 || i + 2 * attributes + 3 > size) break;
+            node.attributes.reserve(static_cast<size_t>(attributes));
+            for (qsizetype a = 0; a < attributes; ++a, i += 2)
+                node.attributes.emplace_back(Text(list.at(i)), Text(list.at(i + 1)));
+            node.value = Text(list.at(i));
+            const int flags = list.at(i + 1).toInt();
             node.checked = flags & 1;
             node.selected = flags & 2;
-            node.form = static_cast<std::uint32_t>(fields.at(7).toDouble());
+            node.form = Id(list.at(i + 2));
+            i += 3;
         }
         nodes.push_back(std::move(node));
     }
@@ -69,7 +79,7 @@ LiveFrame ParseFrame(const QJsonObject& object)
     LiveFrame frame;
     frame.key = object.value("key").toInt();
     frame.parentKey = object.value("parent").toInt(-1);
-    frame.frameElement = static_cast<std::uint32_t>(object.value("element").toDouble());
+    frame.frameElement = Id(object.value("element"));
     frame.readable = object.value("readable").toBool();
     frame.page.url = Text(object.value("url"));
     frame.page.nodes = ParseNodes(object.value("nodes").toArray());
@@ -97,10 +107,10 @@ std::vector<PageUpdate> ParseUpdates(const QJsonArray& list)
         const QJsonArray fields = item.toArray();
         const QString kind = fields.at(0).toString();
         PageUpdate update;
-        update.node = static_cast<std::uint32_t>(fields.at(1).toDouble());
+        update.node = Id(fields.at(1));
         if (kind == "i") {
             update.kind = PageUpdate::Kind::Insert;
-            update.before = static_cast<std::uint32_t>(fields.at(2).toDouble());
+            update.before = Id(fields.at(2));
             update.nodes = ParseNodes(fields.at(3).toArray());
         } else if (kind == "r") {
             update.kind = PageUpdate::Kind::Remove;
@@ -145,13 +155,13 @@ std::optional<LivePageEvent> ParseEvent(const QJsonObject& message)
     if (!type) return std::nullopt;
     LivePageEvent event;
     event.frame = message.value("f").toInt(-1);
-    event.node = static_cast<std::uint32_t>(message.value("n").toDouble());
+    event.node = Id(message.value("n"));
     event.type = *type;
     event.state = ParseState(message.value("s"));
     for (const QJsonValue& field : message.value("fl").toArray()) {
         const QJsonArray pair = field.toArray();
         if (auto state = ParseState(pair.at(1)))
-            event.fields.emplace_back(static_cast<std::uint32_t>(pair.at(0).toDouble()), std::move(*state));
+            event.fields.emplace_back(Id(pair.at(0)), std::move(*state));
     }
     if (message.contains("x")) event.dropText = Text(message.value("x"));
     return event;

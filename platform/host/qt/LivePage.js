@@ -79,25 +79,26 @@
         return null;
     }
 
-    // The node list of a subtree, in document order: [id, parent, 0, tag, attributes, value, flags, form]
-    // for an element (flags: 1 checked, 2 selected), [id, parent, 1 or 2, text] for text and comments.
+    // The node list of a subtree, in document order, as one flat list (a page has tens of thousands of
+    // nodes): 0, id, parent, tag, n, n attribute names and values, value, flags, form for an element (flags:
+    // 1 checked, 2 selected); 1 or 2, id, parent, text for text and comments.
     function describeOne(node, parent, out) {
         var type = node.nodeType;
         if (type === 1) {
             var id = idOf(node);
-            var attributes = [];
-            var names = node.getAttributeNames();
-            for (var i = 0; i < names.length; i++) attributes.push(names[i], node.getAttribute(names[i]));
             var tag = node.localName;
-            var value = null, flags = 0, form = 0;
+            var names = node.getAttributeNames();
+            out.push(0, id, parent, tag, names.length);
+            for (var i = 0; i < names.length; i++) out.push(names[i], node.getAttribute(names[i]));
+            var value = '', flags = 0, form = 0;
             if (tag === 'input' || tag === 'textarea') value = node.value;
             if (tag === 'input' && node.checked) flags |= 1;
             if (tag === 'option' && node.selected) flags |= 2;
             if (FIELDS[tag] && node.form) form = idOf(node.form);
-            out.push([id, parent, 0, tag, attributes, value, flags, form]);
+            out.push(value, flags, form);
             return id;
         }
-        if (type === 3 || type === 8) out.push([idOf(node), parent, type === 3 ? 1 : 2, node.data]);
+        if (type === 3 || type === 8) out.push(type === 3 ? 1 : 2, idOf(node), parent, node.data);
         return 0;
     }
 
