@@ -1,8 +1,10 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/LinkDragRun.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
+#include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
 #include "platform/host/qt/LivePageView.h"
@@ -47,6 +49,9 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         err << "ovra-browser: cannot load " << address << (settled ? "" : ": time-out") << "\n";
         return 1;
     }
+    // A page is never shown short without a word: say which frames it lacks and why.
+    if (const Window* page = window.Page())
+        for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
     int code = 0;
     if (line.fill) {
         if (const PageFillFunc fill = PageFillHook()) {
@@ -63,6 +68,10 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             err << "ovra-browser: page fill not available\n";
             code = 3;
         }
+    }
+    if (code == 0 && !line.dragLink.empty()) {
+        code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
+        (void)settle();
     }
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";

@@ -1,6 +1,7 @@
 #include "platform/dom/PageDriver.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageError.h"
 #include "platform/fs/Files.h"
 
@@ -9,21 +10,6 @@
 namespace ovra {
 
 namespace {
-
-std::invalid_argument Refused(std::string_view action, const Element& element) {
-    return std::invalid_argument(std::string(action) + " is not possible on element " + element.TagName() + " #" +
-                                 std::to_string(element.Index()));
-}
-
-bool TakesText(const Element& e) {
-    if (e.Tag() == "textarea")
-        return true;
-    if (e.Tag() != "input")
-        return false;
-    const std::string type = e.Type();
-    return type != "checkbox" && type != "radio" && type != "hidden" && type != "submit" && type != "button" &&
-           type != "reset" && type != "image" && type != "file";
-}
 
 // Keeps the page of an element alive for one user action: a handler of its events may load another page
 // into the window, and the action ends on the page it began on.
@@ -78,13 +64,8 @@ Document& PageDriver::GetDocument() const {
 }
 
 Element& PageDriver::Find(std::string_view name, int occurrence) const {
-    for (Element* e : GetDocument().All()) {
-        const std::string* key = e->FindAttribute("name");
-        if (!key)
-            key = e->FindAttribute("id");
-        if (key && *key == name && occurrence-- == 0)
-            return *e;
-    }
+    if (Element* found = FindNamedElement(GetDocument(), name, occurrence))
+        return *found;
     throw PageError("the page has no element named '" + std::string(name) + "'");
 }
 
@@ -145,11 +126,7 @@ void PageDriver::Paste(std::string_view text) {
 }
 
 void PageDriver::DropText(Element& field, std::string_view text) {
-    const auto page = KeepPage(field);
-    if (!TakesText(field))
-        throw Refused("drop", field);
-    FireEvent(field, PageEventType::Drop, std::string(text));
-    field.SetValue(field.Value() + std::string(text), ChangeSource::User);
+    DropTextOnField(field, text);
 }
 
 void PageDriver::Click(Element& element) {

@@ -1,4 +1,6 @@
-// The rules built into the library, on labels as forms write them in English, German, French and Spanish.
+// The rules built into the library, on labels as forms write them in English, German, French and Spanish, and
+// in Dutch, Portuguese, Danish, Swedish, Norwegian, Finnish and Catalan; and on labels whose words must not
+// lead a rule astray.
 
 #include "engine/TFindList.h"
 #include "platform/text/AnsiText.h"
@@ -57,6 +59,97 @@ TEST(RulesContent, FormLabelsInFourLanguages) {
             list.FindStr(Utf8ToAnsi(label), "", key);
             EXPECT_EQ(key, row.key) << label;
         }
+}
+
+// Dutch, Portuguese, Danish, Swedish, Norwegian, Finnish, Catalan.
+struct MoreLabels {
+    const char* key;
+    const char* labels[7];
+};
+
+const MoreLabels kMoreLabels[] = {
+    {"FirstName", {"Voornaam", "Primeiro nome", "Fornavn", "Förnamn", "Fornavn:", "Etunimi", "Nom de pila"}},
+    {"LastName", {"Achternaam", "Apelido", "Efternavn", "Efternamn", "Etternavn", "Sukunimi", "Cognoms"}},
+    {"FullName", {"Naam", "Nome completo", "Navn", "Namn", "Fullt navn", "Nimi", "Nom complet"}},
+    {"Email", {"E-mailadres", "Endereço de e-mail", "E-mailadresse", "E-postadress", "E-post", "Sähköposti",
+               "Correu electrònic"}},
+    {"Password", {"Wachtwoord", "Palavra-passe", "Adgangskode", "Lösenord", "Passord", "Salasana", "Contrasenya"}},
+    {"UserID", {"Gebruikersnaam", "Nome de utilizador", "Brugernavn", "Användarnamn", "Brukernavn",
+                "Käyttäjätunnus", "Nom d'usuari"}},
+    {"HomePhone", {"Telefoonnummer", "Telefone", "Telefonnummer", "Telefon", "Telefon", "Puhelinnumero", "Telèfon"}},
+    {"CellPhone", {"Mobiel nummer", "Telemóvel", "Mobilnummer", "Mobiltelefon", "Mobil", "Matkapuhelin", "Mòbil"}},
+    {"AddressLine1", {"Adres", "Morada", "Adresse", "Gatuadress", "Adresse", "Katuosoite", "Adreça"}},
+    {"City", {"Woonplaats", "Cidade", "Bynavn", "Ort", "Poststed", "Kaupunki", "Població"}},
+    {"PostCode", {"Postcode", "Código postal", "Postnummer", "Postnummer", "Postnummer", "Postinumero", "Codi postal"}},
+    {"Country", {"Land", "País", "Land", "Land", "Land", "Maa:", "País"}},
+    {"CompanyName", {"Bedrijfsnaam", "Nome da empresa", "Firmanavn", "Företag", "Bedrift", "Yritys", "Empresa"}},
+    {"BirthDate", {"Geboortedatum", "Data de nascimento", "Fødselsdato", "Födelsedatum", "Fødselsdato",
+                   "Syntymäaika", "Data de naixement"}},
+    {"Sex", {"Geslacht", "Sexo", "Køn", "Kön", "Kjønn", "Sukupuoli", "Sexe"}},
+    {"CardNumber", {"Kaartnummer", "Número do cartão", "Kortnummer", "Kortnummer", "Kortnummer", "Korttinumero",
+                    "Número de targeta"}},
+    {"Comments", {"Opmerkingen", "Mensagem", "Kommentarer", "Meddelande", "Melding", "Viesti", "Comentaris"}},
+};
+
+TEST(RulesContent, FormLabelsInSevenMoreLanguages) {
+    const TFindList& list = FindList();
+    for (const MoreLabels& row : kMoreLabels)
+        for (const char* label : row.labels) {
+            std::string key;
+            list.FindStr(Utf8ToAnsi(label), "", key);
+            EXPECT_EQ(key, row.key) << label;
+        }
+}
+
+// Labels and names where a word of one key stands inside another word, or where the words around a key's
+// word say the field is something else.
+struct Case {
+    const char* label;
+    const char* name;
+    const char* key; // empty: no rule may fire
+};
+
+const Case kCases[] = {
+    {"Newsletter", "email", "Email"},                         // a newsletter sign-up asks for an e-mail address
+    {"Sign up for our newsletter", "emailsignup", "Email"},
+    {"I would like to receive the newsletter by e-mail", "optin", ""}, // a consent box is not the address
+    {"Journey starts from:", "origin", ""},                   // not the French day
+    {"Acconsento al trattamento dei miei dati", "consent", ""}, // not a middle initial
+    {"Dine annoncer", "ads", ""},                    // not the Italian year
+    {"Verification code:", "captcha_code", ""},              // a captcha, not the card's code
+    {"Security code (CVV)", "cvv", "CardSecurityCode"},
+    {"Username or card number:", "username", "UserID"},
+    {"Loyalty card number", "loyalty", ""},                   // not a payment card
+    {"Bibliotekskort", "card", ""},
+    {"Given name:", "namefirst", "FirstName"},                 // not the full name that "name" asks for
+    {"Seu nome", "source_name", "FullName"},
+    {"Butikk navn:", "shop_name", ""},                         // a shop's name is no person's
+    {"Password recovery word", "hint", ""},
+    {"#footer { background: none; position:relative; font-family: sans }", "first_name", "FirstName"},
+    {"Member id", "membershipid", ""},
+    {"Fornavn og efternavn", "navn", "FullName"},             // both names in one field, not the last name
+    {"Nome e sobrenome", "nome", "FullName"},
+    {"Gade og husnummer", "adresse", "AddressLine1"},          // street and number in one field
+    {"Mobiltelefonnummer", "tlf", "CellPhone"},                // not the phone number it ends in
+    {"Totaal", "total", ""},                                   // not the Dutch language
+    {"Ik ga akkoord met de gebruikersvoorwaarden", "terms", ""}, // terms of use, not the user
+    // Words of one language inside the everyday words of another: no age in quantidade or privacidade, no
+    // sex in können, no floor in standard, no job in bestilling, no mobile in Zahlungsmittel.
+    {"Quantidade", "qty", ""},
+    {"Política de privacidade", "privacy", ""},
+    {"Wie können wir helfen?", "q", "Comments"},
+    {"Standard", "shipping", ""},
+    {"Bestilling", "order", ""},
+    {"Zahlungsmittel", "payment", ""},
+};
+
+TEST(RulesContent, WordsThatMustNotMisleadARule) {
+    const TFindList& list = FindList();
+    for (const Case& c : kCases) {
+        std::string key;
+        list.FindStr(Utf8ToAnsi(c.label), c.name, key);
+        EXPECT_EQ(key, c.key) << c.label;
+    }
 }
 
 } // namespace

@@ -123,6 +123,11 @@ std::string ReceivedKey(const Element& e, const Before& before) {
 
 } // namespace
 
+bool IsFairAnswer(std::string_view expected, std::string_view got) {
+    return (expected == "HomePhone" && got == "CellPhone") || (expected == "Email" && got == "UserID") ||
+           (expected == "Address" && got == "AddressLine1");
+}
+
 std::string WithKeyOptions(const std::string& html) {
     std::vector<std::string> keys = ValueKeys();
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
@@ -194,9 +199,12 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
                 continue;
             result.gotKey = ReceivedKey(*controls[i], before[i]);
             const std::string* name = controls[i]->FindAttribute("name");
-            result.outcome = !result.gotKey.empty() ? (result.gotKey == row.key ? Outcome::Expected : Outcome::OtherKey)
-                             : name && !name->empty() ? Outcome::Empty
-                                                      : Outcome::Nameless;
+            if (result.gotKey.empty())
+                result.outcome = name && !name->empty() ? Outcome::Empty : Outcome::Nameless;
+            else
+                result.outcome = result.gotKey == row.key           ? Outcome::Expected
+                                 : IsFairAnswer(row.key, result.gotKey) ? Outcome::Fair
+                                                                        : Outcome::OtherKey;
             break;
         }
         results.push_back(std::move(result));

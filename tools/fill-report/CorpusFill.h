@@ -3,6 +3,7 @@
 // which key its field received.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ovra::report {
@@ -15,11 +16,17 @@ struct ExpectedRow {
 
 enum class Outcome {
     Expected,
+    Fair,     // another key that serves the field as well (see IsFairAnswer)
     OtherKey,
     Empty,
     Nameless, // the field has no name attribute: the page fill never fills such a field
     Missing   // no such field on the page
 };
+
+// True when `got` serves a field labelled `expected` as well as the expected key does: a mobile number where a
+// phone is asked for, a user name where the field takes a user name or an e-mail address, the first address
+// line where the whole address goes into one field. The labelled corpus's notes name these.
+[[nodiscard]] bool IsFairAnswer(std::string_view expected, std::string_view got);
 
 struct RowResult {
     ExpectedRow row;

@@ -1,8 +1,9 @@
-// ovra-fill-report [CORPUS_DIR] [-v]: fills every page of the development corpus (pages/*.html with
-// expected/*.tsv) from a profile whose values name their keys and prints, per page and in total, how many
-// labelled fields (rows with an expected key) got that key, got another key, or stayed empty. -v lists
-// every row that did not get its expected key, and every field filled where none was expected. Fields
-// without a name attribute are counted apart: the page fill never fills them.
+// ovra-fill-report [CORPUS_DIR] [-v]: fills every page of a corpus (pages/*.html with expected/*.tsv; the
+// development corpus by default) from a profile whose values name their keys and prints, per page and in
+// total, how many labelled fields (rows with an expected key) got that key, a fair answer (another key that
+// serves the field as well), another key, or stayed empty, with the totals both strict and with fair answers
+// accepted. -v lists every row that did not get its expected key, and every field filled where none was
+// expected. Fields without a name attribute are counted apart: the page fill never fills them.
 
 #include "platform/text/AnsiText.h"
 #include "tools/fill-report/CorpusFill.h"
@@ -42,11 +43,12 @@ std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path) {
 }
 
 struct Tally {
-    int labelled = 0, expected = 0, other = 0, empty = 0, nameless = 0, unexpectedFills = 0;
+    int labelled = 0, expected = 0, fair = 0, other = 0, empty = 0, nameless = 0, unexpectedFills = 0;
     void Add(const Tally& t) {
         labelled += t.labelled;
         nameless += t.nameless;
         expected += t.expected;
+        fair += t.fair;
         other += t.other;
         empty += t.empty;
         unexpectedFills += t.unexpectedFills;
@@ -54,9 +56,11 @@ struct Tally {
 };
 
 void Print(const std::string& name, const Tally& t) {
-    std::printf("%-36s %5d %5d %5d %5d %8d %7d\n", name.c_str(), t.labelled, t.expected, t.other, t.empty, t.nameless,
-                t.unexpectedFills);
+    std::printf("%-36s %5d %5d %5d %5d %5d %8d %7d\n", name.c_str(), t.labelled, t.expected, t.fair, t.other, t.empty,
+                t.nameless, t.unexpectedFills);
 }
+
+double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
 
 } // namespace
 
@@ -77,7 +81,8 @@ int main(int argc, char** argv) {
                 pages.push_back(entry.path());
         std::sort(pages.begin(), pages.end());
         const ReportMachine machine;
-        std::printf("%-36s %5s %5s %5s %5s %8s %7s\n", "page", "rows", "key", "other", "empty", "nameless", "no-key");
+        std::printf("%-36s %5s %5s %5s %5s %5s %8s %7s\n", "page", "rows", "key", "fair", "other", "empty", "nameless",
+                    "no-key");
         Tally total;
         for (const auto& page : pages) {
             const std::string name = page.stem().string();
@@ -98,28 +103,35 @@ int main(int argc, char** argv) {
                     ++tally.nameless;
                 else if (r.outcome == Outcome::Expected)
                     ++tally.expected;
+                else if (r.outcome == Outcome::Fair)
+                    ++tally.fair;
                 else if (r.outcome == Outcome::OtherKey)
                     ++tally.other;
                 else
                     ++tally.empty;
                 if (verbose && r.outcome != Outcome::Expected && r.outcome != Outcome::Nameless)
-                    std::printf("  %s: %s expected %s, got %s\n", name.c_str(), r.row.field.c_str(), r.row.key.c_str(),
-                                r.gotKey.empty() ? "nothing" : r.gotKey.c_str());
+                    std::printf("  %s: %s expected %s, got %s%s\n", name.c_str(), r.row.field.c_str(),
+                                r.row.key.c_str(), r.gotKey.empty() ? "nothing" : r.gotKey.c_str(),
+                                r.outcome == Outcome::Fair ? " (fair)" : "");
             }
             Print(name, tally);
             total.Add(tally);
         }
         Print("total", total);
         const int named = total.labelled - total.nameless;
-        const double base = named ? named : 1;
+        const int nothing = total.empty + total.nameless;
         std::printf("rows with an expected key: %d, of which %d are fields without a name (never filled) or "
                     "missing from the page\n",
                     total.labelled, total.nameless);
         std::printf("labelled fields with a name: %d; expected key %.1f%%, other key %.1f%%, empty %.1f%%\n", named,
-                    100.0 * total.expected / base, 100.0 * total.other / base, 100.0 * total.empty / base);
-        std::printf("all rows with an expected key: expected key %.1f%%, other key %.1f%%\n",
-                    100.0 * total.expected / (total.labelled ? total.labelled : 1),
-                    100.0 * total.other / (total.labelled ? total.labelled : 1));
+                    Percent(total.expected, named), Percent(total.fair + total.other, named),
+                    Percent(total.empty, named));
+        std::printf("strict: expected key %d (%.1f%%), other key %d (%.1f%%), nothing %d (%.1f%%)\n", total.expected,
+                    Percent(total.expected, total.labelled), total.fair + total.other,
+                    Percent(total.fair + total.other, total.labelled), nothing, Percent(nothing, total.labelled));
+        std::printf("with fair answers: expected or fair key %d (%.1f%%), other key %d (%.1f%%), nothing %d (%.1f%%)\n",
+                    total.expected + total.fair, Percent(total.expected + total.fair, total.labelled), total.other,
+                    Percent(total.other, total.labelled), nothing, Percent(nothing, total.labelled));
         std::printf("fields filled where no key was expected: %d\n", total.unexpectedFills);
         return 0;
     } catch (const std::exception& error) {

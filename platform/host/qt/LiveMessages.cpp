@@ -152,7 +152,7 @@ QString ChangesJson(const std::vector<PageChange>& changes)
     QJsonArray list;
     for (const PageChange& change : changes) {
         list.append(QJsonArray{static_cast<double>(change.nodeId), QString::fromStdString(change.property),
-                               QString::fromStdString(AnsiToUtf8(change.value))});
+                               QString::fromStdString(AnsiToPage(change.value))});
     }
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }

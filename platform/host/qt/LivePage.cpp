@@ -130,7 +130,7 @@ void LivePage::Navigate(const std::string& url)
 {
     // Loaded from the event loop: a navigation asked for inside an event runs after it, as in the host.
     m_navigating = true;
-    const QUrl address(QString::fromStdString(AnsiToUtf8(url)));
+    const QUrl address(QString::fromStdString(AnsiToPage(url)));
     QTimer::singleShot(0, this, [this, address] { m_page->load(address); });
 }
 
@@ -138,7 +138,7 @@ void LivePage::OnNavigationRequest(const std::string& url)
 {
     m_navigating = true;
     m_loadFailed = false;
-    m_mirror.BeginNavigation(Utf8ToAnsi(url));
+    m_mirror.BeginNavigation(PageToAnsi(url));
 }
 
 void LivePage::OnLoadFinished(bool ok)

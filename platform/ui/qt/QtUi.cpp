@@ -2,6 +2,8 @@
 
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/qt/QtDragService.h"
+#include "platform/ui/qt/QtHintWindow.h"
 #include "platform/ui/qt/QtText.h"
 
 #include <QApplication>
@@ -104,6 +106,8 @@ public:
 void InstallQtUi() {
     SetDesktop(std::make_shared<QtDesktop>());
     SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
+    SetDragService(CreateQtDragService());
+    SetHintWindowFactory(CreateQtHintWindow);
 }
 
 NativeWindow* AsNativeWindow(QWidget* widget) { return reinterpret_cast<NativeWindow*>(widget); }
