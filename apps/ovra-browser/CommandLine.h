@@ -2,10 +2,11 @@
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
 //   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--drag-link KEY=FIELD] [--dump]
-//                                                                   the scripted run
+//                               [--engine gumbo|web [--picture FILE]]   the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
 // those given with --command (ToolbarScript.h); without toolbar commands --profile names the profile of the
-// drag.
+// drag. The scripted run reads pages into the page model with the HTML parser ("gumbo", the default) or shows
+// them in the real browser engine offscreen ("web").
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -14,14 +15,18 @@
 
 namespace ovra {
 
+enum class PageEngineKind { Gumbo, Web };
+
 struct BrowserCommandLine {
     bool headless = false;
+    PageEngineKind engine = PageEngineKind::Gumbo;
     std::string url;
     std::string profile;
     bool fill = false;
     std::vector<std::string> commands; // --command, in order
     std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
+    std::string picture; // a PNG file the page is drawn into at the end (with --engine web)
 };
 
 // nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.

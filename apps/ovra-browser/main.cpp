@@ -5,6 +5,7 @@
 #include "apps/ovra-browser/PasswordPrompt.h"
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
+#include "platform/host/qt/LivePage.h"
 #include "platform/shell/CoreDumps.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/ui/qt/QtPrintPreview.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
                   << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... "
-                     "[--drag-link KEY=FIELD] [--dump]\n";
+                     "[--drag-link KEY=FIELD] [--dump]\n"
+                  << "                                [--engine gumbo|web [--picture FILE]]\n";
         return 2;
     }
     try {
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
             ovra::InstallTerminalPasswordPrompt();
             return ovra::RunHeadless(*line, std::cout, std::cerr);
         }
+        ovra::PrepareWebEngine();
         QApplication app(argc, argv);
         ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();
