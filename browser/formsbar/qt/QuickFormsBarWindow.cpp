@@ -185,10 +185,8 @@ std::string QuickFormsBarWindow::Caption(const std::string& action) const {
 
 void QuickFormsBarWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Run([&] { m_form->FormShow(); });
-    }
+    // Every time the bar comes on screen: texts and colours are read anew.
+    Run([&] { m_form->FormShow(); });
 }
 
 void QuickFormsBarWindow::paintEvent(QPaintEvent* event) {

@@ -66,7 +66,6 @@ private:
     std::vector<QPixmap> m_profilePictures;
     std::vector<QPixmap> m_menuPictures;
     std::unique_ptr<QMenu> m_menu;
-    bool m_shown = false;
 };
 
 } // namespace ovra

@@ -58,6 +58,13 @@ TEST_F(QuickFormsBarWindowTest, ShowsTheProfileAndBuildsTheTreeAtItsFirstPaint) 
     EXPECT_FALSE(bar->TreeOnScreen());
 }
 
+TEST_F(QuickFormsBarWindowTest, ShowingTheBarAgainReadsItsColoursAnew) {
+    RegWriteInteger("QuickForms Background", static_cast<int32_t>(RGB(1, 2, 3)), kSectionColor);
+    bar->hide();
+    bar->show();
+    EXPECT_EQ(bar->Form().BackgroundColor(), RGB(1, 2, 3));
+}
+
 TEST_F(QuickFormsBarWindowTest, ClicksAndTheExpandButtonReachTheForm) {
     TreeNode* high = bar->Form().FindNodeByKey("high.example", true);
     const QRect item = RectOf(high);
