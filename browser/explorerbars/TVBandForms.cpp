@@ -4,6 +4,7 @@
 #include "browser/formsbar/qt/QuickFormsBarForm.h"
 #include "browser/server/ClassCreators.h"
 #include "browser/server/OvraClassIds.h"
+#include "browser/toolbar/TToolBandForm.h"
 #include "browser/windowlist/BrowserBandList.h"
 
 namespace ovra {
@@ -18,6 +19,11 @@ BarTraits FormsBarTraits() {
                 return form;
             },
             [](IUnknown* browser, BarWindow* form) {
+                // A form that goes leaves no copy behind in the window's toolbar either, so the page code
+                // stops marking forms in it.
+                if (!form)
+                    if (const auto node = BrowserBandList::Get().FindByBrowser(browser); node && node->ToolBandForm)
+                        node->ToolBandForm->FormsForm = nullptr;
                 BrowserBandList::Get().SetFormsForm(browser, form ? &FormsFormOf(*form) : nullptr);
             }};
 }

@@ -433,7 +433,7 @@ void TVBandFormsForm::TreeMouseDown(MouseButton button, TreeNode* node, bool onE
     if (info->Kind == NodeKind::Field) {
         HideValueHint();
         // The value goes onto the page; the hint beside the cursor never shows a password.
-        const std::string shown = info->Secret ? ValueHintText(node) : info->Content;
+        const std::string shown = info->Secret && !info->Content.empty() ? ValueHintText(node) : info->Content;
         (void)DragText(m_view.OwnerWindow(), info->Content, "[" + node->Text() + "] = " + shown);
         return;
     }

@@ -35,10 +35,12 @@ template <class W> W* Place(W* widget, const char* name, int left, int top, int 
 }
 
 // Only the digits 0 to 9 may be typed into the length box; every other character, Backspace included, is
-// dropped. Keys that type nothing (the arrows of the up-down control) pass.
+// dropped. Keys that type nothing (the arrows of the up-down control, Delete) pass.
 bool IsRefusedLengthKey(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Backspace)
         return true;
+    if (key.key() == Qt::Key_Delete)
+        return false;
     const QString text = key.text();
     return !text.isEmpty() && !(text.size() == 1 && text[0] >= '0' && text[0] <= '9');
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 
 namespace ovra {
 
@@ -79,7 +80,101 @@ QPixmap Person(bool grey, int padlock) {
     return picture;
 }
 
+// The menu's pictures, each on a 16 x 16 transparent square.
+QPixmap Folder(bool open) {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setPen(QColor(150, 110, 20));
+    p.setBrush(QColor(240, 200, 80));
+    p.drawRect(1, 4, 13, 10);
+    p.drawRect(1, 2, 5, 2);
+    if (open) {
+        p.setBrush(QColor(255, 225, 120));
+        p.drawPolygon(QPolygon(QList<QPoint>{{1, 14}, {4, 7}, {15, 7}, {13, 14}}));
+    }
+    return picture;
+}
+
+QPixmap Cross(bool circled) {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(200, 30, 30);
+    if (circled) {
+        p.setPen(QPen(red.darker(130), 1));
+        p.setBrush(red);
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(5, 5, 11, 11);
+        p.drawLine(11, 5, 5, 11);
+    } else {
+        p.setPen(QPen(red, 3));
+        p.drawLine(3, 3, 13, 13);
+        p.drawLine(13, 3, 3, 13);
+    }
+    return picture;
+}
+
+QPixmap GreenArrow() {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(20, 100, 20));
+    p.setBrush(QColor(40, 170, 40));
+    p.drawPolygon(QPolygon(QList<QPoint>{{1, 6}, {8, 6}, {8, 2}, {15, 8}, {8, 14}, {8, 10}, {1, 10}}));
+    return picture;
+}
+
+QPixmap TextCursor() {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(20, 20, 20), 1));
+    p.drawLine(8, 2, 8, 13);
+    p.drawLine(5, 2, 11, 2);
+    p.drawLine(5, 13, 11, 13);
+    return picture;
+}
+
+QPixmap Printer() {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setPen(QColor(70, 70, 70));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 8, 5);
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRect(1, 6, 14, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 8, 5);
+    return picture;
+}
+
+QPixmap TwoArrows() {
+    QPixmap picture = Blank(16);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 90, 180), 2));
+    p.drawLine(2, 5, 13, 5);
+    p.drawLine(10, 2, 13, 5);
+    p.drawLine(14, 11, 3, 11);
+    p.drawLine(6, 14, 3, 11);
+    return picture;
+}
+
 } // namespace
+
+std::vector<QPixmap> MenuPictures() {
+    std::vector<QPixmap> pictures(22, Blank(16));
+    pictures[kMenuCollapse] = Folder(false);
+    pictures[kMenuExpand] = Folder(true);
+    pictures[kMenuClose] = Cross(true);
+    pictures[kMenuGoto] = GreenArrow();
+    pictures[kMenuDelete] = Cross(false);
+    pictures[kMenuRename] = TextCursor();
+    pictures[kMenuPrint] = Printer();
+    pictures[kMenuRepairIcon] = House(false);
+    pictures[kMenuResetRating] = TwoArrows();
+    return pictures;
+}
 
 std::vector<QPixmap> TreePictures() {
     return {House(false),

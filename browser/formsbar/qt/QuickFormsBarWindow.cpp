@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -38,13 +39,14 @@ MouseButton ButtonOf(Qt::MouseButton button) {
 } // namespace
 
 QuickFormsBarWindow::QuickFormsBarWindow(HWND parent, QWidget* parentWidget)
-    : QWidget(parentWidget), m_profilePictures(ProfilePictures()) {
+    : QWidget(parentWidget), m_profilePictures(ProfilePictures()), m_menuPictures(MenuPictures()) {
     setObjectName("VBandFormsForm");
     resize(238, 587);
     setAutoFillBackground(true);
 
     m_profileName = new QLabel(this);
     m_profileName->setObjectName("cProfileName");
+    m_profileName->setTextFormat(Qt::PlainText); // a profile name is text, never markup
     m_profileName->move(48, 16);
     QFont nameFont("Verdana");
     nameFont.setPixelSize(17);
@@ -82,17 +84,17 @@ QuickFormsBarWindow::QuickFormsBarWindow(HWND parent, QWidget* parentWidget)
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
 
     // The actions of the pop-up menu, named as the language files name them.
-    Action("actGoto", "Goto", &TVBandFormsForm::actGotoExecute);
-    Action("actRename", "Rename", &TVBandFormsForm::actRenameExecute);
-    Action("actDelete", "Delete", &TVBandFormsForm::actDeleteExecute);
-    Action("actPrint", "Print", &TVBandFormsForm::actPrintExecute);
+    Action("actGoto", "Goto", &TVBandFormsForm::actGotoExecute, kMenuGoto);
+    Action("actRename", "Rename", &TVBandFormsForm::actRenameExecute, kMenuRename);
+    Action("actDelete", "Delete", &TVBandFormsForm::actDeleteExecute, kMenuDelete);
+    Action("actPrint", "Print", &TVBandFormsForm::actPrintExecute, kMenuPrint);
     Action("actDisabled", "Disabled", &TVBandFormsForm::actDisabledExecute)->setCheckable(true);
     Action("actSubmitted", "Submitted Only", &TVBandFormsForm::actSubmittedExecute)->setCheckable(true);
-    Action("actExpand", "Expand All", &TVBandFormsForm::actExpandExecute);
-    Action("actCollapse", "Collapse All", &TVBandFormsForm::actCollapseExecute);
-    Action("actResetRating", "Reset Rating", &TVBandFormsForm::actResetRatingExecute);
-    Action("actRepairIcon", "Repair Icon", &TVBandFormsForm::actRepairIconExecute);
-    Action("actClose", "Close", &TVBandFormsForm::actCloseExecute);
+    Action("actExpand", "Expand All", &TVBandFormsForm::actExpandExecute, kMenuExpand);
+    Action("actCollapse", "Collapse All", &TVBandFormsForm::actCollapseExecute, kMenuCollapse);
+    Action("actResetRating", "Reset Rating", &TVBandFormsForm::actResetRatingExecute, kMenuResetRating);
+    Action("actRepairIcon", "Repair Icon", &TVBandFormsForm::actRepairIconExecute, kMenuRepairIcon);
+    Action("actClose", "Close", &TVBandFormsForm::actCloseExecute, kMenuClose);
     Action("actCopyTo", "Copy to...", nullptr);
     Action("actMoveTo", "Move to...", nullptr);
     Action("actView", "View", nullptr);
@@ -108,9 +110,12 @@ QuickFormsBarWindow::~QuickFormsBarWindow() {
     m_form.reset();
 }
 
-QAction* QuickFormsBarWindow::Action(const char* name, const char* caption, void (TVBandFormsForm::*handler)()) {
+QAction* QuickFormsBarWindow::Action(const char* name, const char* caption, void (TVBandFormsForm::*handler)(),
+                                     int picture) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
+    if (picture >= 0)
+        action->setIcon(QIcon(m_menuPictures.at(static_cast<size_t>(picture))));
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler] { Run([&] { ((*m_form).*handler)(); }); });
     return action;
@@ -180,10 +185,8 @@ std::string QuickFormsBarWindow::Caption(const std::string& action) const {
 
 void QuickFormsBarWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Run([&] { m_form->FormShow(); });
-    }
+    // Every time the bar comes on screen: texts and colours are read anew.
+    Run([&] { m_form->FormShow(); });
 }
 
 void QuickFormsBarWindow::paintEvent(QPaintEvent* event) {

@@ -55,7 +55,8 @@ protected:
 private:
     // Runs a handler of the form in its window's context; an error is reported, never passed on.
     void Run(const std::function<void()>& handler);
-    QAction* Action(const char* name, const char* caption, void (TVBandFormsForm::*handler)());
+    // `picture`: the index in the menu's list, -1 for none.
+    QAction* Action(const char* name, const char* caption, void (TVBandFormsForm::*handler)(), int picture = -1);
     void FillMenu(QMenu& menu);
 
     std::unique_ptr<TVBandFormsForm> m_form;
@@ -63,8 +64,8 @@ private:
     QLabel* m_profileName = nullptr;
     QFrame* m_line = nullptr;
     std::vector<QPixmap> m_profilePictures;
+    std::vector<QPixmap> m_menuPictures;
     std::unique_ptr<QMenu> m_menu;
-    bool m_shown = false;
 };
 
 } // namespace ovra

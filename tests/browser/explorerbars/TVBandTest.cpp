@@ -6,6 +6,7 @@
 #include "browser/explorerbars/TVBandLinks.h"
 #include "browser/formsbar/TVBandFormsForm.h"
 #include "browser/server/OvraClassIds.h"
+#include "browser/toolbar/TToolBandForm.h"
 #include "browser/windowlist/BrowserBandList.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComActivation.h"
@@ -167,6 +168,23 @@ TEST_F(TVBandTest, TheObjectAnswersAsABandWithOrWithoutItsForm) {
     const MSG key{0, 0x0100, 'A', 0};
     EXPECT_EQ(bar->TranslateAcceleratorIO(&tab), S_FALSE);
     EXPECT_EQ(bar->TranslateAcceleratorIO(&key), S_OK);
+}
+
+TEST_F(TVBandTest, ClosingABarClearsTheToolbarsCopyOfItsForm) {
+    TToolBandForm toolbar;
+    BrowserBandList::Get().SetToolBandForm(window.Browser().Get(), &toolbar);
+    for (const CLSID& bar : {CLSID_QuickFormsBar, CLSID_LinkingBar}) {
+        SCOPED_TRACE(GuidToString(bar));
+        ASSERT_EQ(window.ShowBrowserBar(bar, true), S_OK);
+        ASSERT_TRUE(toolbar.FindFormsForm() || toolbar.FindLinksForm());
+        ASSERT_EQ(window.ShowBrowserBar(bar, false), S_OK);
+        EXPECT_EQ(toolbar.FormsForm, nullptr);
+        EXPECT_EQ(toolbar.LinksForm, nullptr);
+        const auto node = BrowserBandList::Get().FindByBrowser(window.Browser().Get());
+        ASSERT_TRUE(node) << "the toolbar's slot keeps the node";
+        EXPECT_EQ(node->ToolBandForm, &toolbar);
+    }
+    BrowserBandList::Get().SetToolBandForm(window.Browser().Get(), nullptr);
 }
 
 TEST_F(TVBandTest, ASecondGetWindowAnswersTheSameFormAndAddsNothing) {

@@ -93,6 +93,10 @@ TEST_F(PassGenFormTest, OnlyDigitsCanBeTypedIntoTheLength) {
     type(Qt::Key_2, "2");
     EXPECT_EQ(edit->text(), "82");
     EXPECT_EQ(Child<QSpinBox>(form, "udLength")->value(), 82);
+    // Delete types no character: it edits the box as everywhere else.
+    edit->home(false);
+    type(Qt::Key_Delete, QString(QChar(0x7F)));
+    EXPECT_EQ(edit->text(), "2");
 }
 
 TEST_F(PassGenFormTest, OneWindowPerProcess) {

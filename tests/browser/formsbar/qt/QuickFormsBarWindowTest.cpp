@@ -48,6 +48,7 @@ TEST_F(QuickFormsBarWindowTest, ShowsTheProfileAndBuildsTheTreeAtItsFirstPaint) 
     auto* name = bar->findChild<QLabel*>("cProfileName");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Home");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText) << "a profile name is never taken for markup";
     EXPECT_EQ(name->pos(), QPoint(48, 16));
     ASSERT_NE(bar->findChild<QtTreeView*>("Tree"), nullptr);
     EXPECT_EQ(bar->Tree().model()->rowCount({}), 3);
@@ -55,6 +56,13 @@ TEST_F(QuickFormsBarWindowTest, ShowsTheProfileAndBuildsTheTreeAtItsFirstPaint) 
     EXPECT_TRUE(bar->TreeOnScreen());
     bar->hide();
     EXPECT_FALSE(bar->TreeOnScreen());
+}
+
+TEST_F(QuickFormsBarWindowTest, ShowingTheBarAgainReadsItsColoursAnew) {
+    RegWriteInteger("QuickForms Background", static_cast<int32_t>(RGB(1, 2, 3)), kSectionColor);
+    bar->hide();
+    bar->show();
+    EXPECT_EQ(bar->Form().BackgroundColor(), RGB(1, 2, 3));
 }
 
 TEST_F(QuickFormsBarWindowTest, ClicksAndTheExpandButtonReachTheForm) {
@@ -95,6 +103,10 @@ TEST_F(QuickFormsBarWindowTest, TheMenuShowsTheItemsOfTheSelectedNode) {
             shown << action->text();
     EXPECT_EQ(shown, (QStringList{"Goto", "Rename", "Delete", "Print", "Disabled", "Copy to...", "Move to...", "View",
                                   "Tools", "Close"}));
+    for (const char* command : {"actGoto", "actRename", "actDelete", "actPrint", "actExpand", "actCollapse",
+                                "actResetRating", "actRepairIcon", "actClose"})
+        EXPECT_FALSE(bar->findChild<QAction*>(command)->icon().isNull()) << command << " shows its picture";
+    EXPECT_TRUE(bar->findChild<QAction*>("actDisabled")->icon().isNull());
     QMenu* copyTo = menu->findChildren<QMenu*>().at(0);
     ASSERT_EQ(copyTo->actions().size(), 1);
     EXPECT_EQ(copyTo->actions()[0]->toolTip(), "Work");
