@@ -25,7 +25,8 @@ const bool kRegistered = SetClassCreator(CLASS_ToolBand, CreatorOf<TToolBand>())
 TToolBand::~TToolBand() {
     // A band let go without CloseDW (a host that drops a band whose SetSite failed half-way) still leaves no
     // toolbar window, hooked procedure, window form or advised sink behind.
-    (void)CloseDW(0);
+    if (m_toolbarWnd != 0 || m_form || m_sink)
+        (void)CloseDW(0);
 }
 
 HRESULT TToolBand::GetClassID(CLSID* clsid) {
