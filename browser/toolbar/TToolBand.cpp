@@ -12,6 +12,7 @@
 #include "platform/com/ComError.h"
 #include "platform/window/Window.h"
 
+#include <exception>
 #include <string>
 
 namespace ovra {
@@ -22,8 +23,10 @@ const bool kRegistered = SetClassCreator(CLASS_ToolBand, CreatorOf<TToolBand>())
 } // namespace
 
 TToolBand::~TToolBand() {
-    // A band let go without CloseDW (a host that failed half-way) still leaves no sink advised.
-    ReleaseSinks();
+    // A band let go without CloseDW (a host that drops a band whose SetSite failed half-way) still leaves no
+    // toolbar window, hooked procedure, window form or advised sink behind.
+    if (m_toolbarWnd != 0 || m_form || m_sink)
+        (void)CloseDW(0);
 }
 
 HRESULT TToolBand::GetClassID(CLSID* clsid) {
@@ -138,9 +141,18 @@ HRESULT TToolBand::ShowDW(bool show) {
 }
 
 void TToolBand::SetBandVisible(bool show) {
+    // A bar the browser cannot close (not registered, a window going away) must not keep the sinks on: the
+    // failure is reported once the sinks and the form follow the band.
+    std::exception_ptr barFailure;
     if (!show && m_browser) {
-        ShowBrowserBar(m_browser.Get(), CLSID_LinkingBar, false);
-        ShowBrowserBar(m_browser.Get(), CLSID_QuickFormsBar, false);
+        for (const CLSID& bar : {CLSID_LinkingBar, CLSID_QuickFormsBar}) {
+            try {
+                ShowBrowserBar(m_browser.Get(), bar, false);
+            } catch (...) {
+                if (!barFailure)
+                    barFailure = std::current_exception();
+            }
+        }
     }
     if (m_sink) {
         m_sink->SetEnabled(show && m_sink->Cookie() != -1);
@@ -152,6 +164,8 @@ void TToolBand::SetBandVisible(bool show) {
     }
     if (m_form)
         m_form->Visible = show;
+    if (barFailure)
+        std::rethrow_exception(barFailure);
 }
 
 void TToolBand::ReleaseSinks() {

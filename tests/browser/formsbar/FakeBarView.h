@@ -20,6 +20,7 @@ class RecordingBrowser final : public ComObject<IWebBrowser2> {
 public:
     std::vector<std::string> navigated;
     std::vector<std::string> bars;
+    HRESULT barsResult = S_OK; // what ShowBrowserBar answers after recording the request
 
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override { return E_NOTIMPL; }
@@ -29,7 +30,7 @@ public:
     }
     HRESULT ShowBrowserBar(const Variant& classId, const Variant& show, const Variant&) override {
         bars.push_back(classId.ToText() + (show.ToText() == "0" || show.ToText() == "False" ? " hide" : " show"));
-        return S_OK;
+        return barsResult;
     }
     HRESULT Quit() override { return S_OK; }
     HRESULT get_ReadyState(READYSTATE* state) override {

@@ -6,6 +6,7 @@
 #include "browser/server/OvraClassIds.h"
 #include "browser/toolbar/TIEToolbutton.h"
 #include "browser/toolbar/TToolBand.h"
+#include "browser/toolbar/ToolbarIds.h"
 #include "browser/windowlist/BrowserBandList.h"
 #include "platform/host/BandSite.h"
 #include "tests/browser/toolbar/ToolbarFixture.h"
@@ -225,6 +226,35 @@ TEST_F(ToolBandTest, CloseLeavesNothingBehind) {
     EXPECT_TRUE(sinks[1].expired());
     HWND wnd = 0;
     EXPECT_EQ(band->GetWindow(&wnd), S_FALSE);
+}
+
+TEST_F(ToolBandTest, HidingWhenTheBrowserCannotCloseTheBarsStillSwitchesTheSinksOff) {
+    ASSERT_EQ(band->SetSite(site->Identity()), S_OK);
+    ASSERT_EQ(band->ShowDW(true), S_OK);
+    browser->barsResult = E_INVALIDARG; // bars the browser does not know, as when their keys were passed over
+    EXPECT_NE(band->ShowDW(false), S_OK);
+    EXPECT_EQ(browser->bars.size(), 2u); // both were asked
+    EXPECT_FALSE(sinks[0].lock()->Enabled());
+    EXPECT_FALSE(sinks[1].lock()->Enabled());
+    EXPECT_FALSE(ThreadToolBandForm()->Visible);
+}
+
+TEST_F(ToolBandTest, ABandDroppedAfterAFailedSiteLeavesNoDanglingFormOrWindow) {
+    // A current profile name that the store refuses makes the form's set-up fail half-way.
+    RegWriteString("CurrentProfile", "../elsewhere", kSectionCommon);
+    EXPECT_TRUE(Failed(band->SetSite(site->Identity())));
+    HWND toolbar = 0;
+    ASSERT_EQ(band->GetWindow(&toolbar), S_OK);
+    ASSERT_NE(ThreadToolBandForm(), nullptr);
+
+    band = nullptr; // dropped without CloseDW, as a host drops a band whose SetSite failed
+    EXPECT_EQ(ThreadToolBandForm(), nullptr);
+    EXPECT_EQ(ThreadProfile(), nullptr);
+    EXPECT_FALSE(IsWindow(toolbar));
+    EXPECT_EQ(RegReadInteger(std::to_string(toolbar), kSectionBand), 0);
+    EXPECT_FALSE(Node());
+    ToolbarCommand(toolbar::kMenuAutoFill); // nothing of the freed form is reached
+    EXPECT_EQ(RegReadInteger("AutoFill", kSectionCommon), 0);
 }
 
 class ToolButtonTest : public ToolBandTest {
