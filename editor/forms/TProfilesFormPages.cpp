@@ -151,6 +151,7 @@ QWidget* TProfilesForm::BuildSummaryPage() {
             field = memo;
         }
         MakeReadOnly(field);
+        field->installEventFilter(this); // for the window's shortcuts
         grid->addWidget(Named(field, std::string("e") + key), row, 1);
         ++row;
     }
