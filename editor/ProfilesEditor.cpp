@@ -111,6 +111,7 @@ void ProfilesEditor::Select(std::optional<std::size_t> node) {
         } catch (...) {
             EnableControls();
             m_view.ShowTree();
+            m_view.ShowState();
             throw;
         }
     }

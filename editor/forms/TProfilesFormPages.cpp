@@ -9,6 +9,7 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/QtUi.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -36,6 +37,8 @@ QString LabelCaption(std::string_view key) {
         return "House Number";
     if (key == "PostCode")
         return "PostCode";
+    if (key == "MSNID")
+        return "MSN ID";
     QString caption;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
@@ -148,6 +151,7 @@ QWidget* TProfilesForm::BuildSummaryPage() {
             field = memo;
         }
         MakeReadOnly(field);
+        field->installEventFilter(this); // for the window's shortcuts
         grid->addWidget(Named(field, std::string("e") + key), row, 1);
         ++row;
     }
@@ -343,6 +347,18 @@ bool TProfilesForm::FieldEvent(QObject* watched, QEvent* event) {
             ExecFile(AsNativeWindow(this), "", "OvraTools.exe", FromQString(widget->objectName()), DllPath(),
                      kShowNormal);
             return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's commands keep their keys in a field too (a text field would take Ctrl+Insert to copy and
+        // Ctrl+Delete to delete a word); a disabled command leaves the key to the field.
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const auto& [name, action] : m_actions) {
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
         }
         return false;
     }

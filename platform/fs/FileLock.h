@@ -8,13 +8,15 @@ namespace ovra {
 class FileLock {
 public:
     // Blocks until the lock on `path` + ".lock" is held; throws std::runtime_error when the lock file cannot be
-    // created. The lock is released by the destructor, and by the kernel if the process dies.
+    // created. The destructor removes the lock file and releases the lock; the kernel releases it if the
+    // process dies (the file then stays until the next holder lets go).
     explicit FileLock(const std::string& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    std::string m_lockPath;
     int m_fd = -1;
 };
 

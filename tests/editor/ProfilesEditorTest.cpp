@@ -35,7 +35,7 @@ protected:
         RegWriteString("CurrentProfile", "A", kSectionCommon);
     }
 
-    // The profiles folder (lock files aside), the registry's list and the current profile.
+    // The profiles folder (every file in it), the registry's list and the current profile.
     struct Snapshot {
         std::map<std::string, std::string> files;
         std::vector<std::string> registered;
@@ -45,8 +45,7 @@ protected:
     Snapshot Take() const {
         Snapshot s;
         for (const auto& entry : std::filesystem::directory_iterator(install.DataDir()))
-            if (entry.path().extension() != ".lock")
-                s.files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+            s.files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
         s.registered = install.Registered();
         std::sort(s.registered.begin(), s.registered.end());
         s.current = RegReadString("CurrentProfile", kSectionCommon);
@@ -202,6 +201,8 @@ TEST_F(ProfilesEditorTest, DeleteRemovesEveryFileAndMovesTheCurrentProfile) {
     EXPECT_EQ(boxes.Shown()[1].caption, "Profiles Editor");
     for (const char* file : {"A.ini", "A.ovd", "A.ovf"})
         EXPECT_FALSE(Exists(file)) << file << " after the delete, its unsaved edits dropped";
+    for (const auto& [file, bytes] : Take().files)
+        EXPECT_TRUE(file.starts_with("B.")) << file << " left in the profiles folder";
     EXPECT_EQ(install.Registered(), (std::vector<std::string>{"B"}));
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "B") << "the one remaining profile";
     EXPECT_EQ(install.notices, (std::vector<Notice>{{"", ""}}));
@@ -250,8 +251,8 @@ TEST_F(ProfilesEditorTest, CopyAndRenameCarryAllThreeFilesAndTheCurrentProfile) 
     EXPECT_EQ(SelectedCaption(), "Z");
     EXPECT_EQ(Read("Z.ovf"), before.files.at("A.ovf"));
     EXPECT_NE(Read("Z.ini").find("LastName=Lee\r\n"), std::string::npos);
-    for (const char* file : {"A.ini", "A.ovd", "A.ovf"})
-        EXPECT_FALSE(Exists(file)) << file;
+    for (const auto& [file, bytes] : Take().files)
+        EXPECT_FALSE(file.starts_with("A.")) << file << " left under the old name";
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Z");
     auto registered = install.Registered();
     std::sort(registered.begin(), registered.end());

@@ -124,7 +124,22 @@ TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
     test::PressKey(form.findChild<QComboBox*>("eLanguage"), Qt::Key_Return);
     EXPECT_EQ(form.Pages()->currentWidget()->objectName(), "tsContact");
 
+    // The window's commands keep their keys in a text field, where Ctrl+Insert would copy.
     auto* city = form.findChild<QLineEdit*>("eCity");
+    city->setFocus();
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        asked = UserForm() != nullptr;
+        if (asked)
+            test::PressKey(UserForm()->NameEdit(), Qt::Key_Escape);
+    });
+    QKeyEvent ctrlInsert(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::sendEvent(city, &ctrlInsert);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked) << "Ctrl+Insert asks for a new profile's name";
+    form.activateWindow(); // back from the dialog
+    QApplication::processEvents();
+
     city->setText("Bath");
     test::PressKey(city, Qt::Key_Escape);
     QApplication::processEvents();
@@ -154,6 +169,60 @@ TEST(ProfilesFormTest, ALanguageChangeRelocalisesTheWindowAndItsLists) {
     EXPECT_EQ(sex->itemText(0), "Male");
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     EXPECT_FALSE(menu->actions()[1]->isChecked());
+}
+
+TEST(ProfilesFormTest, FieldsFollowTheProfileShownAlsoWhenItsLoadFails) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    WriteFileAtomic(install.DataDir() + "Bad.ini", "[Personal]\r\nBirthDate=yesterday\r\n");
+    WriteFileAtomic(install.DataDir() + "Safe.ini",
+                    "[OvraScribe]\r\nEncrypted=1\r\nValue=" + EncryptString("pw", "pw") + "\r\n");
+    RegWriteString("Bad", "", kSectionProfiles);
+    RegWriteString("Safe", "", kSectionProfiles);
+    RegWriteString("CurrentProfile", "Safe", kSectionCommon);
+    TProfilesForm form(std::nullopt);
+    form.show();
+    QApplication::processEvents(); // the password dialog is cancelled
+    auto* first = form.findChild<QLineEdit*>("eFirstName");
+    EXPECT_FALSE(first->isEnabled()) << "a locked profile that did not open";
+    EXPECT_THROW(form.Editor().Select(form.Editor().FindProfileNode("Bad")), std::exception);
+    EXPECT_TRUE(first->isEnabled()) << "a plain profile, even one that did not load";
+    EXPECT_TRUE(form.findChild<QAction*>("actDel")->isEnabled());
+}
+
+// Without a language file the window shows its built-in texts, which are the English ones.
+TEST(ProfilesFormTest, BuiltInTextsAreTheEnglishOnes) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    const std::string english = InstalledFile(LangDir(), "_English.ini");
+    const MemIniFile texts(english);
+    ASSERT_TRUE(RemoveFile(english));
+    ASSERT_TRUE(texts.SectionExists("ProfilesForm"));
+    TProfilesForm form(std::nullopt);
+    for (const auto& [key, text] : texts.ReadSectionValues("ProfilesForm")) {
+        SCOPED_TRACE(key);
+        const auto dot = key.find('.');
+        const QString object = QString::fromStdString(key.substr(0, dot));
+        const bool hint = key.substr(dot + 1) == "Hint";
+        QString shown;
+        if (object == "ProfilesForm") {
+            shown = form.windowTitle();
+        } else if (const auto* action = form.findChild<QAction*>(object)) {
+            shown = hint ? action->toolTip() : action->text();
+        } else if (auto* widget = form.findChild<QWidget*>(object)) {
+            if (hint)
+                shown = widget->toolTip();
+            else if (const int tab = form.Pages()->indexOf(widget); tab >= 0)
+                shown = form.Pages()->tabText(tab);
+            else if (const auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (const auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+        } else {
+            ADD_FAILURE() << "no such object";
+        }
+        EXPECT_EQ(shown.toStdString(), text);
+    }
 }
 
 TEST(ProfilesFormTest, ADoubleClickOnALabelStartsTheToolsProgramOrSaysWhyNot) {

@@ -139,6 +139,7 @@ TEST(FileLock, SerialisesProcesses) {
         EXPECT_EQ(status, 0);
     }
     EXPECT_EQ(ReadFileBytes(path), std::to_string(kProcesses * kRounds));
+    EXPECT_FALSE(FileExists(path + ".lock")) << "the last holder removes the lock file";
 }
 
 } // namespace
