@@ -2,7 +2,9 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "apps/ovra-browser/PasswordPrompt.h"
 #include "engine/FillBrowser.h"
+#include "platform/shell/CoreDumps.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
@@ -12,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // The browser holds profile passwords and decrypted values: a crash must not write them to a core file.
+    (void)ovra::DisableCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto line = ovra::ParseCommandLine(args, error);
@@ -24,9 +28,13 @@ int main(int argc, char** argv)
     try {
         // The form-fill engine is linked in until the add-on library is loaded as a COM server.
         ovra::InstallPageFill();
-        if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
+        if (line->headless) {
+            ovra::InstallTerminalPasswordPrompt();
+            return ovra::RunHeadless(*line, std::cout, std::cerr);
+        }
         QApplication app(argc, argv);
         ovra::InstallQtUi();
+        ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
         window.show();

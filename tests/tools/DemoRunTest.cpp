@@ -3,6 +3,7 @@
 // spread over the fields after it.
 
 #include "core/Settings.h"
+#include "platform/ini/IniFile.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -10,9 +11,33 @@
 
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace ovra {
 namespace {
+
+// What the installation creates holds profile data: owner-only whatever the umask, and still after a write.
+TEST(DemoRunTest, AFreshInstallIsOwnerOnly) {
+    test::TempRoot root;
+    const mode_t previous = ::umask(0);
+    const auto install = test::RunProgram("tools/demo-install/ovra-demo-install",
+                                          {root.Path() + "OvraScribe/", root.Path() + "OvraScribe/Profiles/"},
+                                          root.Path() + "install.txt");
+    ::umask(previous);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const auto mode = [&](const std::string& relative) {
+        struct stat st {};
+        return ::stat((root.Path() + relative).c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+    };
+    for (const char* folder : {"OvraScribe", "OvraScribe/Profiles"})
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+    for (const char* file : {"OvraScribe/Profiles/Demo.ini", "registry.db"})
+        EXPECT_EQ(mode(file), 0600u) << file;
+    RegWriteString("Lang", "English", kSectionCommon);
+    IniFile(root.Path() + "OvraScribe/Profiles/Demo.ini").WriteString("Personal", "City", "Bath");
+    EXPECT_EQ(mode("OvraScribe/Profiles/Demo.ini"), 0600u);
+    EXPECT_EQ(mode("registry.db"), 0600u);
+}
 
 TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
     test::TempRoot root;

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     try {
         const std::string install = argv[1];
         const std::string profiles = argv[2];
-        std::filesystem::create_directories(install);
-        std::filesystem::create_directories(profiles);
+        ForceDirectories(install);
+        ForceDirectories(profiles);
         RegWriteString("DllPath", install, kSectionCommon);
         RegWriteString("ProfilesPath", profiles, kSectionCommon);
         WriteFileAtomic(profiles + "Demo" + std::string(kProfileFileExt), DemoProfile());
