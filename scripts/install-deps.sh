@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgumbo-dev libsqlite3-dev libcurl4-openssl-dev
+    qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgumbo-dev libsqlite3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev
     xdg-utils locales
 )

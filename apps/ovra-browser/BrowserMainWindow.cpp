@@ -1,12 +1,12 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 
 #include "apps/ovra-browser/CommandLine.h"
-#include "apps/ovra-browser/PageViewDrop.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Document.h"
-#include "platform/dom/PageSerializer.h"
 #include "platform/dom/Window.h"
+#include "platform/host/qt/LivePage.h"
+#include "platform/host/qt/LivePageView.h"
 #include "platform/text/AnsiText.h"
 
 #include <QLabel>
@@ -15,9 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,7 +41,8 @@ QString Text(const std::string& ansi)
 BrowserMainWindow::BrowserMainWindow()
     : m_host(WindowHostOptions(this, [this] { ProcessPending(); })), m_window(m_host.OpenWindow()),
       m_address(new QLineEdit), m_commandBar(addToolBar("Commands")), m_bandArea(new QLabel),
-      m_barArea(new QListWidget), m_page(new QTextBrowser)
+      m_barArea(new QListWidget), m_live(std::make_unique<LivePage>(m_window)),
+      m_page(CreateLivePageView(*m_live, [this](const QPoint& at) { ShowContextMenu(at); }))
 {
     m_host.RegisterAutomationBrowser();
     m_commandBar->addWidget(m_address);
@@ -62,13 +61,8 @@ BrowserMainWindow::BrowserMainWindow()
             Refresh();
         });
     }
-    // A link of the page is opened by the window's browser (with its events), never by the view itself.
-    m_page->setOpenLinks(false);
-    connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-        Open(QUrl(Text(m_window.LocationURL())).resolved(link).toString(QUrl::FullyEncoded).toStdString());
-    });
+    connect(m_live.get(), &LivePage::PageChanged, this, [this] { Refresh(); });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
-    AcceptPageDrops(m_page, m_host, m_window, [this] { Refresh(); });
 
     auto* splitter = new QSplitter;
     splitter->addWidget(m_barArea);
@@ -112,8 +106,29 @@ void BrowserMainWindow::Refresh()
     m_barArea->setVisible(m_barArea->count() > 0);
     m_address->setText(Text(m_window.LocationURL()));
     setWindowTitle(m_window.Page() ? Text(m_window.Page()->GetDocument().Title()) : QString("ovra-browser"));
-    if (Window* page = m_window.Page(); page && page->GetDocument().DocumentElement())
-        m_page->setHtml(Text(SerializeOuter(*page->GetDocument().DocumentElement())));
+}
+
+void BrowserMainWindow::ShowContextMenu(const QPoint& at)
+{
+    // The page reported its right click before the view asked for the menu.
+    Element* target = m_live->Mirror().ContextElement();
+    if (!target) return;
+    QMenu menu;
+    for (const auto& entry : ListContextMenuEntries()) {
+        menu.addAction(Text(entry.text), this, [this, entry, target] {
+            if (m_live->Mirror().ContextElement() != target) return; // the page changed meanwhile
+            (void)m_window.RunContextMenuEntry(entry, *target);
+            m_live->Flush();
+        });
+    }
+    if (!menu.isEmpty()) menu.exec(at);
+}
+
+BrowserMainWindow::~BrowserMainWindow()
+{
+    // The view goes before the page it shows (and the page before its profile).
+    delete m_page;
+    m_live.reset();
 }
 
 } // namespace ovra

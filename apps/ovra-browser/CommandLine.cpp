@@ -21,6 +21,19 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
                 return std::nullopt;
             }
             line.dragLink = args[++i];
+        } else if (arg == "--engine") {
+            const std::string engine = i + 1 < args.size() ? args[++i] : std::string();
+            if (engine != "gumbo" && engine != "web") {
+                error = "--engine needs gumbo or web";
+                return std::nullopt;
+            }
+            line.engine = engine == "web" ? PageEngineKind::Web : PageEngineKind::Gumbo;
+        } else if (arg == "--picture") {
+            if (i + 1 >= args.size()) {
+                error = "--picture needs a file name";
+                return std::nullopt;
+            }
+            line.picture = args[++i];
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 error = "--profile needs a profile name";
@@ -36,6 +49,10 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             error = "more than one address: " + arg;
             return std::nullopt;
         }
+    }
+    if (!line.picture.empty() && line.engine != PageEngineKind::Web) {
+        error = "--picture needs --engine web";
+        return std::nullopt;
     }
     if (line.headless && line.url.empty()) {
         error = "--headless needs an address";

@@ -1,8 +1,10 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]  the scripted run
-// A URL without a scheme is a local file.
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]
+//                               [--engine gumbo|web [--picture FILE]]  the scripted run
+// A URL without a scheme is a local file. The scripted run reads pages into the page model with the HTML
+// parser ("gumbo", the default) or shows them in the real browser engine offscreen ("web").
 
 #include <optional>
 #include <string>
@@ -10,13 +12,17 @@
 
 namespace ovra {
 
+enum class PageEngineKind { Gumbo, Web };
+
 struct BrowserCommandLine {
     bool headless = false;
+    PageEngineKind engine = PageEngineKind::Gumbo;
     std::string url;
     std::string profile;
     bool fill = false;
     std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
+    std::string picture; // a PNG file the page is drawn into at the end (with --engine web)
 };
 
 // nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.

@@ -7,10 +7,20 @@
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/PageFillHook.h"
+#include "platform/host/qt/LivePageView.h"
+#include "platform/host/qt/WebEngineSession.h"
 
+#include <chrono>
+#include <memory>
 #include <ostream>
 
 namespace ovra {
+
+namespace {
+
+constexpr std::chrono::seconds kWebPageTimeout{60};
+
+} // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
 {
@@ -19,12 +29,24 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     BrowserHost host(options);
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
+    // Torn down before the host, whose window the live page shows its pages in.
+    std::unique_ptr<WebEngineSession> web;
+    if (line.engine == PageEngineKind::Web) web = std::make_unique<WebEngineSession>(window);
+    const auto settle = [&] {
+        if (web) return web->Page().WaitSettled(kWebPageTimeout);
+        host.RunUntilIdle();
+        return true;
+    };
     const std::string address = AddressOf(line.url);
     const Variant none(0);
     window.Browser()->Navigate(address, none, none, none, none);
-    host.RunUntilIdle();
+    const bool settled = settle();
     if (!window.NavigationError().empty()) {
         err << "ovra-browser: " << window.NavigationError() << "\n";
+        return 1;
+    }
+    if (!settled || (web && web->Page().LoadFailed())) {
+        err << "ovra-browser: cannot load " << address << (settled ? "" : ": time-out") << "\n";
         return 1;
     }
     // A page is never shown short without a word: say which frames it lacks and why.
@@ -34,7 +56,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (line.fill) {
         if (const PageFillFunc fill = PageFillHook()) {
             const int filled = fill(window.Browser().Get(), line.profile);
-            host.RunUntilIdle();
+            (void)settle();
             if (filled < 0) {
                 err << "ovra-browser: the page could not be filled\n";
                 code = 1;
@@ -50,6 +72,10 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
+    }
+    if (web && !line.picture.empty() && !SaveLivePagePicture(web->Page(), line.picture, 800, 600)) {
+        err << "ovra-browser: cannot write the picture " << line.picture << "\n";
+        code = 1;
     }
     window.Quit();
     return code;

@@ -4,6 +4,7 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "apps/ovra-browser/PasswordPrompt.h"
 #include "engine/FillBrowser.h"
+#include "platform/host/qt/LivePage.h"
 #include "platform/shell/CoreDumps.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]\n"
+                  << "                                [--engine gumbo|web [--picture FILE]]\n";
         return 2;
     }
     try {
@@ -32,6 +34,7 @@ int main(int argc, char** argv)
             ovra::InstallTerminalPasswordPrompt();
             return ovra::RunHeadless(*line, std::cout, std::cerr);
         }
+        ovra::PrepareWebEngine();
         QApplication app(argc, argv);
         ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ovra {
@@ -16,6 +17,7 @@ namespace ovra {
 class Window;
 namespace detail {
 class PageTreeBuilder;
+class PageSnapshotBuilder;
 }
 
 class Document : public std::enable_shared_from_this<Document> {
@@ -57,6 +59,7 @@ public:
 private:
     friend class Window;
     friend class detail::PageTreeBuilder;
+    friend class detail::PageSnapshotBuilder;
 
     Window* m_window;
     std::string m_url;
@@ -79,6 +82,8 @@ private:
     bool m_writing = false;
     int m_printPreviews = 0;
     std::vector<PageChange> m_changes;
+    // A mirrored page's nodes by their live page id (empty for a parsed page).
+    std::unordered_map<std::uint32_t, Node*> m_nodesById;
     mutable std::shared_ptr<void> m_facade;
 };
 

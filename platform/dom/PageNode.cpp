@@ -228,7 +228,7 @@ void Element::InjectFault(PageOperation operation) {
 
 void Element::Log(std::string property, std::string value, ChangeSource source) const {
     if (source == ChangeSource::AddOn)
-        m_document->RecordChange({m_index, std::move(property), std::move(value)});
+        m_document->RecordChange({m_index, std::move(property), std::move(value), PageNodeId()});
 }
 
 std::string Element::TagName() const {

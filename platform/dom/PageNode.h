@@ -19,6 +19,7 @@ class Element;
 class PageEventListener;
 namespace detail {
 class PageTreeBuilder;
+class PageSnapshotBuilder;
 }
 
 class Node {
@@ -30,13 +31,17 @@ public:
 
     [[nodiscard]] Kind NodeKind() const { return m_kind; }
     [[nodiscard]] Element* Parent() const { return m_parent; }
+    // The live page's id of this node when the document mirrors a live page; 0 for a parsed page.
+    [[nodiscard]] std::uint32_t PageNodeId() const { return m_nodeId; }
 
 protected:
     explicit Node(Kind kind) : m_kind(kind) {}
 
 private:
     friend class detail::PageTreeBuilder;
+    friend class detail::PageSnapshotBuilder;
     Kind m_kind;
+    std::uint32_t m_nodeId = 0;
     Element* m_parent = nullptr;
 };
 
@@ -47,6 +52,7 @@ public:
     [[nodiscard]] const std::string& Text() const { return m_text; }
 
 private:
+    friend class detail::PageSnapshotBuilder;
     std::string m_text;
 };
 
@@ -135,6 +141,7 @@ public:
 
 private:
     friend class detail::PageTreeBuilder;
+    friend class detail::PageSnapshotBuilder;
     void CheckFault(PageOperation operation) const;
     void RequireList() const;
     [[nodiscard]] Element* FindControl(std::string_view name, int index) const;

@@ -150,12 +150,7 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
     const std::string& tag = element.Tag();
     if (const std::string* style = element.FindAttribute("style"))
         element.Mutable().style = InlineStyle::Parse(*style);
-    if (tag == "form")
-        document.m_forms.push_back(&element);
-    else if (tag == "title" && !document.m_titleElement)
-        document.m_titleElement = &element;
-    else if ((tag == "body" || tag == "frameset") && !document.m_body && element.m_parent == document.m_root)
-        document.m_body = &element;
+    NoteLandmark(document, element);
     if (element.IsFormControl() && form) {
         element.m_form = form;
         form->Mutable().items.push_back(&element);
@@ -173,6 +168,16 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
         element.m_selected = element.FindAttribute("selected") != nullptr;
         select->Mutable().items.push_back(&element);
     }
+}
+
+void PageTreeBuilder::NoteLandmark(Document& document, Element& element) {
+    const std::string& tag = element.Tag();
+    if (tag == "form")
+        document.m_forms.push_back(&element);
+    else if (tag == "title" && !document.m_titleElement)
+        document.m_titleElement = &element;
+    else if ((tag == "body" || tag == "frameset") && !document.m_body && element.m_parent == document.m_root)
+        document.m_body = &element;
 }
 
 void PageTreeBuilder::FinishSelections(Document& document) {

@@ -2,6 +2,7 @@
 // Small shared vocabulary of the page model: who changed a page, which operation failed, which event fired.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -54,13 +55,15 @@ struct AttributeValue {
 };
 
 // One change the add-on made to a page: the element's position in the document's `all` collection
-// (kNoElement for the document itself), the property and its new value.
+// (kNoElement for the document itself), the property and its new value, and the live page's id of the
+// element when the document mirrors a live page (0 otherwise), by which the change is pushed back.
 struct PageChange {
     static constexpr std::size_t kNoElement = static_cast<std::size_t>(-1);
     std::size_t elementIndex = kNoElement;
     std::string property; // "value", "checked", "selectedIndex", "style.backgroundColor", "style.color",
                           // "attribute.NAME", "title", "write"
     std::string value;
+    std::uint32_t nodeId = 0;
 };
 
 } // namespace ovra

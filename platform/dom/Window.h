@@ -17,6 +17,9 @@ namespace ovra {
 
 class Document;
 class Window;
+namespace detail {
+class PageSnapshotBuilder;
+}
 
 // Where the pages of frames come from: the text of an address, or nothing when it cannot be had.
 using PageFetcher = std::function<std::optional<std::string>(const std::string& url)>;
@@ -65,6 +68,7 @@ public:
 private:
     friend void FireEvent(Element&, PageEventType, std::optional<std::string>);
     friend class Document;
+    friend class detail::PageSnapshotBuilder;
     struct Shared;
     Window(std::shared_ptr<Shared> shared, Window* parent, int depth);
     void StartPage();

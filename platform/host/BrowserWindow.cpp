@@ -83,7 +83,11 @@ bool BrowserWindow::Owns(IUnknown* browser) const
 
 void BrowserWindow::Navigate(std::string url)
 {
-    if (!m_closed) m_host.QueueNavigation(*this, std::move(url));
+    if (m_closed) return;
+    if (m_engine)
+        m_engine->Navigate(url);
+    else
+        m_host.QueueNavigation(*this, std::move(url));
 }
 
 void BrowserWindow::FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url)
@@ -113,14 +117,28 @@ void BrowserWindow::ReleasePage()
     m_page.reset();
 }
 
-void BrowserWindow::RunNavigation(const std::string& url)
+bool BrowserWindow::BeginLoad(const std::string& url)
 {
-    if (m_closed) return;
+    if (m_closed) return false;
     m_busy = false;
     FireEvent(*m_browser, DISPID_BEFORENAVIGATE2, true, url);
-    if (m_closed) return;
+    if (m_closed) return false;
     m_busy = true;
     m_readyState = READYSTATE_LOADING;
+    return true;
+}
+
+void BrowserWindow::AttachFrameBrowser(Window& frame)
+{
+    auto browser = MakeCom<WebBrowser>(*this, &frame);
+    SetWindowBrowser(frame, ComPtr<IUnknown>(browser->Identity()));
+    if (auto& slot = m_frameBrowsers[&frame]) slot->Detach();
+    m_frameBrowsers[&frame] = browser;
+}
+
+void BrowserWindow::RunNavigation(const std::string& url)
+{
+    if (!BeginLoad(url)) return;
 
     const HttpLimits limits = m_host.Options().limits;
     m_navigationError.clear();
@@ -143,19 +161,18 @@ void BrowserWindow::RunNavigation(const std::string& url)
     };
     // Each frame window gets a browser object of its own as it loads (also when a written page reloads
     // its frames).
-    FrameHook attachFrame = [this](Window& frame) {
-        auto browser = MakeCom<WebBrowser>(*this, &frame);
-        SetWindowBrowser(frame, ComPtr<IUnknown>(browser->Identity()));
-        if (auto& slot = m_frameBrowsers[&frame]) slot->Detach();
-        m_frameBrowsers[&frame] = browser;
-    };
+    FrameHook attachFrame = [this](Window& frame) { AttachFrameBrowser(frame); };
     ReleasePage();
     m_page = Window::CreateTop(std::move(fetchFrame), {}, std::move(attachFrame));
     SetWindowBrowser(*m_page, ComPtr<IUnknown>(m_browser->Identity()));
     m_page->Load(page.html, page.url);
     m_type = page.type;
     m_url = page.url;
+    CompleteLoad();
+}
 
+void BrowserWindow::CompleteLoad()
+{
     std::vector<Window*> frames;
     CollectFrames(*m_page, frames);
     for (Window* frame : frames) {

@@ -25,7 +25,16 @@ namespace ovra {
 
 class BrowserHost;
 class Element;
+class PageMirror;
 class Window;
+
+// What shows a window's pages in place of the host's own loading (a real browser engine): the window's
+// navigations go to it, and it reports the page through the window's PageMirror.
+class PageEngine {
+public:
+    virtual ~PageEngine() = default;
+    virtual void Navigate(const std::string& url) = 0;
+};
 
 class BrowserWindow {
 public:
@@ -53,8 +62,10 @@ public:
     [[nodiscard]] Window* Page() const { return m_page.get(); }
     // The browser object of a frame window of the current page (the window's own for its top window).
     [[nodiscard]] ComPtr<WebBrowser> BrowserOf(const Window& pageWindow) const;
-    // IWebBrowser2::Navigate: queued with the host, run later.
+    // IWebBrowser2::Navigate: queued with the host, run later; handed to the page engine when there is one.
     void Navigate(std::string url);
+    // null: the host loads the window's pages itself.
+    void SetPageEngine(PageEngine* engine) { m_engine = engine; }
     // True when `browser` is the window's browser object or that of one of its frames.
     [[nodiscard]] bool Owns(IUnknown* browser) const;
     // Runs a navigation now (the host calls it for a queued Navigate).
@@ -95,6 +106,12 @@ public:
     void Quit();
 
 private:
+    friend class PageMirror;
+    // BeforeNavigate2, then busy and loading; false when a sink closed the window meanwhile.
+    bool BeginLoad(const std::string& url);
+    void AttachFrameBrowser(Window& frame);
+    // The page and its frames are in place: the frames' events, then ready, not busy, DocumentComplete.
+    void CompleteLoad();
     HostedBand* Find(const CLSID& clsid);
     HRESULT OpenBand(const CLSID& clsid, BandKind kind);
     void CloseBand(const CLSID& clsid);
@@ -103,6 +120,7 @@ private:
     void DeliverRightClick(Element& target);
 
     BrowserHost& m_host;
+    PageEngine* m_engine = nullptr;
     bool m_visible;
     bool m_closed = false;
     std::shared_ptr<void> m_context;

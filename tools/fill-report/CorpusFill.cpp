@@ -62,24 +62,6 @@ const std::map<std::string, std::string>& KeyOfValue() {
     return map;
 }
 
-// Each selection list gets one option per key, shortest first, so that a list given a key's name as its
-// value shows which key it was given.
-std::string WithKeyOptions(const std::string& html) {
-    std::vector<std::string> keys = ValueKeys();
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    std::string options;
-    for (const std::string& key : keys)
-        options += "<option>" + key + "</option>";
-    const std::string lower = AnsiLowerCase(html);
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = lower.find("</select"); at != std::string::npos; at = lower.find("</select", at + 1)) {
-        out.append(html, from, at - from).append(options);
-        from = at;
-    }
-    return out.append(html, from);
-}
-
 bool IsListedControl(const Element& e) {
     if (e.Tag() == "select" || e.Tag() == "textarea")
         return true;
@@ -144,6 +126,22 @@ std::string ReceivedKey(const Element& e, const Before& before) {
 bool IsFairAnswer(std::string_view expected, std::string_view got) {
     return (expected == "HomePhone" && got == "CellPhone") || (expected == "Email" && got == "UserID") ||
            (expected == "Address" && got == "AddressLine1");
+}
+
+std::string WithKeyOptions(const std::string& html) {
+    std::vector<std::string> keys = ValueKeys();
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    std::string options;
+    for (const std::string& key : keys)
+        options += "<option>" + key + "</option>";
+    const std::string lower = AnsiLowerCase(html);
+    std::string out;
+    std::size_t from = 0;
+    for (auto at = lower.find("</select"); at != std::string::npos; at = lower.find("</select", at + 1)) {
+        out.append(html, from, at - from).append(options);
+        from = at;
+    }
+    return out.append(html, from);
 }
 
 ReportMachine::ReportMachine() {

@@ -48,6 +48,10 @@ private:
     std::string m_root;
 };
 
+// The page (Windows-1252) with one option per profile key added to each selection list, shortest first, so
+// that a list given a key's name as its value shows which key it was given.
+[[nodiscard]] std::string WithKeyOptions(const std::string& html);
+
 // Fills the page (UTF-8 HTML) and its frames and judges each row.
 [[nodiscard]] std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,
                                                     const std::vector<ExpectedRow>& rows);

@@ -152,6 +152,22 @@ TEST_F(OvraBrowserTest, FillWithAProfileThatDoesNotLoadFailsAndBadCallsFail) {
     }
 }
 
+TEST_F(OvraBrowserTest, TheRealEngineFillsAndDumpsAPageAsTheParsersModelDoes) {
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n[Address]\r\nCity=Bath\r\n");
+    m_root.WriteFile("frame.html", "<form action=/f>Town <input name=t></form>");
+    const std::string page = m_root.WriteFile(
+        "page.html", "<form action=/go>First name <input name=a> <select name=s><option>x<option selected>y</select>"
+                     "</form><iframe src=\"frame.html\"></iframe>");
+    const auto parsed = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    const auto live = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump", "--engine", "web"});
+    ASSERT_EQ(live.exitCode, 0) << live.err;
+    EXPECT_EQ(live.out, parsed.out);
+    EXPECT_EQ(Rows(live.out).at(0).at(5), "Ann");
+    EXPECT_EQ(Browse({"--headless", page, "--engine", "chrome"}).exitCode, 2);
+    EXPECT_EQ(Browse({"--headless", page, "--picture", m_root.Path() + "p.png"}).exitCode, 2); // needs the engine
+}
+
 // Every control the corpus expects for a page appears in the dump, as often as expected.
 TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
     const fs::path corpus = fs::path(test::SharedDir()) / "corpus" / "dev";

@@ -77,6 +77,13 @@ std::string LocalHttpServer::Url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
+std::string LocalHttpServer::LastQuery(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_lastQueries.find(path);
+    return found == m_lastQueries.end() ? std::string() : found->second;
+}
+
 int LocalHttpServer::Requests(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
@@ -114,6 +121,7 @@ void LocalHttpServer::Serve(int client)
     {
         std::lock_guard lock(m_mutex);
         ++m_requests[path];
+        m_lastQueries[path] = target.size() > path.size() ? target.substr(path.size() + 1) : std::string();
         if (const auto found = m_routes.find(path); found != m_routes.end()) route = found->second;
     }
     const std::string type = "Content-Type: " + route.contentType + "\r\n";

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] int Port() const { return m_port; }
     // How often a path was asked for.
     [[nodiscard]] int Requests(const std::string& path) const;
+    // The query of the last request for a path (after the "?"), empty when it had none.
+    [[nodiscard]] std::string LastQuery(const std::string& path) const;
 
 private:
     void Accept();
@@ -45,6 +47,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, HttpRoute> m_routes;
     std::map<std::string, int> m_requests;
+    std::map<std::string, std::string> m_lastQueries;
     std::vector<std::thread> m_clients;
     std::thread m_acceptor;
 };

@@ -1,0 +1,269 @@
+// Builds and updates documents from a live page's node lists (see PageSnapshot.h).
+
+#include "platform/dom/Document.h"
+#include "platform/dom/PageSnapshot.h"
+#include "platform/dom/PageTreeBuilder.h"
+#include "platform/dom/Window.h"
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
+
+namespace ovra::detail {
+
+class PageSnapshotBuilder {
+public:
+    static void Load(Window& window, const PageSnapshot& snapshot) {
+        window.m_document->m_window = nullptr;
+        for (const auto& frame : window.m_document->m_frames)
+            frame->m_parent = nullptr;
+        window.m_document = std::make_shared<Document>(window);
+        Document& document = *window.m_document;
+        document.m_url = snapshot.url;
+        AddNodes(document, snapshot.nodes, nullptr, 0, nullptr);
+        Reindex(document);
+    }
+
+    static UpdateCount Apply(Document& document, std::span<const PageUpdate> updates) {
+        UpdateCount count;
+        bool structure = false;
+        for (const PageUpdate& update : updates) {
+            Node* node = Find(document, update.node);
+            Element* element = node && node->NodeKind() == Node::Kind::Element ? static_cast<Element*>(node) : nullptr;
+            bool done = true;
+            switch (update.kind) {
+            case PageUpdate::Kind::Insert: {
+                Node* before = update.before ? Find(document, update.before) : nullptr;
+                done = element && (!update.before || (before && before->m_parent == element));
+                if (done)
+                    AddNodes(document, update.nodes, element, update.node, before);
+                structure = structure || done;
+                break;
+            }
+            case PageUpdate::Kind::Remove:
+                done = node && node != document.m_root;
+                if (done)
+                    Unhook(document, *node);
+                structure = structure || done;
+                break;
+            case PageUpdate::Kind::Attribute:
+            case PageUpdate::Kind::RemoveAttribute:
+                done = element != nullptr;
+                if (done)
+                    SetAttribute(*element, update);
+                break;
+            case PageUpdate::Kind::Text:
+                done = node && node->NodeKind() != Node::Kind::Element;
+                if (done)
+                    static_cast<TextNode*>(node)->m_text = Utf8ToAnsi(update.value);
+                structure = structure || done; // the title may read it
+                break;
+            case PageUpdate::Kind::State:
+                done = element != nullptr;
+                if (done)
+                    SetState(*element, update.value, update.checked, update.selected);
+                break;
+            }
+            ++(done ? count.applied : count.skipped);
+        }
+        if (structure)
+            Reindex(document);
+        return count;
+    }
+
+    static std::shared_ptr<Window> MakeFrame(Window& parent) {
+        return std::shared_ptr<Window>(new Window(parent.m_shared, &parent, parent.m_depth + 1));
+    }
+
+    static void SetFrames(Window& parent, std::vector<std::shared_ptr<Window>> frames) {
+        for (const auto& frame : frames)
+            frame->m_parent = &parent;
+        parent.m_document->m_frames = std::move(frames);
+    }
+
+    static Node* Find(const Document& document, std::uint32_t id) {
+        const auto it = document.m_nodesById.find(id);
+        return it == document.m_nodesById.end() ? nullptr : it->second;
+    }
+
+private:
+    static bool Attached(const Document& document, const Node& node) {
+        return node.m_nodeId && Find(document, node.m_nodeId) == &node;
+    }
+
+    static void SetState(Element& element, const std::string& value, bool checked, bool selected) {
+        if (element.Tag() == "input" || element.Tag() == "textarea")
+            element.Mutable().value = Utf8ToAnsi(value);
+        element.m_checked = checked;
+        element.m_selected = selected;
+    }
+
+    static void SetAttribute(Element& element, const PageUpdate& update) {
+        const std::string name = AnsiLowerCase(Utf8ToAnsi(update.name));
+        auto& attributes = element.m_attributes;
+        const auto it = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
+        if (update.kind == PageUpdate::Kind::RemoveAttribute) {
+            if (it != attributes.end())
+                attributes.erase(it);
+        } else if (it != attributes.end()) {
+            it->second = Utf8ToAnsi(update.value);
+        } else {
+            attributes.emplace_back(name, Utf8ToAnsi(update.value));
+        }
+        if (name == "style") {
+            const std::string* style = element.FindAttribute("style");
+            element.Mutable().style = InlineStyle::Parse(style ? *style : std::string_view{});
+        }
+    }
+
+    // Makes the nodes of a list. A node whose parent is `intoId` goes into `into` before `before` (at the
+    // end when null); any other goes at the end of its parent, which the list or the document already has.
+    // A node whose parent cannot be found is left out with everything under it.
+    static void AddNodes(Document& document, const std::vector<SnapshotNode>& nodes, Element* into,
+                         std::uint32_t intoId, Node* before) {
+        std::vector<std::pair<Element*, std::uint32_t>> formOwners;
+        for (const SnapshotNode& source : nodes) {
+            if (!source.id)
+                continue;
+            Element* parent = nullptr;
+            if (source.parent == intoId) {
+                parent = into;
+            } else {
+                Node* found = Find(document, source.parent);
+                if (!found || found->NodeKind() != Node::Kind::Element)
+                    continue;
+                parent = static_cast<Element*>(found);
+            }
+            if (!parent && (source.kind != SnapshotNode::Kind::Element || document.m_root))
+                continue; // only the root element stands at the top of the document
+            if (Node* old = Find(document, source.id))
+                Unhook(document, *old); // the page moved the node: it leaves its old place
+            Node* node = nullptr;
+            if (source.kind == SnapshotNode::Kind::Element) {
+                Element& element = document.m_tree.elements.Emplace(document, AnsiLowerCase(Utf8ToAnsi(source.tag)));
+                element.m_attributes.reserve(source.attributes.size());
+                for (const auto& [name, value] : source.attributes)
+                    element.m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(name)), Utf8ToAnsi(value));
+                if (const std::string* style = element.FindAttribute("style"))
+                    element.Mutable().style = InlineStyle::Parse(*style);
+                SetState(element, source.value, source.checked, source.selected);
+                if (source.form)
+                    formOwners.emplace_back(&element, source.form);
+                node = &element;
+            } else {
+                const Node::Kind kind = source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
+                node = &document.m_tree.texts.Emplace(kind, Utf8ToAnsi(source.text));
+            }
+            node->m_nodeId = source.id;
+            node->m_parent = parent;
+            document.m_nodesById[source.id] = node;
+            if (!parent) {
+                document.m_root = static_cast<Element*>(node);
+                continue;
+            }
+            auto& children = parent->m_children;
+            if (parent == into && before) {
+                auto at = std::find(children.begin(), children.end(), before);
+                children.insert(at, node);
+            } else {
+                children.push_back(node);
+            }
+        }
+        for (const auto& [element, formId] : formOwners) {
+            Node* form = Find(document, formId);
+            element->m_form = form && form->NodeKind() == Node::Kind::Element &&
+                                      static_cast<Element*>(form)->Tag() == "form"
+                                  ? static_cast<Element*>(form)
+                                  : nullptr;
+        }
+    }
+
+    // Takes a node out of the document; it and its subtree stay valid, but no id finds them any more.
+    static void Unhook(Document& document, Node& node) {
+        if (Element* parent = node.m_parent) {
+            auto& children = parent->m_children;
+            children.erase(std::remove(children.begin(), children.end(), &node), children.end());
+        }
+        node.m_parent = nullptr;
+        std::vector<Node*> stack{&node};
+        while (!stack.empty()) {
+            Node* current = stack.back();
+            stack.pop_back();
+            if (const auto it = document.m_nodesById.find(current->m_nodeId);
+                it != document.m_nodesById.end() && it->second == current)
+                document.m_nodesById.erase(it);
+            if (current->NodeKind() == Node::Kind::Element)
+                for (Node* child : static_cast<Element*>(current)->m_children)
+                    stack.push_back(child);
+        }
+    }
+
+    // The document's collections, positions, forms' fields and lists' options anew from the tree, as the
+    // parser's builder sets them.
+    static void Reindex(Document& document) {
+        document.m_all.clear();
+        document.m_forms.clear();
+        document.m_body = document.m_titleElement = nullptr;
+        if (!document.m_root)
+            return;
+        struct Pending {
+            Element* element;
+            Element* select;
+        };
+        std::vector<Pending> stack{{document.m_root, nullptr}};
+        std::vector<std::pair<Element*, Element*>> options;
+        while (!stack.empty()) {
+            const Pending pending = stack.back();
+            stack.pop_back();
+            Element& element = *pending.element;
+            element.m_index = document.m_all.size();
+            document.m_all.push_back(&element);
+            if (element.m_live)
+                element.m_live->items.clear();
+            const std::string& tag = element.Tag();
+            PageTreeBuilder::NoteLandmark(document, element);
+            element.m_select = tag == "option" ? pending.select : nullptr;
+            if (element.m_select)
+                options.emplace_back(pending.select, &element);
+            Element* select = tag == "select" ? &element : pending.select;
+            const auto& children = element.m_children;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if ((*it)->NodeKind() == Node::Kind::Element)
+                    stack.push_back({static_cast<Element*>(*it), select});
+        }
+        for (Element* element : document.m_all) {
+            if (element->m_form && !Attached(document, *element->m_form))
+                element->m_form = nullptr;
+            if (element->m_form && element->IsFormControl())
+                element->m_form->Mutable().items.push_back(element);
+        }
+        for (const auto& [select, option] : options)
+            select->Mutable().items.push_back(option);
+        document.m_title = document.m_titleElement ? document.m_titleElement->TextContent() : std::string{};
+    }
+};
+
+} // namespace ovra::detail
+
+namespace ovra {
+
+void LoadSnapshot(Window& window, const PageSnapshot& snapshot) {
+    detail::PageSnapshotBuilder::Load(window, snapshot);
+}
+
+UpdateCount ApplyPageUpdates(Document& document, std::span<const PageUpdate> updates) {
+    return detail::PageSnapshotBuilder::Apply(document, updates);
+}
+
+Node* FindPageNode(const Document& document, std::uint32_t id) {
+    return detail::PageSnapshotBuilder::Find(document, id);
+}
+
+std::shared_ptr<Window> MakeFrameWindow(Window& parent) {
+    return detail::PageSnapshotBuilder::MakeFrame(parent);
+}
+
+void SetFrameWindows(Window& parent, std::vector<std::shared_ptr<Window>> frames) {
+    detail::PageSnapshotBuilder::SetFrames(parent, std::move(frames));
+}
+
+} // namespace ovra

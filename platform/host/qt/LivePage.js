@@ -1,0 +1,341 @@
+// The page side of a live page's mirror. It runs in an isolated script world at the creation of every
+// document of the page, frames included: the page's own scripts can neither see nor call it. The top
+// document's copy does the work for the top page and every frame of the same origin; a frame's copy only
+// announces a new document of its frame to the top. A frame of another origin cannot reach the top, so it
+// is never watched.
+//
+// Messages to the host go over the web channel, in order, each with a sequence number; a submit, a drop and
+// a right click go over a prompt guarded by a secret token instead, so that the host handles them before the
+// browser acts on them (before a submit navigates, before the context menu shows), and the prompt's answer
+// carries the changes to apply at once.
+(function () {
+    'use strict';
+    var TOKEN = '__TOKEN__';
+
+    if (window !== window.top) {
+        try {
+            window.top.__ovraMirror.adopt(window);
+        } catch (e) {
+            // a frame of another origin: the top is out of reach, and the frame stays out of the mirror
+        }
+        return;
+    }
+
+    var documentKey = Date.now().toString(36) + '-' + crypto.getRandomValues(new Uint32Array(2)).join('-');
+    // A node's id is a property of this world's own wrapper of the node, which the page's scripts never see.
+    var ID = Symbol('id');
+    var nextId = 1;
+    var frameKeys = new WeakMap(); // window -> frame key
+    var frameWindows = [window];
+    frameKeys.set(window, 0);
+    var watched = new WeakMap();  // document -> its observer
+    var live = false;             // the host has taken the snapshot: changes and events are reported
+    var bridge = null;
+    var queue = [];
+    var sequence = 0;
+
+    function idOf(node) {
+        return node[ID] || (node[ID] = nextId++);
+    }
+
+    function known(node) {
+        return !!node[ID];
+    }
+
+    // The document's nodes by id, for one batch of changes.
+    function nodesOf(doc) {
+        var map = new Map();
+        var walker = doc.createTreeWalker(doc, NodeFilter.SHOW_ELEMENT);
+        for (var node = walker.nextNode(); node; node = walker.nextNode())
+            if (node[ID]) map.set(node[ID], node);
+        return map;
+    }
+
+    function keyOf(win) {
+        var key = frameKeys.get(win);
+        if (key === undefined) {
+            key = frameWindows.length;
+            frameWindows.push(win);
+            frameKeys.set(win, key);
+        }
+        return key;
+    }
+
+    // Every message names the document it is about, so that nothing meant for one page reaches the next.
+    function send(message) {
+        message.d = documentKey;
+        message.q = ++sequence;
+        var text = JSON.stringify(message);
+        if (bridge) bridge.post(text);
+        else queue.push(text);
+    }
+
+    var FIELDS = { input: 1, select: 1, textarea: 1, button: 1 };
+
+    function stateOf(element) {
+        var tag = element.localName;
+        if (tag === 'select') return ['', false, element.selectedIndex];
+        if (tag === 'input' || tag === 'textarea') return [element.value, !!element.checked, -1];
+        return null;
+    }
+
+    // The node list of a subtree, in document order, as one flat list (a page has tens of thousands of
+    // nodes): 0, id, parent, tag, n, n attribute names and values, value, flags, form for an element (flags:
+    // 1 checked, 2 selected); 1 or 2, id, parent, text for text and comments.
+    function describeOne(node, parent, out) {
+        var type = node.nodeType;
+        if (type === 1) {
+            var id = idOf(node);
+            var tag = node.localName;
+            var names = node.getAttributeNames();
+            out.push(0, id, parent, tag, names.length);
+            for (var i = 0; i < names.length; i++) out.push(names[i], node.getAttribute(names[i]));
+            var value = '', flags = 0, form = 0;
+            if (tag === 'input' || tag === 'textarea') value = node.value;
+            if (tag === 'input' && node.checked) flags |= 1;
+            if (tag === 'option' && node.selected) flags |= 2;
+            if (FIELDS[tag] && node.form) form = idOf(node.form);
+            out.push(value, flags, form);
+            return id;
+        }
+        if (type === 3 || type === 8) out.push(type === 3 ? 1 : 2, idOf(node), parent, node.data);
+        return 0;
+    }
+
+    // Depth first, by first child and next sibling: no child lists are made on the way.
+    function describe(root, parentId, out) {
+        var id = describeOne(root, parentId, out);
+        if (!id) return out;
+        var parents = [id];
+        var node = root.firstChild;
+        while (node) {
+            var own = describeOne(node, parents[parents.length - 1], out);
+            if (own && node.firstChild) {
+                parents.push(own);
+                node = node.firstChild;
+                continue;
+            }
+            while (!node.nextSibling && node !== root) {
+                node = node.parentNode;
+                parents.pop();
+                if (node === root) break;
+            }
+            node = node === root ? null : node.nextSibling;
+        }
+        return out;
+    }
+
+    function frameOf(win, key, parentKey, element, out) {
+        var doc = null;
+        try {
+            doc = win.document;
+            doc.documentElement; // throws for another origin
+        } catch (e) {
+            doc = null;
+        }
+        var entry = { key: key, parent: parentKey, element: element, readable: !!doc, url: '', nodes: [] };
+        out.push(entry);
+        if (!doc) {
+            try { entry.url = win.frameElement ? win.frameElement.src : ''; } catch (e) {}
+            return;
+        }
+        entry.url = doc.URL;
+        watch(doc, key);
+        if (doc.documentElement) describe(doc.documentElement, 0, entry.nodes);
+        var frames = doc.querySelectorAll('iframe, frame');
+        for (var i = 0; i < frames.length; i++) {
+            var inner = frames[i].contentWindow;
+            if (!inner) continue;
+            var innerEntry = out.length;
+            frameOf(inner, keyOf(inner), key, idOf(frames[i]), out);
+            if (!out[innerEntry].readable) out[innerEntry].url = frames[i].src;
+        }
+    }
+
+    // --- Changes of the page after its snapshot.
+
+    function nextKnownSibling(node) {
+        for (var next = node.nextSibling; next; next = next.nextSibling)
+            if ((next.nodeType === 1 || next.nodeType === 3 || next.nodeType === 8) && known(next)) return idOf(next);
+        return 0;
+    }
+
+    function changesOf(records) {
+        var updates = [];
+        var added = new Set();
+        var attributes = new Map();
+        for (var r = 0; r < records.length; r++) {
+            var record = records[r];
+            if (record.type === 'childList') {
+                record.removedNodes.forEach(function (node) {
+                    if (known(node)) updates.push(['r', node[ID]]);
+                });
+                record.addedNodes.forEach(function (node) { added.add(node); });
+            } else if (record.type === 'attributes') {
+                if (known(record.target)) attributes.set(record.target[ID] + ' ' + record.attributeName, record);
+            } else if (record.type === 'characterData') {
+                if (known(record.target)) updates.push(['t', record.target[ID], record.target.data]);
+            }
+        }
+        // Nodes added under nodes added in the same round come with their ancestor; the last ones go in first,
+        // so that each finds the sibling it goes before.
+        var tops = [];
+        added.forEach(function (node) {
+            if (!node.isConnected || !(node.nodeType === 1 || node.nodeType === 3 || node.nodeType === 8)) return;
+            for (var up = node.parentNode; up; up = up.parentNode) if (added.has(up)) return;
+            if (known(node.parentNode)) tops.push(node);
+        });
+        tops.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? 1 : -1; });
+        tops.forEach(function (node) {
+            var parent = idOf(node.parentNode);
+            updates.push(['i', parent, nextKnownSibling(node), describe(node, parent, [])]);
+        });
+        attributes.forEach(function (record) {
+            var element = record.target;
+            if (!element.isConnected) return;
+            var id = idOf(element);
+            var name = record.attributeName;
+            var value = element.getAttribute(name);
+            updates.push(value === null ? ['d', id, name] : ['a', id, name, value]);
+            var state = stateOf(element);
+            if (state) updates.push(['s', id, state[0], state[1], false]);
+            else if (element.localName === 'option') updates.push(['s', id, '', false, element.selected]);
+        });
+        return updates;
+    }
+
+    function report(doc, key, records) {
+        if (!live || !records.length) return;
+        var updates = changesOf(records);
+        if (updates.length) send({ k: 'u', f: key, u: updates });
+    }
+
+    // --- Events.
+
+    var EVENTS = ['focus', 'blur', 'keyup', 'cut', 'paste', 'input', 'change', 'drop', 'submit', 'contextmenu'];
+
+    function onEvent(event, key) {
+        // Only what the user did: an event a script made up reports nothing.
+        if (!live || !event.isTrusted) return;
+        var target = event.target;
+        if (!target || target.nodeType !== 1) return;
+        var type = event.type;
+        if (type !== 'contextmenu' && type !== 'submit' && !FIELDS[target.localName]) return;
+        flushChanges(target.ownerDocument, key);
+        var message = { k: 'e', f: key, t: type, n: idOf(target), s: stateOf(target) };
+        if (type === 'drop') message.x = event.dataTransfer ? event.dataTransfer.getData('text') : '';
+        if (type === 'submit') {
+            message.fl = [];
+            var fields = target.elements || [];
+            for (var i = 0; i < fields.length; i++) {
+                var state = stateOf(fields[i]);
+                if (state) message.fl.push([idOf(fields[i]), state]);
+            }
+        }
+        // A right click too, so that the element is known before the browser asks for its context menu.
+        if (type !== 'submit' && type !== 'drop' && type !== 'contextmenu') {
+            send(message);
+            return;
+        }
+        message.d = documentKey;
+        message.a = sequence; // the host first takes every message sent before this one
+        var answer = window.prompt(TOKEN + '\n' + JSON.stringify(message));
+        if (answer) {
+            var skipped = apply(documentKey, key, JSON.parse(answer));
+            if (skipped) send({ k: 'k', n: skipped });
+        }
+    }
+
+    var listening = new WeakSet();
+
+    function listen(doc, key) {
+        if (listening.has(doc)) return;
+        listening.add(doc);
+        EVENTS.forEach(function (type) {
+            doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
+        });
+    }
+
+    // Changes are observed from the snapshot on: the parser's own insertions while the page loads would
+    // cost the page's load dearly, and the snapshot holds them anyway.
+    function watch(doc, key) {
+        listen(doc, key);
+        if (watched.has(doc)) return;
+        var observer = new MutationObserver(function (records) { report(doc, key, records); });
+        observer.observe(doc, { childList: true, subtree: true, attributes: true, characterData: true });
+        watched.set(doc, observer);
+    }
+
+    function flushChanges(doc, key) {
+        var observer = watched.get(doc);
+        if (observer) report(doc, key, observer.takeRecords());
+    }
+
+    // --- The add-on's changes: [[id, property, value], ...]; id 0 is the document itself. Answers how many
+    // named a node the page no longer has (all of them when they were meant for an earlier document).
+    function apply(forDocument, key, changes) {
+        if (forDocument !== documentKey) return changes.length;
+        var win = frameWindows[key];
+        var doc = win && win.document;
+        if (!doc) return changes.length;
+        flushChanges(doc, key);
+        var skipped = 0;
+        var nodes = nodesOf(doc);
+        changes.forEach(function (change) {
+            var id = change[0], property = change[1], value = change[2];
+            if (id === 0) {
+                if (property === 'title') doc.title = value;
+                return;
+            }
+            var node = nodes.get(id);
+            if (!node) {
+                skipped++;
+                return;
+            }
+            if (property === 'value') node.value = value;
+            else if (property === 'checked') node.checked = value === 'True';
+            else if (property === 'selectedIndex') node.selectedIndex = Number(value);
+            else if (property === 'style.backgroundColor') node.style.backgroundColor = value;
+            else if (property === 'style.color') node.style.color = value;
+            else if (property.indexOf('attribute.') === 0) node.setAttribute(property.slice(10), value);
+        });
+        // The page's mirror already holds what was just applied.
+        var observer = watched.get(doc);
+        if (observer) observer.takeRecords();
+        return skipped;
+    }
+
+    window.__ovraMirror = {
+        snapshot: function () {
+            live = true;
+            var frames = [];
+            frameOf(window, 0, -1, 0, frames);
+            return JSON.stringify({ doc: documentKey, frames: frames });
+        },
+        apply: apply,
+        adopt: function (win) {
+            if (!live) return;
+            var key = keyOf(win);
+            var doc = win.document;
+            var announce = function () {
+                var frames = [];
+                var element = 0, parentKey = 0;
+                try {
+                    element = win.frameElement ? idOf(win.frameElement) : 0;
+                    parentKey = keyOf(win.parent);
+                } catch (e) {}
+                frameOf(win, key, parentKey, element, frames);
+                send({ k: 'f', frames: frames });
+            };
+            if (doc.readyState === 'loading') doc.addEventListener('DOMContentLoaded', announce, { once: true });
+            else announce();
+        }
+    };
+
+    listen(document, 0);
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        bridge = channel.objects.mirror;
+        queue.forEach(function (text) { bridge.post(text); });
+        queue = [];
+    });
+})();

@@ -1,0 +1,47 @@
+#include "platform/host/qt/WebEngineSession.h"
+
+#include <QApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace ovra {
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "ovra-browser";
+char* g_argv[] = {g_name, nullptr};
+
+class LocalFilesOnly final : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& request) override
+    {
+        const QString scheme = request.requestUrl().scheme();
+        request.block(scheme != "file" && scheme != "data" && scheme != "qrc");
+    }
+};
+
+} // namespace
+
+WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWebEngine();
+    m_app = std::make_unique<QApplication>(g_argc, g_argv);
+    m_profile = std::make_unique<QWebEngineProfile>();
+    if (access == NetworkAccess::LocalFilesOnly) {
+        m_interceptor = std::make_unique<LocalFilesOnly>();
+        m_profile->setUrlRequestInterceptor(m_interceptor.get());
+    }
+    m_page = std::make_unique<LivePage>(window, *m_profile);
+}
+
+WebEngineSession::~WebEngineSession()
+{
+    m_page.reset();
+    m_profile.reset();
+    m_interceptor.reset();
+    m_app.reset();
+}
+
+} // namespace ovra

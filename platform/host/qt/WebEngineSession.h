@@ -1,0 +1,38 @@
+#pragma once
+// The real browser engine under one browser window of a program without a window of its own (the scripted
+// run, the tools): the application object (on Qt's offscreen platform unless another is asked for), an
+// off-the-record profile and the window's live page. Torn down page first, then the profile, then the
+// application.
+
+#include "platform/host/qt/LivePage.h"
+
+#include <memory>
+
+class QApplication;
+class QWebEngineProfile;
+class QWebEngineUrlRequestInterceptor;
+
+namespace ovra {
+
+class BrowserWindow;
+
+// What the engine may fetch: anything, or only local files (a saved page read apart from the web).
+enum class NetworkAccess { All, LocalFilesOnly };
+
+class WebEngineSession {
+public:
+    explicit WebEngineSession(BrowserWindow& window, NetworkAccess access = NetworkAccess::All);
+    ~WebEngineSession();
+    WebEngineSession(const WebEngineSession&) = delete;
+    WebEngineSession& operator=(const WebEngineSession&) = delete;
+
+    [[nodiscard]] LivePage& Page() { return *m_page; }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QWebEngineUrlRequestInterceptor> m_interceptor;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<LivePage> m_page;
+};
+
+} // namespace ovra

@@ -1,0 +1,39 @@
+// The real browser engine's mirror against the parser's page model: over the development corpus, the fill
+// gives at least 99% of the fields the same key in both, and no change pushed to the live pages is lost.
+
+#include "tests/apps/RunProgram.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace ovra {
+namespace {
+
+TEST(EngineAgreementTest, TheEngineAndTheParserGiveTheSameKeys) {
+    const std::filesystem::path corpus = std::filesystem::path(test::SharedDir()) / "corpus" / "dev";
+    if (!std::filesystem::is_directory(corpus / "pages"))
+        GTEST_SKIP() << "no development corpus beside the checkout";
+    test::TempRoot root;
+    const auto run =
+        test::RunProgram("tools/engine-agreement/ovra-engine-agreement", {corpus.string()}, root.Path() + "e.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto line = run.out.find("total:");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    int fields = 0, same = 0, skipped = -1;
+    double percent = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + line,
+                          "total: %d fields, %d got the same key from both models (%lf%%); changes skipped by the "
+                          "page: %d",
+                          &fields, &same, &percent, &skipped),
+              4)
+        << run.out;
+    EXPECT_GT(fields, 800);
+    EXPECT_GE(same * 100, fields * 99) << run.out;
+    EXPECT_EQ(skipped, 0);
+}
+
+} // namespace
+} // namespace ovra
