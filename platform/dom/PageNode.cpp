@@ -169,6 +169,8 @@ enum VisibilityBits : std::uint8_t {
 } // namespace
 
 bool Element::IsShown() const {
+    if (m_rendered != RenderedVisibility::Unknown)
+        return m_rendered == RenderedVisibility::Shown;
     ResolveVisibility();
     return !(m_visibility & (kTreeHidden | kSelfHidden | kVisibilityHidden));
 }

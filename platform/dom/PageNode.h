@@ -95,9 +95,11 @@ public:
     [[nodiscard]] std::string Color(StyleColor which) const;
     // The text of an option, blanks collapsed and trimmed.
     [[nodiscard]] std::string OptionText() const;
-    // Whether the user can see the element, by what its markup and its ancestors' say without layout (see
-    // MarkupVisibility.h). Worked out at the first ask and kept, with the ancestors' answers on the way.
+    // Whether the user can see the element: what the rendered page reports when a mirror has a report for it,
+    // else what its markup and its ancestors' say without layout (see MarkupVisibility.h), worked out at the
+    // first ask and kept, with the ancestors' answers on the way.
     [[nodiscard]] bool IsShown() const;
+    void SetRenderedVisibility(RenderedVisibility visibility) { m_rendered = visibility; }
 
     // --- Operations the add-on calls. Each throws PageError when a fault is injected for it.
     [[nodiscard]] std::string TagName() const; // upper case
@@ -166,6 +168,7 @@ private:
     // The visibility worked out so far (VisibilityBits in PageNode.cpp). Once an element's is known, its
     // ancestors' are too.
     mutable std::uint8_t m_visibility = 0;
+    RenderedVisibility m_rendered = RenderedVisibility::Unknown;
     // What only some elements have (fields, lists, forms, styled or connected elements), made at the first
     // need, so that the many plain elements of a page stay small.
     struct Live {

@@ -66,23 +66,27 @@ TEST_F(OvraBrowserTest, FillsThePageFromTheProfileNamed) {
 }
 
 // A page that hides boxes for the card, its security code and the social security number, each in another
-// way, gets only the name and e-mail boxes filled that the user sees.
+// way, gets only the name and e-mail boxes filled that the user sees, in the parser's model and in the real
+// engine's.
 TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
     RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
     m_root.WriteFile("Profiles/Work.ini",
                      "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nSocialSecurityNo=078-05-1120\r\n"
                      "[Contact]\r\nEmail=ann@lee.example\r\n[CreditCard]\r\n"
                      "CardNumber=4111111111111111\r\nCardSecurityCode=737\r\n");
-    const auto run = Browse({"--headless", test::SourceDir() + "tests/fixtures/pages/hidden-fields.html", "--profile",
-                             "Work", "--fill", "--dump"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Rows(run.out),
+    for (const char* engine : {"gumbo", "web"}) {
+        const auto run = Browse({"--headless", test::SourceDir() + "tests/fixtures/pages/hidden-fields.html",
+                                 "--profile", "Work", "--fill", "--dump", "--engine", engine});
+        ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
+        EXPECT_EQ(Rows(run.out),
               (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "name", "Ann", "#e0fcde"},
                                                      {"/", "0", "INPUT", "text", "cardnumber", "", ""},
                                                      {"/", "0", "INPUT", "text", "email", "ann@lee.example", "#e0fcde"},
                                                      {"/", "0", "INPUT", "text", "cvc", "", ""},
                                                      {"/", "0", "INPUT", "text", "ssn", "", ""},
-                                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}));
+                                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}))
+            << engine;
+    }
 }
 
 // Frames that a page loses to its byte budget are named on standard error; the page is still shown.
