@@ -13,12 +13,12 @@ namespace ovra {
 namespace {
 
 std::string LangListFile() {
-    return LangDir() + "LangList.ini";
+    return InstalledFile(LangDir(), "LangList.ini");
 }
 
 // The list file's lines, or false when the file does not exist.
 bool ReadListFile(const std::string& fileName, std::vector<std::string>& entries) {
-    const std::string path = LangDir() + fileName;
+    const std::string path = InstalledFile(LangDir(), fileName);
     if (fileName.empty() || !FileExists(path))
         return false;
     entries = ListFileLines(ReadFileBytes(path));

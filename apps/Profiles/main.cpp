@@ -8,6 +8,7 @@
 #include "core/passwordform/TPasswordForm.h"
 #include "editor/ProgramStart.h"
 #include "editor/forms/TProfilesForm.h"
+#include "platform/shell/CoreDumps.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/NamedMutex.h"
@@ -22,6 +23,8 @@
 
 int main(int argc, char** argv) {
     using namespace ovra;
+    // Profiles holds a password and decrypted values: a crash must not write them to a core file.
+    (void)DisableCoreDumps();
     // Before anything else, so that nothing started from here can inherit the pipe.
     std::optional<std::string> entry = ReceiveProfilesEditorEntry();
     struct WipeEntry {

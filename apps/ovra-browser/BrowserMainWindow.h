@@ -1,8 +1,8 @@
 #pragma once
-// The browser as a window: an address bar with the command-bar buttons, a menu of the explorer bars, the
-// band area for the tool bands, the explorer-bar area and the page, shown by the real browser engine and
-// mirrored into the window's page model. The page's context menu carries the add-on's entries; the add-on's
-// windows live in the band and bar areas.
+// The browser as a window: an address bar with the command-bar buttons, the View menu of the toolbars and
+// explorer bars, the band area for the tool bands, the explorer-bar area and the page, shown by the real
+// browser engine and mirrored into the window's page model. The page's context menu carries the add-on's
+// entries; the add-on's windows live in the band and bar areas.
 
 #include "platform/host/BrowserHost.h"
 
@@ -10,13 +10,12 @@
 
 #include <memory>
 
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QToolBar;
 
 namespace ovra {
 
+class BrowserAreas;
 class LivePage;
 
 class BrowserMainWindow : public QMainWindow {
@@ -30,12 +29,11 @@ private:
     void Refresh();
     void ShowContextMenu(const QPoint& at);
 
+    BrowserAreas* m_areas = nullptr; // before the host: the host reports band changes from its start
     BrowserHost m_host;
     BrowserWindow& m_window;
     QLineEdit* m_address;
     QToolBar* m_commandBar;
-    QLabel* m_bandArea;
-    QListWidget* m_barArea;
     std::unique_ptr<LivePage> m_live;
     QWidget* m_page;
 };

@@ -15,12 +15,6 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             line.fill = true;
         } else if (arg == "--dump") {
             line.dump = true;
-        } else if (arg == "--drag-link") {
-            if (i + 1 >= args.size() || args[i + 1].find('=') == std::string::npos) {
-                error = "--drag-link needs KEY=FIELD";
-                return std::nullopt;
-            }
-            line.dragLink = args[++i];
         } else if (arg == "--engine") {
             const std::string engine = i + 1 < args.size() ? args[++i] : std::string();
             if (engine != "gumbo" && engine != "web") {
@@ -34,6 +28,12 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
                 return std::nullopt;
             }
             line.picture = args[++i];
+        } else if (arg == "--drag-link") {
+            if (i + 1 >= args.size() || args[i + 1].find('=') == std::string::npos) {
+                error = "--drag-link needs KEY=FIELD";
+                return std::nullopt;
+            }
+            line.dragLink = args[++i];
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 error = "--profile needs a profile name";

@@ -2,7 +2,7 @@
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
 //   ovra-browser --headless URL [--profile NAME] [--fill] [--drag-link KEY=FIELD] [--dump]
-//                               [--engine gumbo|web [--picture FILE]]  the scripted run
+//                               [--engine gumbo|web [--picture FILE]]   the scripted run
 // A URL without a scheme is a local file. The scripted run reads pages into the page model with the HTML
 // parser ("gumbo", the default) or shows them in the real browser engine offscreen ("web").
 

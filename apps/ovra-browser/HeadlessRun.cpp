@@ -69,7 +69,10 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             code = 3;
         }
     }
-    if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
+    if (code == 0 && !line.dragLink.empty()) {
+        code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
+        (void)settle();
+    }
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
     }

@@ -3,6 +3,7 @@
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
 #include "apps/ovra-browser/PasswordPrompt.h"
+#include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/host/qt/LivePage.h"
 #include "platform/shell/CoreDumps.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);
+        ScheduleWindowPicture(window);
         return app.exec();
     } catch (const std::exception& failure) {
         std::cerr << "ovra-browser: " << failure.what() << "\n";

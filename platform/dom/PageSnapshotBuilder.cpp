@@ -54,7 +54,7 @@ public:
             case PageUpdate::Kind::Text:
                 done = node && node->NodeKind() != Node::Kind::Element;
                 if (done)
-                    static_cast<TextNode*>(node)->m_text = Utf8ToAnsi(update.value);
+                    static_cast<TextNode*>(node)->m_text = PageToAnsi(update.value);
                 structure = structure || done; // the title may read it
                 break;
             case PageUpdate::Kind::State:
@@ -96,23 +96,24 @@ private:
     }
 
     static void SetState(Element& element, const std::string& value, bool checked, bool selected) {
-        if (element.Tag() == "input" || element.Tag() == "textarea")
-            element.Mutable().value = Utf8ToAnsi(value);
+        // An empty value needs no live state of its own: most fields of a page are empty.
+        if ((element.Tag() == "input" || element.Tag() == "textarea") && (!value.empty() || element.m_live))
+            element.Mutable().value = PageToAnsi(value);
         element.m_checked = checked;
         element.m_selected = selected;
     }
 
     static void SetAttribute(Element& element, const PageUpdate& update) {
-        const std::string name = AnsiLowerCase(Utf8ToAnsi(update.name));
+        const std::string name = AnsiLowerCase(PageToAnsi(update.name));
         auto& attributes = element.m_attributes;
         const auto it = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
         if (update.kind == PageUpdate::Kind::RemoveAttribute) {
             if (it != attributes.end())
                 attributes.erase(it);
         } else if (it != attributes.end()) {
-            it->second = Utf8ToAnsi(update.value);
+            it->second = PageToAnsi(update.value);
         } else {
-            attributes.emplace_back(name, Utf8ToAnsi(update.value));
+            attributes.emplace_back(name, PageToAnsi(update.value));
         }
         if (name == "style") {
             const std::string* style = element.FindAttribute("style");
@@ -146,10 +147,10 @@ private:
                 Unhook(document, *old); // the page moved the node: it leaves its old place
             Node* node = nullptr;
             if (source.kind == SnapshotNode::Kind::Element) {
-                Element& element = document.m_tree.elements.Emplace(document, AnsiLowerCase(Utf8ToAnsi(source.tag)));
+                Element& element = document.m_tree.elements.Emplace(document, AnsiLowerCase(PageToAnsi(source.tag)));
                 element.m_attributes.reserve(source.attributes.size());
                 for (const auto& [name, value] : source.attributes)
-                    element.m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(name)), Utf8ToAnsi(value));
+                    element.m_attributes.emplace_back(AnsiLowerCase(PageToAnsi(name)), PageToAnsi(value));
                 if (const std::string* style = element.FindAttribute("style"))
                     element.Mutable().style = InlineStyle::Parse(*style);
                 SetState(element, source.value, source.checked, source.selected);
@@ -159,7 +160,7 @@ private:
                 node = &element;
             } else {
                 const Node::Kind kind = source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
-                node = &document.m_tree.texts.Emplace(kind, Utf8ToAnsi(source.text));
+                node = &document.m_tree.texts.Emplace(kind, PageToAnsi(source.text));
             }
             node->m_nodeId = source.id;
             node->m_parent = parent;

@@ -52,6 +52,10 @@ BrowserWindow::BrowserWindow(BrowserHost& host, bool visible)
     m_bandAreaWnd = CreateWindow("OvraBandArea", "", NoHandling, m_frameWnd);
     m_barAreaWnd = CreateWindow("OvraExplorerBarArea", "", NoHandling, m_frameWnd);
     m_commandBarWnd = CreateWindow("OvraCommandBar", "", NoHandling, m_frameWnd);
+    // The hidden automation browser keeps its windows hidden, so what the add-on puts in them is too.
+    if (m_visible) {
+        for (const HWND wnd : {m_frameWnd, m_bandAreaWnd, m_barAreaWnd, m_commandBarWnd}) (void)ShowWindow(wnd, SW_SHOW);
+    }
     m_browser = MakeCom<WebBrowser>(*this, nullptr);
 }
 
@@ -257,6 +261,13 @@ void BrowserWindow::OpenToolBands()
 }
 
 HRESULT BrowserWindow::ShowBrowserBar(const CLSID& clsid, bool show)
+{
+    const HRESULT hr = ChangeBrowserBar(clsid, show);
+    if (!m_closed && m_host.Options().bandsChanged) m_host.Options().bandsChanged(*this);
+    return hr;
+}
+
+HRESULT BrowserWindow::ChangeBrowserBar(const CLSID& clsid, bool show)
 {
     if (m_closed) return E_UNEXPECTED;
     const auto kind = BandKindOf(clsid);

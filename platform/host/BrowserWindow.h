@@ -114,6 +114,7 @@ private:
     void CompleteLoad();
     HostedBand* Find(const CLSID& clsid);
     HRESULT OpenBand(const CLSID& clsid, BandKind kind);
+    HRESULT ChangeBrowserBar(const CLSID& clsid, bool show);
     void CloseBand(const CLSID& clsid);
     void FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url);
     void ReleasePage();

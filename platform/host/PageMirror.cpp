@@ -46,7 +46,7 @@ void WriteState(Element& field, const LiveFieldState& state)
         } else if (field.Tag() == "input" && (field.Type() == "checkbox" || field.Type() == "radio")) {
             field.SetChecked(state.checked, ChangeSource::Mirror);
         } else if (field.Tag() == "input" || field.Tag() == "textarea") {
-            field.SetValue(Utf8ToAnsi(state.value), ChangeSource::Mirror);
+            field.SetValue(PageToAnsi(state.value), ChangeSource::Mirror);
         }
     } catch (const PageError&) {
         // a fault injected into the model: the model keeps what it had
@@ -214,7 +214,7 @@ bool PageMirror::HandleEvent(const LivePageEvent& event)
         m_contextPage = page;
     }
     std::optional<std::string> dropText;
-    if (event.type == PageEventType::Drop) dropText = Utf8ToAnsi(event.dropText.value_or(std::string()));
+    if (event.type == PageEventType::Drop) dropText = PageToAnsi(event.dropText.value_or(std::string()));
     ScopedWindowContext scope(m_window.m_host.Options().context, m_window.Context());
     FireEvent(*element, *event.type, std::move(dropText));
     return true;

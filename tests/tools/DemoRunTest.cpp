@@ -1,6 +1,6 @@
-// The main job without the build: the demo installation makes "Demo" the current profile, and the example
-// sign-up page is filled from it in the headless browser, every field from its label or from the value
-// spread over the fields after it.
+// The main job without the build: the add-on library installed and registered with ovra-regsvr, the demo
+// profile made the current one, and the example sign-up page filled from it in the headless browser, every
+// field from its label or from the value spread over the fields after it.
 
 #include "core/Settings.h"
 #include "platform/ini/IniFile.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -16,36 +17,45 @@
 namespace ovra {
 namespace {
 
-// What the installation creates holds profile data: owner-only whatever the umask, and still after a write.
+// What registration and the demo profile create holds profile data: owner-only whatever the umask (the
+// profiles folder, the profile, the registry database), and still after a write.
 TEST(DemoRunTest, AFreshInstallIsOwnerOnly) {
     test::TempRoot root;
+    const std::string install = root.Path() + "OvraScribe/";
+    std::filesystem::create_directories(install);
+    std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, install + "libOvraWebAid.so");
     const mode_t previous = ::umask(0);
-    const auto install = test::RunProgram("tools/demo-install/ovra-demo-install",
-                                          {root.Path() + "OvraScribe/", root.Path() + "OvraScribe/Profiles/"},
-                                          root.Path() + "install.txt");
+    const auto registration =
+        test::RunProgram("apps/ovra-regsvr/ovra-regsvr", {install + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
+    const auto profile = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "profile.txt");
     ::umask(previous);
-    ASSERT_EQ(install.exitCode, 0) << install.err;
+    ASSERT_EQ(registration.exitCode, 0) << registration.err;
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
     const auto mode = [&](const std::string& relative) {
         struct stat st {};
         return ::stat((root.Path() + relative).c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
     };
-    for (const char* folder : {"OvraScribe", "OvraScribe/Profiles"})
-        EXPECT_EQ(mode(folder), 0700u) << folder;
-    for (const char* file : {"OvraScribe/Profiles/Demo.ini", "registry.db"})
+    EXPECT_EQ(mode("OvraScribe/Data"), 0700u);
+    for (const char* file : {"OvraScribe/Data/Demo.ini", "registry.db"})
         EXPECT_EQ(mode(file), 0600u) << file;
     RegWriteString("Lang", "English", kSectionCommon);
-    IniFile(root.Path() + "OvraScribe/Profiles/Demo.ini").WriteString("Personal", "City", "Bath");
-    EXPECT_EQ(mode("OvraScribe/Profiles/Demo.ini"), 0600u);
+    IniFile(root.Path() + "OvraScribe/Data/Demo.ini").WriteString("Personal", "City", "Bath");
+    EXPECT_EQ(mode("OvraScribe/Data/Demo.ini"), 0600u);
     EXPECT_EQ(mode("registry.db"), 0600u);
 }
 
 TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
     test::TempRoot root;
-    const auto install = test::RunProgram("tools/demo-install/ovra-demo-install",
-                                          {root.Path() + "OvraScribe/", root.Path() + "OvraScribe/Profiles/"},
-                                          root.Path() + "install.txt");
-    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const std::string install = root.Path() + "OvraScribe/";
+    std::filesystem::create_directories(install);
+    std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, install + "libOvraWebAid.so");
+    const auto registration =
+        test::RunProgram("apps/ovra-regsvr/ovra-regsvr", {install + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
+    ASSERT_EQ(registration.exitCode, 0) << registration.err;
+    const auto profile = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "profile.txt");
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Demo");
+    EXPECT_TRUE(std::filesystem::exists(install + "Data/Demo.ini"));
 
     const auto run = test::RunProgram(
         "apps/ovra-browser/ovra-browser",
@@ -82,10 +92,11 @@ TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
         EXPECT_EQ(values[field], value) << field;
 }
 
-TEST(DemoRunTest, TheInstallationNeedsBothFolders) {
+TEST(DemoRunTest, TheDemoProfileNeedsARegisteredInstallation) {
     test::TempRoot root;
-    EXPECT_EQ(test::RunProgram("tools/demo-install/ovra-demo-install", {root.Path()}, root.Path() + "e.txt").exitCode,
-              2);
+    const auto run = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "e.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("not registered"), std::string::npos) << run.err;
 }
 
 } // namespace

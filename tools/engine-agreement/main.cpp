@@ -118,10 +118,10 @@ int main(int argc, char** argv)
                 if (entry.path().extension() == ".html") pages.push_back(entry.path());
             std::sort(pages.begin(), pages.end());
             for (const fs::path& page : pages) {
-                const std::string html = report::WithKeyOptions(Utf8ToAnsi(ReadFileBytes(page.string())));
+                const std::string html = report::WithKeyOptions(PageToAnsi(ReadFileBytes(page.string())));
                 // The engine reads the file as UTF-8 by its byte order mark, which leaves the page's tree as it is.
                 const fs::path file = scratch / page.filename();
-                WriteFileAtomic(file.string(), "\xEF\xBB\xBF" + AnsiToUtf8(html));
+                WriteFileAtomic(file.string(), "\xEF\xBB\xBF" + AnsiToPage(html));
                 const std::string url = "file://" + file.string();
 
                 PageDriver parsed;
@@ -154,8 +154,8 @@ int main(int argc, char** argv)
                     } else if (verbose) {
                         const bool onlyParsed = !got.count(field), onlyLive = !expected.count(field);
                         std::printf("  %s: %s parser '%s'%s, engine '%s'%s\n", page.stem().c_str(), field.c_str(),
-                                    AnsiToUtf8(keys.first).c_str(), onlyLive ? " (no such field)" : "",
-                                    AnsiToUtf8(keys.second).c_str(), onlyParsed ? " (no such field)" : "");
+                                    AnsiToPage(keys.first).c_str(), onlyLive ? " (no such field)" : "",
+                                    AnsiToPage(keys.second).c_str(), onlyParsed ? " (no such field)" : "");
                     }
                 }
                 std::printf("%-40s %5d fields, %5d the same\n", page.stem().c_str(), tally.fields, tally.same);

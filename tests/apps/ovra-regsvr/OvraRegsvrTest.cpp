@@ -48,6 +48,8 @@ TEST_F(OvraRegsvrTest, TheAddOnRegisteredAgainByAnotherProcessResetsLanguageAndP
     RegKey::Create(RootKey::LocalMachine, common)->WriteString("Lang", "German");
     RegKey::Create(RootKey::LocalMachine, common)->WriteString("CurrentProfile", "Home");
     RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Home", "");
+    // Two profiles: with only one, the toolbar that registration shows once would make it current again.
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Work", "");
 
     const auto again = Regsvr({library});
     ASSERT_EQ(again.exitCode, 0) << again.err;

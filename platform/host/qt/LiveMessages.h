@@ -1,0 +1,25 @@
+#pragma once
+// The messages of a live page's page-side script (LivePage.js), read into the mirror's terms, and the
+// add-on's changes written for it. A message the script did not write (cut short, of the wrong shape) reads
+// as far as it goes: nothing in it can make more of the page than it names.
+
+#include "platform/host/PageMirror.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ovra::live {
+
+[[nodiscard]] std::vector<SnapshotNode> ParseNodes(const QJsonArray& list);
+[[nodiscard]] std::vector<LiveFrame> ParseFrames(const QJsonArray& list);
+[[nodiscard]] std::vector<PageUpdate> ParseUpdates(const QJsonArray& list);
+// A field event; none for an event name the mirror does not know.
+[[nodiscard]] std::optional<LivePageEvent> ParseEvent(const QJsonObject& message);
+// [[node id, property, value], ...], values in UTF-8.
+[[nodiscard]] QString ChangesJson(const std::vector<PageChange>& changes);
+
+} // namespace ovra::live

@@ -1,0 +1,69 @@
+// The page-side script's messages as the host reads them, including ones no script of ours wrote.
+
+#include "platform/host/qt/LiveMessages.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+QJsonArray Array(const char* json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole)
+{
+    struct Case {
+        const char* list;
+        size_t nodes;
+    };
+    const Case cases[] = {
+        {R"([0,1,0,"html",0,"",0,0, 0,2,1,"input",2,"name","a","type","checkbox","on",1,7, 1,3,2,"caf\u00e9"])", 3},
+        {R"([0,1,0,"html",0,"",0,0, 0,2,1,"input",2,"name","a"])", 1},        // attributes cut short
+        {R"([0,1,0,"html",-5,"",0,0])", 0},                                   // a count below zero
+        {R"([0,1,0,"html",1000000,"x"])", 0},                                 // a count beyond the list
+        {R"([1,5,1])", 0},                                                    // a text node cut short
+        {R"(["x",{},[],null,"y",1,2,3])", 1},                                 // the wrong types read as empty
+    };
+    for (const Case& c : cases) EXPECT_EQ(live::ParseNodes(Array(c.list)).size(), c.nodes) << c.list;
+
+    const auto nodes = live::ParseNodes(Array(cases[0].list));
+    EXPECT_EQ(nodes[1].attributes.size(), 2u);
+    EXPECT_EQ(nodes[1].attributes[1].second, "checkbox");
+    EXPECT_EQ(nodes[1].value, "on");
+    EXPECT_TRUE(nodes[1].checked);
+    EXPECT_EQ(nodes[1].form, 7u);
+    EXPECT_EQ(nodes[2].kind, SnapshotNode::Kind::Text);
+    EXPECT_EQ(nodes[2].text, "caf\xC3\xA9"); // UTF-8 still: the model converts
+}
+
+TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly)
+{
+    auto event = [](const char* json) {
+        return live::ParseEvent(QJsonDocument::fromJson(json).object());
+    };
+    const auto blur = event(R"({"k":"e","f":1,"t":"blur","n":9,"s":["typed",false,-1]})");
+    ASSERT_TRUE(blur);
+    EXPECT_EQ(blur->type, PageEventType::Blur);
+    EXPECT_EQ(blur->state->value, "typed");
+    const auto input = event(R"({"t":"input","n":9})");
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->type); // state only
+    const auto drop = event(R"({"t":"drop","n":9,"x":"text"})");
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->dropText, "text");
+    EXPECT_FALSE(event(R"({"t":"click","n":9})"));
+    EXPECT_FALSE(event(R"({"t":"mousemove","n":9})"));
+}
+
+TEST(LiveMessagesTest, ChangesGoAsUtf8ByNodeId)
+{
+    const QString json = live::ChangesJson({{3, "value", "Caf\xE9", 42}, {PageChange::kNoElement, "title", "T", 0}});
+    EXPECT_EQ(json.toStdString(), "[[42,\"value\",\"Caf\xC3\xA9\"],[0,\"title\",\"T\"]]");
+}
+
+} // namespace
+} // namespace ovra
