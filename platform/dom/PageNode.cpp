@@ -4,6 +4,7 @@
 #include "platform/dom/MarkupVisibility.h"
 #include "platform/dom/PageError.h"
 #include "platform/dom/PageSerializer.h"
+#include "platform/dom/Window.h"
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
@@ -168,6 +169,17 @@ enum VisibilityBits : std::uint8_t {
 
 } // namespace
 
+namespace {
+
+// A page inside a frame is out of sight with its frame element.
+bool InHiddenFrame(const Element& top) {
+    const Window* window = top.OwnerDocument().ParentWindow();
+    const Element* frame = window ? window->FrameElement() : nullptr;
+    return frame && !frame->IsShown();
+}
+
+} // namespace
+
 bool Element::IsShown() const {
     if (m_rendered != RenderedVisibility::Unknown)
         return m_rendered == RenderedVisibility::Shown;
@@ -184,7 +196,7 @@ void Element::ResolveVisibility() const {
         chain.push_back(e);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Element& e = **it;
-        const std::uint8_t above = e.Parent() ? e.Parent()->m_visibility : 0;
+        const std::uint8_t above = e.Parent() ? e.Parent()->m_visibility : InHiddenFrame(e) ? kTreeHidden : 0;
         const MarkupHiding own = ReadMarkupHiding(e.FindAttribute("hidden") != nullptr, e.Read().style);
         std::uint8_t bits = kKnown;
         if (own.hidesTree || (above & kTreeHidden))

@@ -96,8 +96,9 @@ public:
     // The text of an option, blanks collapsed and trimmed.
     [[nodiscard]] std::string OptionText() const;
     // Whether the user can see the element: what the rendered page reports when a mirror has a report for it,
-    // else what its markup and its ancestors' say without layout (see MarkupVisibility.h), worked out at the
-    // first ask and kept, with the ancestors' answers on the way.
+    // else what its markup and its ancestors' say without layout (see MarkupVisibility.h; a frame's page is
+    // hidden with its frame element), worked out at the first ask and kept, with the ancestors' answers on
+    // the way.
     [[nodiscard]] bool IsShown() const;
     void SetRenderedVisibility(RenderedVisibility visibility) { m_rendered = visibility; }
 

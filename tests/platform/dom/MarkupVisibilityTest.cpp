@@ -1,12 +1,17 @@
 // Which fields the page model shows to the user by their markup alone: the hidden attribute and the inline
-// styles of the field and its ancestors, and a change of that markup after the first ask.
+// styles of the field and its ancestors (a frame's page included, with its frame element), and a change of
+// that markup after the first ask.
 
 #include "platform/com/ComPtr.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/PageDriver.h"
+#include "platform/dom/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 using namespace ovra;
 
@@ -68,6 +73,20 @@ TEST(MarkupVisibilityTest, AnAncestorRestyledAfterTheFirstAskHidesTheField) {
     EXPECT_TRUE(field.IsShown());
     box.SetAttribute("hidden", "", ChangeSource::Mirror);
     EXPECT_FALSE(field.IsShown());
+}
+
+TEST(MarkupVisibilityTest, AFieldInAFrameIsHiddenWithTheFrameElement) {
+    auto window = Window::CreateTop([](const std::string&) { return std::optional<std::string>("<input name=f>"); });
+    window->Load("<iframe src=a.html></iframe><div style='display:none'><iframe src=b.html></iframe></div>",
+                 "http://example.org/");
+    const auto& frames = window->GetDocument().Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (const auto& [frame, shown] : {std::pair{frames[0].get(), true}, {frames[1].get(), false}}) {
+        const auto& all = frame->GetDocument().All();
+        const auto field = std::find_if(all.begin(), all.end(), [](const Element* e) { return e->Tag() == "input"; });
+        ASSERT_NE(field, all.end());
+        EXPECT_EQ((*field)->IsShown(), shown);
+    }
 }
 
 TEST(MarkupVisibilityTest, TheElementObjectAnswersWhatTheModelSays) {
