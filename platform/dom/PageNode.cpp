@@ -167,10 +167,6 @@ enum VisibilityBits : std::uint8_t {
     kVisibilityHidden = 8, // the inherited visibility property is hidden here
 };
 
-} // namespace
-
-namespace {
-
 // A page inside a frame is out of sight with its frame element.
 bool InHiddenFrame(const Element& top) {
     const Window* window = top.OwnerDocument().ParentWindow();
