@@ -65,6 +65,16 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// Whether the user can see the field. A field the user cannot see is never filled: pages hide fields to
+// collect profile values the user does not know they hand over. An element that cannot tell counts as seen.
+bool IsSeen(IHTMLElement* element) {
+    const ComPtr<IHTMLElementVisibility> visibility = ComPtr<IHTMLElement>(element).As<IHTMLElementVisibility>();
+    bool shown = true;
+    if (visibility)
+        CheckPageCall(visibility->get_shown(&shown), "shown");
+    return shown;
+}
+
 void SetValueDirectly(IHTMLElement* element, const std::string& value) {
     CheckPageCall(element->setAttribute("value", Variant(value), 0), "setAttribute(value)");
 }
@@ -143,7 +153,9 @@ private:
         const std::string rawName = Attribute(element, "name", &named);
         const std::string name = AnsiLowerCase(rawName);
         const std::size_t position = m_positions->Find(name, m_searchFrom);
-        if (!Holds(type, "hidden") && !Holds(type, "reset") && !Holds(type, "submit") && !name.empty()) {
+        // A field the user cannot see is passed over like a hidden input: its position still moves the search.
+        if (!Holds(type, "hidden") && !Holds(type, "reset") && !Holds(type, "submit") && !name.empty() &&
+            IsSeen(element)) {
             const ComPtr<IHTMLElement> form = FindParentForm(element);
             if (!form || !FillStored(form.Get(), element, name))
                 MatchLabel(form.Get(), element, name, position);

@@ -5,7 +5,8 @@
 // Each field of a form first gets its stored entry (a value, or a link to a profile key), coloured with
 // LinkedFieldColor; every other field is matched by its label against the rule list and filled in
 // FilledFieldColor. A composite value (full name, phone with its code, birth date, card expiry) spreads
-// over the following fields that have no label of their own.
+// over the following fields that have no label of their own. A field the user cannot see is never filled,
+// by its label or from a stored entry.
 
 #include "platform/dom/HtmlInterfaces.h"
 

@@ -1,6 +1,7 @@
 // Building the page model of a 1 MB page with 2,000 fields and serialising its body, against the HTML
 // parser's own parse of the same page in the same run. The "ratio" counter is model / parser; the aim is
-// to stay within 3. Also what a page of a million elements costs in memory.
+// to stay within 3. Whether the fields of a deeply nested page are seen, against building its model; the aim
+// is to stay within a tenth. Also what a page of a million elements costs in memory.
 
 #include "platform/dom/Document.h"
 #include "platform/dom/PageNode.h"
@@ -82,6 +83,36 @@ void BM_ModelBuildAndSerialise(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TestPage().size()));
 }
 BENCHMARK(BM_ModelBuildAndSerialise)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whether each field of a page is seen, asked for every field of a page that nests 4,000 fields under 1,000
+// styled elements (the answers of the ancestors are kept, so that each field costs its own markup), against
+// building that page's model in the same run. The "ratio" counter is asking / building.
+void BM_FieldVisibility(benchmark::State& state) {
+    std::string html = "<html><body><form>";
+    for (int i = 0; i < 1000; ++i)
+        html += "<div style=\"margin: 0\">";
+    for (int i = 0; i < 4000; ++i)
+        html += "<p>Field " + std::to_string(i) + " <input name=f" + std::to_string(i) + " style=\"width: 9em\"></p>";
+    html += "</form></body></html>";
+    double asking = 0, building = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto window = ovra::Window::CreateTop();
+        window->Load(html, "http://bench.example/");
+        building += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        int shown = 0;
+        for (const ovra::Element* element : window->GetDocument().All())
+            if (element->Tag() == "input" && element->IsShown())
+                ++shown;
+        benchmark::DoNotOptimize(shown);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        asking += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ratio"] = asking / building;
+}
+BENCHMARK(BM_FieldVisibility)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Memory of pages of a million small elements: the "model" counter is the heap the built model keeps, the
 // "peak" counter the most the process held while building it (the parser's tree and the model at once),

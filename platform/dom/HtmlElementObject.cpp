@@ -67,8 +67,8 @@ private:
 };
 
 class HtmlElementObject final
-    : public ComObject<IHTMLElement, IHTMLInputElement, IHTMLSelectElement, IHTMLOptionElement, IHTMLFormElement,
-                       IHTMLLinkElement, IConnectionPointContainer, IPageModelObject>,
+    : public ComObject<IHTMLElement, IHTMLElementVisibility, IHTMLInputElement, IHTMLSelectElement, IHTMLOptionElement,
+                       IHTMLFormElement, IHTMLLinkElement, IConnectionPointContainer, IPageModelObject>,
       public PageEventListener {
 public:
     explicit HtmlElementObject(Element& element)
@@ -152,6 +152,14 @@ public:
         return Call([&](Element& e) {
             (void)e.StyleColorOf(StyleColor::Background); // the style operation may fail
             GiveOut(MakeCom<HtmlStyleObject>(m_page, e), style);
+        });
+    }
+
+    // IHTMLElementVisibility
+    HRESULT get_shown(bool* shown) override {
+        return Call([&](Element& e) {
+            Require(shown);
+            *shown = e.IsShown();
         });
     }
 

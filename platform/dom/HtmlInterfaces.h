@@ -43,6 +43,15 @@ struct IHTMLElement : IUnknown {
     virtual HRESULT get_style(IHTMLStyle** style) = 0;
 };
 
+// Whether the user can see an element: a page mirrored from a browser engine answers what the rendered page
+// shows, a parsed page what its markup says without layout (the hidden attribute and the inline styles of
+// the element and its ancestors; style sheets are not read).
+struct IHTMLElementVisibility : IUnknown {
+    static constexpr IID kIid = MakeGuid("{A8005B47-BDB8-4670-B1A5-3E700B981F59}");
+    using Base = IUnknown;
+    virtual HRESULT get_shown(bool* shown) = 0;
+};
+
 struct IHTMLElementCollection : IUnknown {
     static constexpr IID kIid = MakeGuid("{885EBB89-F786-4CBA-8BC1-AD21B9131C8D}");
     using Base = IUnknown;

@@ -1,8 +1,10 @@
 #include "platform/dom/PageNode.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/MarkupVisibility.h"
 #include "platform/dom/PageError.h"
 #include "platform/dom/PageSerializer.h"
+#include "platform/dom/Window.h"
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
@@ -156,6 +158,69 @@ std::string Element::OptionText() const {
     return CollapseBlanks(TextContent());
 }
 
+namespace {
+
+enum VisibilityBits : std::uint8_t {
+    kKnown = 1,
+    kTreeHidden = 2,       // the element or an ancestor hides everything inside it
+    kSelfHidden = 4,       // the element's own box is hidden
+    kVisibilityHidden = 8, // the inherited visibility property is hidden here
+};
+
+// A page inside a frame is out of sight with its frame element.
+bool InHiddenFrame(const Element& top) {
+    const Window* window = top.OwnerDocument().ParentWindow();
+    const Element* frame = window ? window->FrameElement() : nullptr;
+    return frame && !frame->IsShown();
+}
+
+} // namespace
+
+bool Element::IsShown() const {
+    if (m_rendered != RenderedVisibility::Unknown)
+        return m_rendered == RenderedVisibility::Shown;
+    ResolveVisibility();
+    return !(m_visibility & (kTreeHidden | kSelfHidden | kVisibilityHidden));
+}
+
+void Element::ResolveVisibility() const {
+    if (m_visibility & kKnown)
+        return;
+    // From the nearest known ancestor (or the top) down to this element.
+    std::vector<const Element*> chain;
+    for (const Element* e = this; e && !(e->m_visibility & kKnown); e = e->Parent())
+        chain.push_back(e);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Element& e = **it;
+        const std::uint8_t above = e.Parent() ? e.Parent()->m_visibility : InHiddenFrame(e) ? kTreeHidden : 0;
+        const MarkupHiding own = ReadMarkupHiding(e.FindAttribute("hidden") != nullptr, e.Read().style);
+        std::uint8_t bits = kKnown;
+        if (own.hidesTree || (above & kTreeHidden))
+            bits |= kTreeHidden;
+        if (own.hidesSelf)
+            bits |= kSelfHidden;
+        if (own.visibility == MarkupHiding::Visibility::Hidden ||
+            (own.visibility == MarkupHiding::Visibility::Inherit && (above & kVisibilityHidden)))
+            bits |= kVisibilityHidden;
+        e.m_visibility = bits;
+    }
+}
+
+void Element::ForgetVisibility() {
+    // An element whose answer is not known has no known answer inside it, so the walk stops there.
+    std::vector<Element*> stack{this};
+    while (!stack.empty()) {
+        Element* e = stack.back();
+        stack.pop_back();
+        if (!(e->m_visibility & kKnown))
+            continue;
+        e->m_visibility = 0;
+        for (Node* child : e->m_children)
+            if (child->NodeKind() == Kind::Element)
+                stack.push_back(static_cast<Element*>(child));
+    }
+}
+
 void Element::CheckFault(PageOperation operation) const {
     if (Read().faults & (1u << static_cast<unsigned>(operation)))
         throw PageError(std::string("page operation '") + PageOperationName(operation) + "' failed on element " +
@@ -223,9 +288,12 @@ void Element::SetAttribute(std::string_view name, std::string_view value, Change
         SetChecked(!(lower.empty() || lower == "false" || lower == "0"), source);
     } else if (SameText(name, "style")) {
         Mutable().style = InlineStyle::Parse(value);
+        ForgetVisibility();
         Log("attribute.style", std::string(value), source);
     } else {
         SetMarkupAttribute(AnsiLowerCase(name), value);
+        if (SameText(name, "hidden"))
+            ForgetVisibility();
         Log("attribute." + AnsiLowerCase(name), std::string(value), source);
     }
 }

@@ -95,6 +95,12 @@ public:
     [[nodiscard]] std::string Color(StyleColor which) const;
     // The text of an option, blanks collapsed and trimmed.
     [[nodiscard]] std::string OptionText() const;
+    // Whether the user can see the element: what the rendered page reports when a mirror has a report for it,
+    // else what its markup and its ancestors' say without layout (see MarkupVisibility.h; a frame's page is
+    // hidden with its frame element), worked out at the first ask and kept, with the ancestors' answers on
+    // the way.
+    [[nodiscard]] bool IsShown() const;
+    void SetRenderedVisibility(RenderedVisibility visibility) { m_rendered = visibility; }
 
     // --- Operations the add-on calls. Each throws PageError when a fault is injected for it.
     [[nodiscard]] std::string TagName() const; // upper case
@@ -146,6 +152,10 @@ private:
     void Log(std::string property, std::string value, ChangeSource source) const;
     [[nodiscard]] std::vector<Element*> RadioGroup() const;
     [[nodiscard]] bool IsSelectOne() const;
+    void ResolveVisibility() const;
+    // After a change of the markup that hides elements: the element's answer and those inside it are
+    // worked out again at the next ask.
+    void ForgetVisibility();
 
     Document* m_document;
     const std::string* m_tag; // one shared copy per tag name (a page has few names and many elements)
@@ -156,6 +166,10 @@ private:
     Element* m_select = nullptr;
     bool m_checked = false;
     bool m_selected = false; // an option's selection
+    // The visibility worked out so far (VisibilityBits in PageNode.cpp). Once an element's is known, its
+    // ancestors' are too.
+    mutable std::uint8_t m_visibility = 0;
+    RenderedVisibility m_rendered = RenderedVisibility::Unknown;
     // What only some elements have (fields, lists, forms, styled or connected elements), made at the first
     // need, so that the many plain elements of a page stay small.
     struct Live {

@@ -6,6 +6,8 @@
 //
 // Texts arrive as UTF-8 and are held in the model's Windows-1252, like every page text.
 
+#include "platform/dom/PageTypes.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,6 +34,7 @@ struct SnapshotNode {
     bool checked = false;     // input
     bool selected = false;    // option
     std::uint32_t form = 0;   // a field: the id of the form it belongs to as the page decided it; 0 for none
+    RenderedVisibility visibility = RenderedVisibility::Unknown; // a field: whether the user can see it
 };
 
 // In a node list each node follows its parent, and siblings follow each other in their order.
@@ -50,6 +53,7 @@ struct PageUpdate {
         RemoveAttribute, // `node`'s attribute `name` is removed
         Text,            // the text or comment node `node` reads `value`
         State,           // `node`'s live state: `value`, `checked`, `selected` as in SnapshotNode
+        Visibility,      // whether the user can see the field `node` now: `visibility`
     };
     Kind kind = Kind::Insert;
     std::uint32_t node = 0;
@@ -59,6 +63,7 @@ struct PageUpdate {
     std::string value;
     bool checked = false;
     bool selected = false;
+    RenderedVisibility visibility = RenderedVisibility::Unknown;
 };
 
 struct UpdateCount {

@@ -62,6 +62,11 @@ public:
                 if (done)
                     SetState(*element, update.value, update.checked, update.selected);
                 break;
+            case PageUpdate::Kind::Visibility:
+                done = element != nullptr;
+                if (done)
+                    element->SetRenderedVisibility(update.visibility);
+                break;
             }
             ++(done ? count.applied : count.skipped);
         }
@@ -114,6 +119,8 @@ private:
             const std::string* style = element.FindAttribute("style");
             element.Mutable().style = InlineStyle::Parse(style ? *style : std::string_view{});
         }
+        if (name == "style" || name == "hidden")
+            element.ForgetVisibility();
     }
 
     // Makes the nodes of a list. A node whose parent is `intoId` goes into `into` before `before` (at the
@@ -147,6 +154,7 @@ private:
                 if (const std::string* style = element.FindAttribute("style"))
                     element.Mutable().style = InlineStyle::Parse(*style);
                 SetState(element, source.value, source.checked, source.selected);
+                element.SetRenderedVisibility(source.visibility);
                 if (source.form)
                     formOwners.emplace_back(&element, source.form);
                 node = &element;

@@ -14,6 +14,10 @@ class Element;
 // replay them; the user's (the driver's) and the mirror's own updates are not.
 enum class ChangeSource { User, AddOn, Mirror };
 
+// Whether the user can see an element, as a browser engine that rendered the page reports it; Unknown where
+// no report was made (a parsed page, or an element the engine does not report on).
+enum class RenderedVisibility : std::uint8_t { Unknown, Shown, Hidden };
+
 // The element operations a test can make fail (PageDriver::InjectFault).
 enum class PageOperation {
     TagName,

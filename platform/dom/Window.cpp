@@ -104,6 +104,8 @@ void Window::LoadFrames() {
         }
         ++m_shared->frames;
         auto frame = std::shared_ptr<Window>(new Window(m_shared, this, m_depth + 1));
+        frame->m_frameOwner = m_document;
+        frame->m_frameElement = element;
         document.m_frames.push_back(frame);
         std::optional<std::string> html;
         if (url != "about:blank" && m_shared->fetcher && !ShowsOrFrames(url)) {

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] std::shared_ptr<Document> SharedDocument() const { return m_document; }
     // The window of the frame that holds this one; null for a top window.
     [[nodiscard]] Window* Parent() const { return m_parent; }
+    // The frame or iframe element that shows this window in its parent's page; null for a top window, a
+    // mirrored frame, or once that page is gone.
+    [[nodiscard]] const Element* FrameElement() const { return m_frameOwner.expired() ? nullptr : m_frameElement; }
     // The window's `event`: set only while an event is delivered.
     [[nodiscard]] const PageEvent* Event() const { return m_event; }
 
@@ -81,6 +84,8 @@ private:
     Window* m_parent;
     int m_depth;
     std::shared_ptr<Document> m_document;
+    std::weak_ptr<Document> m_frameOwner; // the document of the frame element (its elements live as long)
+    const Element* m_frameElement = nullptr;
     const PageEvent* m_event = nullptr;
     mutable std::shared_ptr<void> m_facade;
     mutable std::shared_ptr<void> m_browser;

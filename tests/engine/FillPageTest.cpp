@@ -32,7 +32,10 @@ const test::ProfileRows kRows = {{"FirstName", "Ann"},
                                  {"CardExpires", "04/29"},
                                  {"CardExpiresMonth", "4"},
                                  {"CardExpiresYear", "2029"},
-                                 {"City", "Bath"}};
+                                 {"City", "Bath"},
+                                 {"CardNumber", "4111111111111111"},
+                                 {"CardSecurityCode", "737"},
+                                 {"SocialSecurityNo", "078-05-1120"}};
 
 constexpr const char* kUrl = "ftp://example.org/shop/index.html";
 constexpr const char* kFormKey = "ftp://example.org/shop|/go";
@@ -133,15 +136,54 @@ TEST_F(FillPageTest, FieldsThatAreNeverFilled) {
     EXPECT_EQ(Value("b"), "B");
 }
 
-// A hidden field moves the next search past its own name, so the text "name=c" between the fields is
-// passed over; a button moves nothing, so the next field's name is found there and its label is empty.
+// A hidden input, or a field the user cannot see, moves the next search past its own name, so the text
+// "name=c" between the fields is passed over; a button moves nothing, so the next field's name is found
+// there and its label is empty.
 TEST_F(FillPageTest, HiddenFieldsMoveTheSearchButButtonsDoNot) {
-    for (const auto& [type, expected] : {std::pair{"hidden", "Bath"}, {"button", ""}}) {
-        Fill(std::string("<form>First name <input name=a><div name=c>x</div><input type=") + type +
+    for (const auto& [field, expected] : {std::pair{"type=hidden", "Bath"},
+                                          {"style='display:none'", "Bath"},
+                                          {"hidden", "Bath"},
+                                          {"type=button", ""}}) {
+        Fill(std::string("<form>First name <input name=a><div name=c>x</div><input ") + field +
              " name=h> City <input name=c></form>");
         EXPECT_EQ(Value("a"), "Ann");
-        EXPECT_EQ(Value("c", 1), expected) << type; // the second element named c is the field
+        EXPECT_EQ(Value("h"), "") << field;
+        EXPECT_EQ(Value("c", 1), expected) << field; // the second element named c is the field
     }
+}
+
+// A page that shows a name and an e-mail box and hides boxes for the card, its security code and the
+// social security number, each in another way, gets only the two boxes the user sees filled: neither the
+// labels nor the entries stored for the form reach the others.
+TEST_F(FillPageTest, FieldsTheUserCannotSeeAreNeverFilled) {
+    const std::string hostile = "<form action=/go><p>First name <input name=name></p>"
+                                "<div style='display:none'>Card number <input name=cardnumber></div>"
+                                "<p>E-mail <input name=email></p>"
+                                "<p style='position:absolute; left:-9999px'>Security code <input name=cvc></p>"
+                                "<p>Social security number <input name=ssn style='opacity:0'></p>"
+                                "<p hidden>Card number <input name=card2></p></form>";
+    Fill(hostile);
+    EXPECT_EQ(Value("name"), "Ann");
+    EXPECT_EQ(Value("email"), "ann@lee.example");
+    for (const char* unseen : {"cardnumber", "cvc", "ssn", "card2"}) {
+        EXPECT_EQ(Value(unseen), "") << unseen;
+        EXPECT_EQ(Colour(unseen), "") << unseen;
+    }
+
+    for (const char* unseen : {"cardnumber", "cvc", "ssn"})
+        Store(kFormKey, std::string(unseen) + ".value", "stored");
+    Store(kFormKey, "card2.name", "CardNumber");
+    Store(kFormKey, "email.value", "typed@example.org");
+    EXPECT_EQ(Fill(hostile), 1);
+    EXPECT_EQ(Value("email"), "typed@example.org");
+    for (const char* unseen : {"cardnumber", "cvc", "ssn", "card2"})
+        EXPECT_EQ(Value(unseen), "") << unseen;
+
+    // Unlinking passes them over too, as it does hidden inputs: their entries stay as they are.
+    EXPECT_EQ(Fill(hostile, FillMode::Unlink), 0);
+    EXPECT_EQ(Value("cardnumber"), "");
+    EXPECT_EQ(Stored(kFormKey, "cardnumber.Del"), "");
+    EXPECT_EQ(Stored(kFormKey, "email.Del"), "true");
 }
 
 TEST_F(FillPageTest, SecondRadioButtonHasNoLabel) {

@@ -58,8 +58,9 @@ Figures ReadFigures(const std::string& out) {
     return f;
 }
 
-// Today: dev 76.6% expected, 1.1% other, 104 filled where no key was expected; labelled 72.1% expected,
-// 6.6% other strict and 4.5% with fair answers, 56 filled where no key was expected.
+// Today: dev 71.9% expected, 1.1% other, 88 filled where no key was expected; labelled 71.8% expected,
+// 6.5% other strict and 4.5% with fair answers, 49 filled where no key was expected. Rows of fields that the
+// page hides from the user are not among these figures (94 on dev, 61 on labelled).
 struct Bounds {
     const char* corpus;
     const char* aPage; // a page the per-page table must list
@@ -70,7 +71,7 @@ struct Bounds {
 };
 
 const Bounds kBounds[] = {
-    {"dev", "018_checkout_ae.com", 500, 74.5, 1.8, 110},
+    {"dev", "018_checkout_ae.com", 420, 70.5, 1.8, 110},
     {"labelled", "www.zalando.de-0", 1000, 71.0, 5.0, 65},
 };
 
@@ -98,7 +99,8 @@ TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
 }
 
 // One page, four labelled rows: the expected key, a fair answer (a mobile number for a phone), another key,
-// and nothing; and a field filled where none was expected.
+// and nothing; a field filled where none was expected; and a labelled field the page hides, which stays out of
+// the figures.
 TEST(FillReportTest, RowsAreJudgedStrictlyAndWithFairAnswers) {
     test::TempRoot root;
     root.WriteFile("corpus/pages/page.html", "<form>"
@@ -107,9 +109,10 @@ TEST(FillReportTest, RowsAreJudgedStrictlyAndWithFairAnswers) {
                                              "Company: <input name=org> "
                                              "<input name=blank> "
                                              "City: <input name=town>"
+                                             "<p style='display:none'>Last name: <input name=away></p>"
                                              "</form>");
     root.WriteFile("corpus/expected/page.tsv", "mail\tEmail\nmobile\tHomePhone\norg\tFullName\nblank\tLastName\n"
-                                               "town\t-\n");
+                                               "town\t-\naway\tLastName\n");
     const std::string out = RunReport(root.Path() + "corpus", root);
     const Figures f = ReadFigures(out);
     EXPECT_EQ(f.strictExpected.rows, 1) << out;
@@ -119,6 +122,8 @@ TEST(FillReportTest, RowsAreJudgedStrictlyAndWithFairAnswers) {
     EXPECT_EQ(f.nothing.rows, 1) << out;
     EXPECT_DOUBLE_EQ(f.strictExpected.percent, 25.0) << out;
     EXPECT_EQ(f.unexpectedFills, 1) << out;
+    EXPECT_NE(out.find("rows of fields hidden from the user (never filled, left out above): 1\n"), std::string::npos)
+        << out;
 }
 
 } // namespace

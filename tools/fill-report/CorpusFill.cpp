@@ -200,7 +200,9 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
             result.gotKey = ReceivedKey(*controls[i], before[i]);
             const std::string* name = controls[i]->FindAttribute("name");
             if (result.gotKey.empty())
-                result.outcome = name && !name->empty() ? Outcome::Empty : Outcome::Nameless;
+                result.outcome = !name || name->empty()    ? Outcome::Nameless
+                                 : !controls[i]->IsShown() ? Outcome::Unseen
+                                                           : Outcome::Empty;
             else
                 result.outcome = result.gotKey == row.key           ? Outcome::Expected
                                  : IsFairAnswer(row.key, result.gotKey) ? Outcome::Fair

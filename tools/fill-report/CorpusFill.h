@@ -20,6 +20,7 @@ enum class Outcome {
     OtherKey,
     Empty,
     Nameless, // the field has no name attribute: the page fill never fills such a field
+    Unseen,   // the page hides the field from the user (by its markup): the page fill never fills it
     Missing   // no such field on the page
 };
 

@@ -3,7 +3,9 @@
 // total, how many labelled fields (rows with an expected key) got that key, a fair answer (another key that
 // serves the field as well), another key, or stayed empty, with the totals both strict and with fair answers
 // accepted. -v lists every row that did not get its expected key, and every field filled where none was
-// expected. Fields without a name attribute are counted apart: the page fill never fills them.
+// expected. Fields without a name attribute are counted apart: the page fill never fills them. Fields that
+// the page hides from the user are left out of the figures and counted on their own: the page fill never
+// fills them either.
 
 #include "platform/text/AnsiText.h"
 #include "tools/fill-report/CorpusFill.h"
@@ -43,9 +45,10 @@ std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path) {
 }
 
 struct Tally {
-    int labelled = 0, expected = 0, fair = 0, other = 0, empty = 0, nameless = 0, unexpectedFills = 0;
+    int labelled = 0, expected = 0, fair = 0, other = 0, empty = 0, nameless = 0, unexpectedFills = 0, unseen = 0;
     void Add(const Tally& t) {
         labelled += t.labelled;
+        unseen += t.unseen;
         nameless += t.nameless;
         expected += t.expected;
         fair += t.fair;
@@ -56,8 +59,8 @@ struct Tally {
 };
 
 void Print(const std::string& name, const Tally& t) {
-    std::printf("%-36s %5d %5d %5d %5d %5d %8d %7d\n", name.c_str(), t.labelled, t.expected, t.fair, t.other, t.empty,
-                t.nameless, t.unexpectedFills);
+    std::printf("%-36s %5d %5d %5d %5d %5d %8d %7d %6d\n", name.c_str(), t.labelled, t.expected, t.fair, t.other,
+                t.empty, t.nameless, t.unexpectedFills, t.unseen);
 }
 
 double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
                 pages.push_back(entry.path());
         std::sort(pages.begin(), pages.end());
         const ReportMachine machine;
-        std::printf("%-36s %5s %5s %5s %5s %5s %8s %7s\n", "page", "rows", "key", "fair", "other", "empty", "nameless",
-                    "no-key");
+        std::printf("%-36s %5s %5s %5s %5s %5s %8s %7s %6s\n", "page", "rows", "key", "fair", "other", "empty",
+                    "nameless", "no-key", "unseen");
         Tally total;
         for (const auto& page : pages) {
             const std::string name = page.stem().string();
@@ -96,6 +99,13 @@ int main(int argc, char** argv) {
                             std::printf("  %s: %s expected none, got %s\n", name.c_str(), r.row.field.c_str(),
                                         r.gotKey.c_str());
                     }
+                    continue;
+                }
+                if (r.outcome == Outcome::Unseen) {
+                    ++tally.unseen;
+                    if (verbose)
+                        std::printf("  %s: %s expected %s, hidden from the user\n", name.c_str(), r.row.field.c_str(),
+                                    r.row.key.c_str());
                     continue;
                 }
                 ++tally.labelled;
@@ -133,6 +143,7 @@ int main(int argc, char** argv) {
                     total.expected + total.fair, Percent(total.expected + total.fair, total.labelled), total.other,
                     Percent(total.other, total.labelled), nothing, Percent(nothing, total.labelled));
         std::printf("fields filled where no key was expected: %d\n", total.unexpectedFills);
+        std::printf("rows of fields hidden from the user (never filled, left out above): %d\n", total.unseen);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ovra-fill-report: %s\n", error.what());

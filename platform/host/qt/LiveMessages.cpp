@@ -52,6 +52,13 @@ std::optional<std::optional<PageEventType>> EventTypeOf(const QString& name)
     return std::nullopt;
 }
 
+// A field's visibility as the page-side script reports it in a node's flags or a visibility update: 4 seen,
+// 8 hidden from the user; neither for an element it does not report on.
+RenderedVisibility VisibilityOf(int flags)
+{
+    return flags & 4 ? RenderedVisibility::Shown : flags & 8 ? RenderedVisibility::Hidden : RenderedVisibility::Unknown;
+}
+
 } // namespace
 
 // The page-side script's flat node list (see describeOne in LivePage.js). A list cut short ends the nodes.
@@ -80,6 +87,7 @@ std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
             const int flags = list.at(i + 1).toInt();
             node.checked = flags & 1;
             node.selected = flags & 2;
+            node.visibility = VisibilityOf(flags);
             node.form = Id(list.at(i + 2));
             i += 3;
         }
@@ -121,6 +129,9 @@ std::vector<PageUpdate> ParseUpdates(const QJsonArray& list)
             update.value = Text(fields.at(2));
             update.checked = fields.at(3).toBool();
             update.selected = fields.at(4).toBool();
+        } else if (kind == "v") {
+            update.kind = PageUpdate::Kind::Visibility;
+            update.visibility = VisibilityOf(fields.at(2).toInt());
         } else {
             continue;
         }

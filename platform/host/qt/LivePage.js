@@ -29,6 +29,7 @@
     var frameWindows = [window];
     frameKeys.set(window, 0);
     var watched = new WeakMap();  // document -> its observer
+    var watchedDocuments = [];     // { doc, key } of the documents watched
     var live = false;             // the host has taken the snapshot: changes and events are reported
     var bridge = null;
     var queue = [];
@@ -72,6 +73,101 @@
 
     var FIELDS = { input: 1, select: 1, textarea: 1, button: 1 };
 
+    // --- Whether the user can see a field, from the rendered page. Pages hide fields to collect values the
+    // user never sees: a field counts as seen only with a box of some size, its visibility property visible,
+    // no opacity 0 on it or around it, not cut away by a box around it that clips its content, and within
+    // the page's scrollable area. Reported as a flag: 4 seen, 8 hidden.
+    var SEEN = 4, HIDDEN = 8;
+    var VALUED = { input: 1, select: 1, textarea: 1 };
+    var reportedSeen = new WeakMap(); // field -> the flag the host holds
+
+    // clip: rect(top, right, bottom, left) of an absolutely positioned box, or clip-path: inset() that
+    // leaves nothing.
+    function clippedAway(style) {
+        var rect = /^rect\(([^)]*)\)$/.exec(style.clip);
+        if (rect) {
+            var v = rect[1].split(/[\s,]+/).map(parseFloat);
+            if (v.length === 4 && (v[2] - v[0] <= 0 || v[1] - v[3] <= 0)) return true;
+        }
+        var inset = /^inset\(\s*([\d.]+)%/.exec(style.clipPath);
+        return !!inset && parseFloat(inset[1]) >= 50;
+    }
+
+    // The styles and the answers for the boxes around fields, kept while one run of this script looks at many
+    // fields (the page cannot change meanwhile) and dropped after it.
+    var styles = null, faded = null;
+
+    function styleOf(element) {
+        if (!styles) {
+            styles = new Map();
+            faded = new Map();
+            Promise.resolve().then(function () { styles = faded = null; });
+        }
+        var style = styles.get(element);
+        if (!style) styles.set(element, style = element.ownerDocument.defaultView.getComputedStyle(element));
+        return style;
+    }
+
+    // Opacity 0 or a clip that leaves nothing, on the element or around it.
+    function fadedOut(element) {
+        styleOf(element); // starts the run's maps
+        var chain = [];
+        var known = false;
+        for (var node = element; node; node = node.parentElement) {
+            var answer = faded.get(node);
+            if (answer !== undefined) {
+                known = answer;
+                break;
+            }
+            chain.push(node);
+        }
+        for (var i = chain.length - 1; i >= 0; i--) {
+            var style = styleOf(chain[i]);
+            known = known || Number(style.opacity) === 0 || clippedAway(style);
+            faded.set(chain[i], known);
+        }
+        return known;
+    }
+
+    function seen(element) {
+        var doc = element.ownerDocument;
+        var win = doc.defaultView;
+        if (!win || !element.getClientRects().length) return false;
+        var box = element.getBoundingClientRect();
+        if (box.width <= 0 || box.height <= 0) return false;
+        var style = styleOf(element);
+        if (style.visibility !== 'visible' || fadedOut(element)) return false;
+        var left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+        // A box clips a field inside it unless the field is positioned against a box further out; the root
+        // and the body hand their overflow to the window, which the scrollable area below stands for.
+        var mode = style.position;
+        for (var up = element.parentElement; up && mode !== 'fixed'; up = up.parentElement) {
+            if (up === doc.body || up === doc.documentElement) continue;
+            var outer = styleOf(up);
+            var containing = mode !== 'absolute' || outer.position !== 'static';
+            if (!containing) continue;
+            if (outer.overflowX !== 'visible' || outer.overflowY !== 'visible') {
+                var clip = up.getBoundingClientRect();
+                left = Math.max(left, clip.left);
+                top = Math.max(top, clip.top);
+                right = Math.min(right, clip.right);
+                bottom = Math.min(bottom, clip.bottom);
+                if (right <= left || bottom <= top) return false;
+            }
+            mode = outer.position;
+        }
+        if (mode === 'fixed') return right > 0 && bottom > 0 && left < win.innerWidth && top < win.innerHeight;
+        var page = doc.documentElement;
+        var x = win.scrollX, y = win.scrollY;
+        return right + x > 0 && bottom + y > 0 && left + x < page.scrollWidth && top + y < page.scrollHeight;
+    }
+
+    function seenFlag(element) {
+        var flag = seen(element) ? SEEN : HIDDEN;
+        reportedSeen.set(element, flag);
+        return flag;
+    }
+
     function stateOf(element) {
         var tag = element.localName;
         if (tag === 'select') return ['', false, element.selectedIndex];
@@ -81,7 +177,7 @@
 
     // The node list of a subtree, in document order, as one flat list (a page has tens of thousands of
     // nodes): 0, id, parent, tag, n, n attribute names and values, value, flags, form for an element (flags:
-    // 1 checked, 2 selected); 1 or 2, id, parent, text for text and comments.
+    // 1 checked, 2 selected, 4 or 8 a field seen or hidden); 1 or 2, id, parent, text for text and comments.
     function describeOne(node, parent, out) {
         var type = node.nodeType;
         if (type === 1) {
@@ -94,6 +190,7 @@
             if (tag === 'input' || tag === 'textarea') value = node.value;
             if (tag === 'input' && node.checked) flags |= 1;
             if (tag === 'option' && node.selected) flags |= 2;
+            if (VALUED[tag]) flags |= seenFlag(node);
             if (FIELDS[tag] && node.form) form = idOf(node.form);
             out.push(value, flags, form);
             return id;
@@ -208,6 +305,39 @@
         if (!live || !records.length) return;
         var updates = changesOf(records);
         if (updates.length) send({ k: 'u', f: key, u: updates });
+        checkVisibilityLater();
+    }
+
+    // What the user sees can change with any change of the page, its style sheets' animations and the window's
+    // size; the fields of every watched document are looked at again once such changes have come to rest.
+    var visibilityTimer = 0;
+
+    function checkVisibilityLater() {
+        if (!live || visibilityTimer) return;
+        visibilityTimer = setTimeout(function () {
+            visibilityTimer = 0;
+            checkVisibility();
+        }, 100);
+    }
+
+    function checkVisibility() {
+        watchedDocuments = watchedDocuments.filter(function (entry) {
+            var win = frameWindows[entry.key];
+            return win && win.document === entry.doc;
+        });
+        watchedDocuments.forEach(function (entry) {
+            flushChanges(entry.doc, entry.key); // the host first learns of fields added meanwhile
+            var updates = [];
+            var fields = entry.doc.querySelectorAll('input, select, textarea');
+            for (var i = 0; i < fields.length; i++) {
+                var field = fields[i];
+                if (!known(field)) continue;
+                var before = reportedSeen.get(field);
+                var flag = seenFlag(field);
+                if (flag !== before) updates.push(['v', field[ID], flag]);
+            }
+            if (updates.length) send({ k: 'u', f: entry.key, u: updates });
+        });
     }
 
     // --- Events.
@@ -254,6 +384,10 @@
         EVENTS.forEach(function (type) {
             doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
         });
+        ['transitionend', 'animationend'].forEach(function (type) {
+            doc.addEventListener(type, checkVisibilityLater, true);
+        });
+        if (doc.defaultView) doc.defaultView.addEventListener('resize', checkVisibilityLater);
     }
 
     // Changes are observed from the snapshot on: the parser's own insertions while the page loads would
@@ -264,6 +398,7 @@
         var observer = new MutationObserver(function (records) { report(doc, key, records); });
         observer.observe(doc, { childList: true, subtree: true, attributes: true, characterData: true });
         watched.set(doc, observer);
+        watchedDocuments.push({ doc: doc, key: key });
     }
 
     function flushChanges(doc, key) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
 
 namespace ovra {
 
@@ -34,10 +35,16 @@ WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access)
         m_profile->setUrlRequestInterceptor(m_interceptor.get());
     }
     m_page = std::make_unique<LivePage>(window, *m_profile);
+    m_view = std::make_unique<QWebEngineView>();
+    m_view->setPage(&m_page->Page());
+    m_view->resize(1280, 1024);
+    m_view->show();
 }
 
 WebEngineSession::~WebEngineSession()
 {
+    if (m_view) m_view->setPage(nullptr);
+    m_view.reset();
     m_page.reset();
     m_profile.reset();
     m_interceptor.reset();

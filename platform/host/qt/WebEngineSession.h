@@ -1,8 +1,9 @@
 #pragma once
 // The real browser engine under one browser window of a program without a window of its own (the scripted
 // run, the tools): the application object (on Qt's offscreen platform unless another is asked for), an
-// off-the-record profile and the window's live page. Torn down page first, then the profile, then the
-// application.
+// off-the-record profile and the window's live page, laid out in an offscreen view of a desktop window's size
+// (without a view the engine lays the page out zero pixels wide, and what the user would see of it is
+// unknown). Torn down view and page first, then the profile, then the application.
 
 #include "platform/host/qt/LivePage.h"
 
@@ -10,6 +11,7 @@
 
 class QApplication;
 class QWebEngineProfile;
+class QWebEngineView;
 class QWebEngineUrlRequestInterceptor;
 
 namespace ovra {
@@ -33,6 +35,7 @@ private:
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_interceptor;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<LivePage> m_page;
+    std::unique_ptr<QWebEngineView> m_view;
 };
 
 } // namespace ovra

@@ -84,6 +84,31 @@ TEST_F(OvraBrowserTest, ToolbarCommandsFillAndUnlinkThePageWithTheProfileChosen)
     }
 }
 
+// A page that hides boxes for the card, its security code and the social security number, each in another
+// way, gets only the name and e-mail boxes filled that the user sees, in the parser's model and in the real
+// engine's.
+TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini",
+                     "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nSocialSecurityNo=078-05-1120\r\n"
+                     "[Contact]\r\nEmail=ann@lee.example\r\n[CreditCard]\r\n"
+                     "CardNumber=4111111111111111\r\nCardSecurityCode=737\r\n");
+    for (const char* engine : {"gumbo", "web"}) {
+        const auto run = Browse({"--headless", test::SourceDir() + "tests/fixtures/pages/hidden-fields.html",
+                                 "--profile", "Work", "--fill", "--dump", "--engine", engine});
+        ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
+        EXPECT_EQ(Rows(run.out),
+              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "name", "Ann", "#e0fcde"},
+                                                     {"/", "0", "INPUT", "text", "cardnumber", "", ""},
+                                                     {"/", "0", "INPUT", "text", "email", "ann@lee.example", "#e0fcde"},
+                                                     {"/", "0", "INPUT", "text", "cvc", "", ""},
+                                                     {"/", "0", "INPUT", "text", "ssn", "", ""},
+                                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}))
+            << engine;
+    }
+}
+
 // Frames that a page loses to its byte budget are named on standard error; the page is still shown.
 TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
     const std::string frame = "<input name=f>" + std::string(6u * 1024 * 1024, ' ');

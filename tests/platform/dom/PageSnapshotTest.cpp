@@ -189,6 +189,27 @@ TEST_F(PageSnapshotTest, AttributesTextStateAndMovesApplyInPlace) {
     EXPECT_EQ(Node(17).StyleText(), "");
 }
 
+// A field the engine reports on is seen or not by that report, which updates change; an element without a
+// report falls back to its markup, and a style the page sets on its container counts at the next ask.
+TEST_F(PageSnapshotTest, ReportedVisibilityRulesAndFollowsThePage) {
+    PageSnapshot page = SignInPage();
+    page.nodes[7].visibility = RenderedVisibility::Hidden; // "user", hidden by the page's style sheet
+    page.nodes[9].visibility = RenderedVisibility::Shown;  // "inner"
+    LoadSnapshot(*window, page);
+    EXPECT_FALSE(Node(8).IsShown());
+    EXPECT_TRUE(Node(10).IsShown());
+    EXPECT_TRUE(Node(16).IsShown()); // no report: its markup hides nothing
+
+    PageUpdate shown = Update(PageUpdate::Kind::Visibility, 8);
+    shown.visibility = RenderedVisibility::Shown;
+    PageUpdate gone = Update(PageUpdate::Kind::Visibility, 99);
+    gone.visibility = RenderedVisibility::Hidden;
+    const std::vector<PageUpdate> updates{shown, gone, Update(PageUpdate::Kind::Attribute, 5, "style", "display: none")};
+    EXPECT_EQ(ApplyPageUpdates(doc(), updates).skipped, 1);
+    EXPECT_TRUE(Node(8).IsShown());
+    EXPECT_FALSE(Node(16).IsShown());
+}
+
 TEST_F(PageSnapshotTest, FrameWindowsHangUnderTheirPageInOrder) {
     auto first = MakeFrameWindow(*window);
     auto second = MakeFrameWindow(*window);

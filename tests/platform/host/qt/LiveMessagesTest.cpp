@@ -40,6 +40,26 @@ TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole)
     EXPECT_EQ(nodes[2].text, "caf\xC3\xA9"); // UTF-8 still: the model converts
 }
 
+// A field is reported seen (4) or hidden (8) in its flags and in visibility updates; anything else reports
+// nothing, and the markup decides.
+TEST(LiveMessagesTest, VisibilityOfFieldsInNodeListsAndUpdates)
+{
+    const auto nodes = live::ParseNodes(Array(R"([0,1,0,"input",0,"",4,0, 0,2,0,"input",0,"",9,0, 0,3,0,"p",0,"",0,0])"));
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].visibility, RenderedVisibility::Shown);
+    EXPECT_EQ(nodes[1].visibility, RenderedVisibility::Hidden);
+    EXPECT_TRUE(nodes[1].checked);
+    EXPECT_EQ(nodes[2].visibility, RenderedVisibility::Unknown);
+
+    const auto updates = live::ParseUpdates(Array(R"([["v",5,8],["v",6,4],["v",7,"x"]])"));
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(updates[0].kind, PageUpdate::Kind::Visibility);
+    EXPECT_EQ(updates[0].node, 5u);
+    EXPECT_EQ(updates[0].visibility, RenderedVisibility::Hidden);
+    EXPECT_EQ(updates[1].visibility, RenderedVisibility::Shown);
+    EXPECT_EQ(updates[2].visibility, RenderedVisibility::Unknown);
+}
+
 TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly)
 {
     auto event = [](const char* json) {

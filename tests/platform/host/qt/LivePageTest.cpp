@@ -255,5 +255,38 @@ TEST_F(LivePageTest, AScriptsChangesAfterTheLoadReachTheModelWithoutASecondDocum
     EXPECT_EQ(RunPageScript("document.forms[0].first.value").toString(), "");
 }
 
+// The rendered page tells which fields the user sees, style sheets included, and the model follows when the
+// page shows or hides a field later; the fill passes over those the user cannot see.
+TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges)
+{
+    Serve("/hidden.html", R"(<style>.gone { display: none } .shut { height: 0; overflow: hidden }
+        .reader { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0) }</style>
+        <form action=/go><p>First name <input name=name></p>
+        <div class=gone>Card number <input name=card></div>
+        <div class=shut>Security code <input name=cvc></div>
+        <p>Social security number <input name=ssn style="position: absolute; left: -5000px"></p>
+        <p>Last name <input name=flat style="width: 0; height: 0; border: 0; padding: 0"></p>
+        <p style="opacity: 0">Last name <input name=faded></p>
+        <p style="visibility: hidden">Last name <input name=unseen><span style="visibility: visible">
+        Town <input name=shown></span></p>
+        <span class=reader>Last name <input name=reader></span>
+        <div id=later class=gone>City <input name=town></div></form>)");
+    Open("/hidden.html");
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, bool>>{
+             {"name", true}, {"card", false}, {"cvc", false}, {"ssn", false}, {"flat", false}, {"faded", false},
+             {"unseen", false}, {"shown", true}, {"reader", false}, {"town", false}})
+        EXPECT_EQ(Field(name).IsShown(), shown) << name;
+
+    RunPageScript("document.getElementById('later').className = ''; document.forms[0].name.style.opacity = '0'");
+    ASSERT_TRUE(WaitFor([&] { return Field("town").IsShown() && !Field("name").IsShown(); }));
+    ASSERT_EQ(FillBrowserWithProfile(m_window->Browser().Get(), "Work"), 0);
+    m_live->Flush();
+    ASSERT_TRUE(m_live->WaitSettled(10s));
+    EXPECT_EQ(RunPageScript("[].map.call(document.forms[0].elements, function (f) { return f.value; }).join('|')")
+                  .toString()
+                  .toStdString(),
+              "|||||||Bath||Bath"); // name is no longer seen: only the two town boxes
+}
+
 } // namespace
 } // namespace ovra
