@@ -58,8 +58,8 @@ Figures ReadFigures(const std::string& out) {
     return f;
 }
 
-// Today: dev 76.6% expected, 1.1% other, 104 filled where no key was expected; labelled 72.1% expected,
-// 6.6% other strict and 4.5% with fair answers, 56 filled where no key was expected.
+// Today: dev 75.1% expected, 1.1% other, 101 filled where no key was expected; labelled 72.2% expected,
+// 5.9% other strict and 3.8% with fair answers, 55 filled where no key was expected.
 struct Bounds {
     const char* corpus;
     const char* aPage; // a page the per-page table must list
@@ -71,7 +71,7 @@ struct Bounds {
 
 const Bounds kBounds[] = {
     {"dev", "018_checkout_ae.com", 500, 74.5, 1.8, 110},
-    {"labelled", "www.zalando.de-0", 1000, 71.0, 5.0, 65},
+    {"labelled", "www.zalando.de-0", 1000, 71.0, 4.3, 60},
 };
 
 TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
