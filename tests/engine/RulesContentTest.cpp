@@ -141,6 +141,14 @@ const Case kCases[] = {
     {"Standard", "shipping", ""},
     {"Bestilling", "order", ""},
     {"Zahlungsmittel", "payment", ""},
+    // A field that takes a user name or an e-mail address gets the user name, which serves both.
+    {"Username or e-mail:", "login", "UserID"},
+    {"Nome de usuario ou enderezo de correo-e", "name", "UserID"},
+    {"Enter your user name and password", "ips_username", ""}, // the name's field, not the password's
+    {"Your name / business name:", "contact", ""},              // either one: neither key fits
+    {"City, State, Zip", "input_5", ""},                         // all three in one field, not one of them
+    {"Optional", "suburb", "AddressLine2"},                      // shop software's second address line
+    {".field-holder { float: left; min-height: initial; font-family: sans }", "signup", ""}, // style text
 };
 
 TEST(RulesContent, WordsThatMustNotMisleadARule) {

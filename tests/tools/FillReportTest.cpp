@@ -59,7 +59,7 @@ Figures ReadFigures(const std::string& out) {
 }
 
 // Today: dev 71.9% expected, 1.1% other, 88 filled where no key was expected; labelled 71.8% expected,
-// 6.5% other strict and 4.5% with fair answers, 49 filled where no key was expected. Rows of fields that the
+// 6.0% other strict and 3.9% with fair answers, 49 filled where no key was expected. Rows of fields that the
 // page hides from the user are not among these figures (94 on dev, 61 on labelled).
 struct Bounds {
     const char* corpus;
@@ -72,7 +72,7 @@ struct Bounds {
 
 const Bounds kBounds[] = {
     {"dev", "018_checkout_ae.com", 420, 70.5, 1.8, 110},
-    {"labelled", "www.zalando.de-0", 1000, 71.0, 5.0, 65},
+    {"labelled", "www.zalando.de-0", 1000, 71.0, 4.3, 60},
 };
 
 TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
