@@ -54,6 +54,22 @@ void DrawMenus(QMainWindow& window, QPixmap& picture, const QStringList& path)
     }
 }
 
+// The entry at the end of a menu path ("View>Explorer Bar>OvraScribe QuickForms"), its menus filled as on opening.
+QAction* FindMenuEntry(QMainWindow& window, const QStringList& path)
+{
+    QList<QAction*> actions = window.menuBar()->actions();
+    for (const QString& title : path.mid(0, path.size() - 1)) {
+        QAction* action = FindMenuAction(actions, title);
+        if (!action) return nullptr;
+        emit action->menu()->aboutToShow();
+        actions = action->menu()->actions();
+    }
+    for (QAction* action : actions) {
+        if (!action->menu() && action->text().remove('&') == path.last()) return action;
+    }
+    return nullptr;
+}
+
 // The window with the pop-up open now drawn where it stands; the pop-up is closed after.
 QPixmap WindowWithPopup(QMainWindow& window)
 {
@@ -87,7 +103,9 @@ void ScheduleWindowPicture(QMainWindow& window)
     QTimer::singleShot(500, &window, [&window, target, menus, click] {
         if (!click.isEmpty()) {
             auto* button = window.findChild<QAbstractButton*>(click);
-            auto* action = button ? nullptr : window.findChild<QAction*>(click);
+            auto* action = button                ? nullptr
+                           : click.contains('>') ? FindMenuEntry(window, click.split('>', Qt::SkipEmptyParts))
+                                                 : window.findChild<QAction*>(click);
             if (!button && !action) {
                 std::cerr << "ovra-browser: no button " << click.toStdString() << "\n";
                 QApplication::exit(1);
