@@ -6,11 +6,14 @@
 // entry's path ("View>Explorer Bar>OvraScribe QuickForms"), that button is clicked (the action or entry
 // triggered) and the pop-up it opens is drawn over the window.
 
+#include <functional>
+
 class QMainWindow;
 
 namespace ovra {
 
-// Arranges the picture when OVRA_SCREENSHOT is set; does nothing otherwise.
-void ScheduleWindowPicture(QMainWindow& window);
+// Arranges the picture when OVRA_SCREENSHOT is set; does nothing otherwise. The click and the picture wait
+// for `pageShown`, since the browser engine loads and fills the page in the background.
+void ScheduleWindowPicture(QMainWindow& window, std::function<bool()> pageShown);
 
 } // namespace ovra
