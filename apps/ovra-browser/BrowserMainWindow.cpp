@@ -81,6 +81,11 @@ void BrowserMainWindow::Open(const std::string& address)
     (void)m_window.Browser()->Navigate(AddressOf(address), none, none, none, none);
 }
 
+bool BrowserMainWindow::PageShown() const
+{
+    return m_live->Settled();
+}
+
 void BrowserMainWindow::ProcessPending()
 {
     if (m_host.ProcessPending()) Refresh();

@@ -23,6 +23,8 @@ public:
     BrowserMainWindow();
     ~BrowserMainWindow() override;
     void Open(const std::string& address);
+    // The page asked for is loaded and shown, and what the add-on changed on it has reached it.
+    [[nodiscard]] bool PageShown() const;
 
 private:
     void ProcessPending();

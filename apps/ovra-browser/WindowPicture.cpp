@@ -54,6 +54,22 @@ void DrawMenus(QMainWindow& window, QPixmap& picture, const QStringList& path)
     }
 }
 
+// The entry at the end of a menu path ("View>Explorer Bar>OvraScribe QuickForms"), its menus filled as on opening.
+QAction* FindMenuEntry(QMainWindow& window, const QStringList& path)
+{
+    QList<QAction*> actions = window.menuBar()->actions();
+    for (const QString& title : path.mid(0, path.size() - 1)) {
+        QAction* action = FindMenuAction(actions, title);
+        if (!action) return nullptr;
+        emit action->menu()->aboutToShow();
+        actions = action->menu()->actions();
+    }
+    for (QAction* action : actions) {
+        if (!action->menu() && action->text().remove('&') == path.last()) return action;
+    }
+    return nullptr;
+}
+
 // The window with the pop-up open now drawn where it stands; the pop-up is closed after.
 QPixmap WindowWithPopup(QMainWindow& window)
 {
@@ -66,6 +82,17 @@ QPixmap WindowWithPopup(QMainWindow& window)
     return picture;
 }
 
+// Runs `then` once `ready` holds, looking every 50 ms; after 30 s it runs anyway, so that a page that never
+// settles still gives its picture.
+void WhenReady(QObject* owner, const std::function<bool()>& ready, const std::function<void()>& then, int looks = 600)
+{
+    if (looks <= 0 || ready()) {
+        then();
+        return;
+    }
+    QTimer::singleShot(50, owner, [=] { WhenReady(owner, ready, then, looks - 1); });
+}
+
 void Save(const QPixmap& picture, const QString& target)
 {
     if (!picture.save(target)) std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
@@ -74,7 +101,7 @@ void Save(const QPixmap& picture, const QString& target)
 
 } // namespace
 
-void ScheduleWindowPicture(QMainWindow& window)
+void ScheduleWindowPicture(QMainWindow& window, std::function<bool()> pageShown)
 {
     const char* file = std::getenv("OVRA_SCREENSHOT");
     if (!file) return;
@@ -83,18 +110,25 @@ void ScheduleWindowPicture(QMainWindow& window)
     // With OVRA_SCREENSHOT_CLICK naming a button (by its object name, "arrow110" for the toolbar's profile
     // arrow), the button is clicked and the window drawn with the pop-up that the click opened.
     const QString click = QString::fromLocal8Bit(std::getenv("OVRA_SCREENSHOT_CLICK"));
-    // Late enough for the first page and the bands to be laid out.
-    QTimer::singleShot(500, &window, [&window, target, menus, click] {
+    // Once the page is shown, and late enough for the bands to be laid out and the page drawn.
+    const auto act = [&window, target, menus, click, pageShown] {
         if (!click.isEmpty()) {
             auto* button = window.findChild<QAbstractButton*>(click);
-            auto* action = button ? nullptr : window.findChild<QAction*>(click);
+            auto* action = button                ? nullptr
+                           : click.contains('>') ? FindMenuEntry(window, click.split('>', Qt::SkipEmptyParts))
+                                                 : window.findChild<QAction*>(click);
             if (!button && !action) {
                 std::cerr << "ovra-browser: no button " << click.toStdString() << "\n";
                 QApplication::exit(1);
                 return;
             }
-            // The pop-up runs its own loop inside the click: the picture is taken from there.
-            QTimer::singleShot(200, &window, [&window, target] { Save(WindowWithPopup(window), target); });
+            // The pop-up runs its own loop inside the click: the picture is taken from there, once what the
+            // click changed on the page has reached it and been drawn.
+            QTimer::singleShot(200, &window, [&window, target, pageShown] {
+                WhenReady(&window, pageShown, [&window, target] {
+                    QTimer::singleShot(200, &window, [&window, target] { Save(WindowWithPopup(window), target); });
+                });
+            });
             if (button)
                 button->click();
             else
@@ -105,6 +139,9 @@ void ScheduleWindowPicture(QMainWindow& window)
         if (!menus.isEmpty()) DrawMenus(window, picture, menus);
         if (!picture.save(target)) std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
         QApplication::exit(picture.isNull() ? 1 : 0);
+    };
+    QTimer::singleShot(500, &window, [&window, pageShown, act] {
+        WhenReady(&window, pageShown, [&window, act] { QTimer::singleShot(200, &window, act); });
     });
 }
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);
-        ScheduleWindowPicture(window);
+        ScheduleWindowPicture(window, [&window] { return window.PageShown(); });
         return app.exec();
     } catch (const std::exception& failure) {
         std::cerr << "ovra-browser: " << failure.what() << "\n";
