@@ -65,6 +65,9 @@ public:
     [[nodiscard]] bool FLangLoaded() const { return m_langLoaded; }
 
     void SetLocked(bool locked) { m_locked = locked; }
+    // Names the profile without loading it (a window told that another profile is now current or logged
+    // out); ClearProfile then drops what was loaded.
+    void SetName(std::string_view name) { m_name = name; }
     void SetPassword(std::string_view password);
 
 private:

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds, installs into a demo machine root (the language files and the installation paths),
-# creates the demo profile from DEFAULT, shows what the core reads there at start-up, then opens an example
-# page in the headless browser, fills it from the profile and prints the page's fields after the fill
-# (frame, form, tag, type, name, value, background colour).
-# FIXME: the installation step stands in for registering the add-on library until it registers itself.
+# The main job: builds, installs the add-on library with its language files into a demo machine root and
+# registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
+# button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
+# start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
+# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
@@ -11,9 +11,12 @@ bash "$here/scripts/build.sh"
 # The demo root is ours to recreate; it is never a root the user chose.
 export OVRA_ROOT=$build/demo-root/
 rm -rf "$OVRA_ROOT"
-mkdir -p "${OVRA_ROOT}OvraScribe"
-cp -r "$here/resources/lang" "${OVRA_ROOT}OvraScribe/Lang"
-"$build/tools/demo-install/ovra-demo-install" "${OVRA_ROOT}OvraScribe/" "${OVRA_ROOT}OvraScribe/Profiles/"
+install=${OVRA_ROOT}OvraScribe/
+mkdir -p "$install"
+cp "$build/browser/libOvraWebAid.so" "$install"
+cp -r "$here/resources/lang" "${install}Lang"
+"$build/apps/ovra-regsvr/ovra-regsvr" "${install}libOvraWebAid.so"
+"$build/tools/demo-profile/ovra-demo-profile"
 echo "== start-up of the core in the machine root $OVRA_ROOT"
 "$build/apps/ovra-info/ovra-info"
 echo "== the example page after the fill"

@@ -1,5 +1,6 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 
+#include "apps/ovra-browser/BrowserAreas.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
@@ -8,10 +9,7 @@
 #include "platform/dom/Window.h"
 #include "platform/text/AnsiText.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -24,11 +22,14 @@ namespace ovra {
 
 namespace {
 
-HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& process)
+HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& process,
+                              std::function<void(BrowserWindow&)> bandsChanged)
 {
     HostOptions options;
     options.context = HostWindowContextHooks();
     options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
+    options.openToolBands = false; // opened once the areas are there to hold them
+    options.bandsChanged = std::move(bandsChanged);
     return options;
 }
 
@@ -40,27 +41,19 @@ QString Text(const std::string& ansi)
 } // namespace
 
 BrowserMainWindow::BrowserMainWindow()
-    : m_host(WindowHostOptions(this, [this] { ProcessPending(); })), m_window(m_host.OpenWindow()),
-      m_address(new QLineEdit), m_commandBar(addToolBar("Commands")), m_bandArea(new QLabel),
-      m_barArea(new QListWidget), m_page(new QTextBrowser)
+    : m_host(WindowHostOptions(
+          this, [this] { ProcessPending(); },
+          [this](BrowserWindow&) {
+              if (m_areas) m_areas->Refresh();
+          })),
+      m_window(m_host.OpenWindow()), m_address(new QLineEdit), m_commandBar(addToolBar("Commands")),
+      m_page(new QTextBrowser)
 {
     m_host.RegisterAutomationBrowser();
+    m_areas = new BrowserAreas(m_window, this);
     m_commandBar->addWidget(m_address);
-    for (const auto& button : ListCommandButtons()) {
-        m_commandBar->addAction(Text(button.buttonText), this, [this, button] {
-            (void)m_window.PressCommandButton(button);
-            Refresh();
-        });
-    }
-    // The explorer bars registered, each shown or hidden from the menu as the user picks it.
-    QMenu* view = menuBar()->addMenu("&View");
-    for (const auto& bar : ListExplorerBars()) {
-        const QString title = Text(bar.title.empty() ? GuidToString(bar.clsid) : bar.title);
-        view->addAction(title, this, [this, bar] {
-            (void)m_window.ShowBrowserBar(bar.clsid, !m_window.FindBand(bar.clsid));
-            Refresh();
-        });
-    }
+    m_areas->AddCommandButtons(m_commandBar);
+    m_areas->AddViewMenu(menuBar());
     // A link of the page is opened by the window's browser (with its events), never by the view itself.
     m_page->setOpenLinks(false);
     connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -69,16 +62,17 @@ BrowserMainWindow::BrowserMainWindow()
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
 
     auto* splitter = new QSplitter;
-    splitter->addWidget(m_barArea);
+    splitter->addWidget(m_areas->BarArea());
     splitter->addWidget(m_page);
     splitter->setStretchFactor(1, 1);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bandArea);
+    layout->addWidget(m_areas->BandArea());
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
     resize(1000, 700);
+    m_window.OpenToolBands();
     Refresh();
 }
 
@@ -95,19 +89,7 @@ void BrowserMainWindow::ProcessPending()
 
 void BrowserMainWindow::Refresh()
 {
-    QStringList bands;
-    m_barArea->clear();
-    for (const auto* band : m_window.Bands()) {
-        const QString title = band->info.wszTitle.empty() ? QString::fromStdString(GuidToString(band->clsid))
-                                                          : QString::fromStdU16String(band->info.wszTitle);
-        if (band->kind == BandKind::VerticalBar) {
-            m_barArea->addItem(title);
-        } else if (band->shown) {
-            bands << title;
-        }
-    }
-    m_bandArea->setText(bands.join("  |  "));
-    m_barArea->setVisible(m_barArea->count() > 0);
+    m_areas->Refresh();
     m_address->setText(Text(m_window.LocationURL()));
     setWindowTitle(m_window.Page() ? Text(m_window.Page()->GetDocument().Title()) : QString("ovra-browser"));
     if (Window* page = m_window.Page(); page && page->GetDocument().DocumentElement())

@@ -15,6 +15,12 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             line.fill = true;
         } else if (arg == "--dump") {
             line.dump = true;
+        } else if (arg == "--command") {
+            if (i + 1 >= args.size()) {
+                error = "--command needs a command name";
+                return std::nullopt;
+            }
+            line.commands.push_back(args[++i]);
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 error = "--profile needs a profile name";

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--dump]  the scripted run
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--dump]  the scripted run
+// In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
+// those given with --command (ToolbarScript.h).
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -15,6 +17,7 @@ struct BrowserCommandLine {
     std::string url;
     std::string profile;
     bool fill = false;
+    std::vector<std::string> commands; // --command, in order
     bool dump = false;
 };
 

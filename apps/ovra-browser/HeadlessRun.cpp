@@ -1,10 +1,10 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/ToolbarScript.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/host/BrowserHost.h"
-#include "platform/host/PageFillHook.h"
 
 #include <ostream>
 
@@ -26,21 +26,20 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         return 1;
     }
     int code = 0;
-    if (line.fill) {
-        if (const PageFillFunc fill = PageFillHook()) {
-            const int filled = fill(window.Browser().Get(), line.profile);
-            host.RunUntilIdle();
-            if (filled < 0) {
-                err << "ovra-browser: the page could not be filled\n";
-                code = 1;
-            } else {
-                // The fill counts only the fields it filled from stored entries, as the toolbar reports them.
-                err << "ovra-browser: " << filled << " fields filled from stored entries\n";
-            }
-        } else {
-            err << "ovra-browser: page fill not available\n";
-            code = 3;
+    std::vector<std::string> commands;
+    if (!line.profile.empty())
+        commands.push_back("profile:" + line.profile);
+    if (line.fill)
+        commands.push_back("fill");
+    commands.insert(commands.end(), line.commands.begin(), line.commands.end());
+    for (const std::string& command : commands) {
+        std::string error;
+        if (!RunToolbarCommand(window, command, error)) {
+            err << "ovra-browser: " << error << "\n";
+            code = 1;
+            break;
         }
+        host.RunUntilIdle();
     }
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";

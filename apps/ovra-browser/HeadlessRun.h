@@ -1,7 +1,7 @@
 #pragma once
 // The scripted run of the browser: opens the page in a window, waits for it to load, runs the requested
-// command and prints what was asked for. Answers the program's exit code: 0, 1 when the page could not be
-// opened, 3 when the page fill is not available.
+// toolbar commands and prints what was asked for. Answers the program's exit code: 0, or 1 when the page could
+// not be opened or a command could not be run.
 
 #include "apps/ovra-browser/CommandLine.h"
 

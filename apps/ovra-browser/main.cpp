@@ -2,6 +2,7 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/window/qt/QtMessagePump.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--dump]\n";
         return 2;
     }
     try {
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);
+        ScheduleWindowPicture(window);
         return app.exec();
     } catch (const std::exception& failure) {
         std::cerr << "ovra-browser: " << failure.what() << "\n";

@@ -78,6 +78,10 @@ HRESULT ComServer::CanUnloadNow() const {
 
 HRESULT ComServer::UpdateAll(bool doRegister) const {
     const HRESULT hr = GuardedCall([&] {
+        if (m_typeLib && doRegister)
+            RegisterTypeLib(*m_typeLib, m_libraryPath);
+        else if (m_typeLib)
+            UnRegisterTypeLib(*m_typeLib);
         for (const auto& factory : m_factories)
             factory->UpdateRegistry(doRegister);
     });

@@ -16,6 +16,7 @@
 // Unregistering deletes the ProgID key and CLSID\{id} with everything below.
 
 #include "platform/com/ClassFactory.h"
+#include "platform/com/TypeLib.h"
 
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ public:
     [[nodiscard]] const std::string& ServerName() const { return m_serverName; }
     [[nodiscard]] const std::string& LibraryPath() const { return m_libraryPath; }
 
+    // The library's type library, registered before the factories are asked and unregistered before them.
+    void SetTypeLib(TypeLibInfo typeLib) { m_typeLib = std::move(typeLib); }
+    [[nodiscard]] const std::optional<TypeLibInfo>& TypeLib() const { return m_typeLib; }
+
     // Puts a factory at the head of the list.
     void Add(ComPtr<ComObjectFactory> factory);
     // The factories, newest first.
@@ -73,7 +78,8 @@ public:
     HRESULT GetClassObject(const CLSID& clsid, const IID& iid, void** object) const;
     // DllCanUnloadNow: S_OK when no object of the module and no lock is alive, else S_FALSE.
     [[nodiscard]] HRESULT CanUnloadNow() const;
-    // DllRegisterServer / DllUnregisterServer: every factory's UpdateRegistry in list order; the first error
+    // DllRegisterServer / DllUnregisterServer: the type library, then every factory's UpdateRegistry in list
+    // order; the first error
     // ends the run with E_FAIL (what was written stays) and its message as error-info text.
     HRESULT RegisterServer() const;
     HRESULT UnregisterServer() const;
@@ -84,6 +90,7 @@ private:
     std::string m_serverName;
     std::string m_libraryPath;
     std::vector<ComPtr<ComObjectFactory>> m_factories;
+    std::optional<TypeLibInfo> m_typeLib;
 };
 
 // The full path of the loaded library or program that holds `address` (a function of that module), as the

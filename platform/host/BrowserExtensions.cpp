@@ -74,7 +74,8 @@ std::vector<CommandButton> ListCommandButtons()
         if (GuidFromString(ReadText(*key, "CLSID")) != CLSID_ComButtonExtension) continue;
         const auto objectClass = GuidFromString(ReadText(*key, "ClsidExtension"));
         if (!objectClass) continue;
-        buttons.push_back({*id, *objectClass, ReadText(*key, "ButtonText"), ReadText(*key, "MenuText")});
+        buttons.push_back({*id, *objectClass, ReadText(*key, "ButtonText"), ReadText(*key, "MenuText"),
+                           ReadText(*key, "Icon"), ReadText(*key, "HotIcon")});
     }
     return buttons;
 }

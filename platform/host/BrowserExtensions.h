@@ -23,6 +23,8 @@ struct CommandButton {
     CLSID objectClass; // the object that carries out the command
     std::string buttonText;
     std::string menuText;
+    std::string icon;    // "library path,icon id" as registration wrote it; empty when none
+    std::string hotIcon; // the same, for the button under the mouse
 };
 
 struct ExplorerBar {

@@ -21,6 +21,9 @@ struct HostOptions {
     WindowContextHooks context;
     // Called when work is queued, so that an event loop can call ProcessPending soon.
     std::function<void()> wake;
+    // Called after a window's bands or bars were opened, shown, hidden or closed, by the host or by the
+    // add-on, so that a window on screen can lay out its areas anew.
+    std::function<void(BrowserWindow&)> bandsChanged;
 };
 
 class BrowserHost {

@@ -241,6 +241,13 @@ void BrowserWindow::OpenToolBands()
 
 HRESULT BrowserWindow::ShowBrowserBar(const CLSID& clsid, bool show)
 {
+    const HRESULT hr = ChangeBrowserBar(clsid, show);
+    if (!m_closed && m_host.Options().bandsChanged) m_host.Options().bandsChanged(*this);
+    return hr;
+}
+
+HRESULT BrowserWindow::ChangeBrowserBar(const CLSID& clsid, bool show)
+{
     if (m_closed) return E_UNEXPECTED;
     const auto kind = BandKindOf(clsid);
     if (!kind) return E_INVALIDARG;

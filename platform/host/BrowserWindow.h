@@ -97,6 +97,7 @@ public:
 private:
     HostedBand* Find(const CLSID& clsid);
     HRESULT OpenBand(const CLSID& clsid, BandKind kind);
+    HRESULT ChangeBrowserBar(const CLSID& clsid, bool show);
     void CloseBand(const CLSID& clsid);
     void FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url);
     void ReleasePage();

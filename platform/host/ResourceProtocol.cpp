@@ -23,6 +23,15 @@ std::optional<ResourceAddress> ParseResourceAddress(const std::string& url)
     return address;
 }
 
+std::optional<ResourceAddress> ParseIconLocation(const std::string& location)
+{
+    const auto comma = location.rfind(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == location.size()) return std::nullopt;
+    const std::string id = location.substr(comma + 1);
+    if (location.front() != '/' || id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return ResourceAddress{location.substr(0, comma), "ICON", id};
+}
+
 std::string LoadResource(const ResourceAddress& address)
 {
     const std::string what = "the resource " + address.type + "/" + address.name + " of " + address.library;

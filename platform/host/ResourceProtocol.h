@@ -25,6 +25,9 @@ struct ResourceAddress {
 
 // Splits a res: address; nullopt for any other text or a library path that is not absolute.
 [[nodiscard]] std::optional<ResourceAddress> ParseResourceAddress(const std::string& url);
+// An icon named the way the browser's registry entries name one, "library path,icon id" (the resource
+// ICON/<id> of that library); nullopt for a path that is not absolute or an id that is not a number.
+[[nodiscard]] std::optional<ResourceAddress> ParseIconLocation(const std::string& location);
 
 // The resource's bytes: the library (an absolute path to a regular file only) is loaded and asked. Throws
 // std::runtime_error naming the address when the library, its export or the resource is missing.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <pthread.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -94,13 +95,44 @@ HWND ProcessState::Create(std::string_view className, std::string_view caption, 
 }
 
 bool ProcessState::Destroy(HWND wnd) {
+    std::vector<HWND> children;
     {
         std::lock_guard lock(m_mutex);
         if (m_windows.erase(wnd) == 0)
             return false;
+        for (const auto& [child, window] : m_windows)
+            if (window.row.parent == wnd)
+                children.push_back(child);
     }
     DeleteRow(wnd);
+    for (const HWND child : children)
+        Destroy(child);
     return true;
+}
+
+WindowProc ProcessState::ReplaceProc(HWND wnd, WindowProc proc) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(wnd);
+    if (it == m_windows.end() || it->second.owner.lock().get() != &CurrentPort())
+        return {};
+    // A call running the old procedure keeps its own reference to it.
+    WindowProc previous = *it->second.proc;
+    it->second.proc = std::make_shared<WindowProc>(std::move(proc));
+    return previous;
+}
+
+std::optional<bool> ProcessState::SetVisible(HWND wnd, bool visible) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(wnd);
+    if (it == m_windows.end())
+        return std::nullopt;
+    return std::exchange(it->second.visible, visible);
+}
+
+bool ProcessState::IsVisible(HWND wnd) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(wnd);
+    return it != m_windows.end() && it->second.visible;
 }
 
 void ProcessState::DestroyOwnedBy(const ThreadPort* port) {

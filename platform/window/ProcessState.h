@@ -35,6 +35,11 @@ public:
     [[nodiscard]] std::shared_ptr<WindowProc> ProcFor(HWND wnd, const ThreadPort* port);
     [[nodiscard]] std::optional<WindowRow> LocalRow(HWND wnd);
     bool SetCaption(HWND wnd, std::string_view caption);
+    // The procedure replaced, for a window the calling thread owns; empty (and nothing changed) otherwise.
+    [[nodiscard]] WindowProc ReplaceProc(HWND wnd, WindowProc proc);
+    // The visibility before, for a window of this process; nullopt for any other.
+    std::optional<bool> SetVisible(HWND wnd, bool visible);
+    [[nodiscard]] bool IsVisible(HWND wnd) const;
 
     // Closes every descriptor inherited from the parent; called in a forked child only.
     void AbandonAfterFork();
@@ -49,6 +54,7 @@ private:
         std::shared_ptr<WindowProc> proc;
         std::weak_ptr<ThreadPort> owner;
         WindowRow row;
+        bool visible = false;
     };
     mutable std::mutex m_mutex;
     std::unordered_map<HWND, LocalWindow> m_windows;

@@ -122,6 +122,11 @@ WireReply Dispatch(WireRequest& request) {
                                 request.data.data()};
             result = (*proc)(request.target, request.msg, static_cast<WPARAM>(request.wParam),
                              reinterpret_cast<LPARAM>(&data));
+        } else if (request.text) {
+            // The handler's own NUL-terminated copy (std::string keeps one past its bytes).
+            const std::string text(request.data.c_str());
+            result = (*proc)(request.target, request.msg, static_cast<WPARAM>(request.wParam),
+                             reinterpret_cast<LPARAM>(text.c_str()));
         } else {
             result = (*proc)(request.target, request.msg, static_cast<WPARAM>(request.wParam),
                              static_cast<LPARAM>(request.lParam));

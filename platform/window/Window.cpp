@@ -77,6 +77,9 @@ WireRequest MakeRequest(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFl
         request.dataNumber = data->dwData;
         if (data->cbData > 0 && data->lpData)
             request.data.assign(static_cast<const char*>(data->lpData), data->cbData);
+    } else if (msg == WM_SETTINGCHANGE && lParam != 0) {
+        request.text = true;
+        request.data = reinterpret_cast<const char*>(lParam);
     } else {
         request.lParam = lParam;
     }
@@ -122,6 +125,44 @@ HWND CreateWindow(std::string_view className, std::string_view caption, WindowPr
 
 bool DestroyWindow(HWND wnd) { return ProcessState::Get().Destroy(wnd); }
 
+HWND GetParent(HWND wnd) {
+    const auto row = LiveRow(wnd);
+    return row ? row->parent : 0;
+}
+
+std::vector<HWND> GetChildWindows(HWND wnd) {
+    std::vector<HWND> children;
+    if (wnd == 0)
+        return children;
+    for (const auto& row : AllRows())
+        if (row.parent == wnd && RowAlive(row))
+            children.push_back(row.wnd);
+    return children;
+}
+
+WindowProc SetWindowProc(HWND wnd, WindowProc proc) { return ProcessState::Get().ReplaceProc(wnd, std::move(proc)); }
+
+LRESULT CallWindowProc(const WindowProc& proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(wnd, msg, wParam, lParam) : 0;
+}
+
+bool ShowWindow(HWND wnd, int command) {
+    const bool show = command != SW_HIDE;
+    const auto before = ProcessState::Get().SetVisible(wnd, show);
+    if (!before)
+        return false;
+    if (*before != show)
+        (void)SendMessage(wnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    return *before;
+}
+
+bool IsWindowVisible(HWND wnd) {
+    for (HWND at = wnd; at != 0; at = GetParent(at))
+        if (!ProcessState::Get().IsVisible(at))
+            return false;
+    return wnd != 0;
+}
+
 bool IsWindow(HWND wnd) { return wnd != 0 && LiveRow(wnd).has_value(); }
 
 HWND FindWindow(std::string_view className, std::optional<std::string_view> caption) {
@@ -145,9 +186,12 @@ std::string GetWindowText(HWND wnd) {
 bool SetWindowText(HWND wnd, std::string_view caption) { return ProcessState::Get().SetCaption(wnd, caption); }
 
 SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFlags flags) {
-    WireRequest request = MakeRequest(wnd, msg, wParam, lParam, flags);
     if (auto owner = ProcessState::Get().OwnerOf(wnd))
-        return SendInProcess(owner, std::move(request));
+        return SendInProcess(owner, MakeRequest(wnd, msg, wParam, lParam, flags));
+    // A notification record is the sender's memory, often with pointers in it: it stays in its process.
+    if (msg == WM_NOTIFY)
+        return {SendStatus::Refused, 0};
+    WireRequest request = MakeRequest(wnd, msg, wParam, lParam, flags);
     const std::string root = MachineRoot();
     const auto row = g_rows.Find(root, wnd);
     if (!row || row->pid == ::getpid())

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovra {
 
@@ -27,8 +28,26 @@ void SetProductProcess(bool isProduct);
 // Throws WindowError when the run folder, the socket or the table cannot be set up.
 [[nodiscard]] HWND CreateWindow(std::string_view className, std::string_view caption, WindowProc proc,
                                 HWND parent = 0);
-// Removes a window of this process; false when it is not one. Sends already queued to it answer NoWindow.
+// Removes a window of this process, its child windows first; false when it is not one. Sends already queued
+// to it answer NoWindow.
 bool DestroyWindow(HWND wnd);
+// The parent window; 0 for a top-level window or no window.
+[[nodiscard]] HWND GetParent(HWND wnd);
+// The live child windows of a window (direct children only), in the order they were created.
+[[nodiscard]] std::vector<HWND> GetChildWindows(HWND wnd);
+
+// Subclassing: puts `proc` in place of the window's procedure and returns the one it replaces, which the new
+// procedure passes the messages it does not take on to (CallWindowProc). Only the thread that owns the
+// window may do so; for any other window nothing changes and an empty procedure is returned.
+[[nodiscard]] WindowProc SetWindowProc(HWND wnd, WindowProc proc);
+// Calls a procedure kept from SetWindowProc; 0 when it is empty.
+LRESULT CallWindowProc(const WindowProc& proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Shows (SW_SHOW, SW_SHOWNORMAL) or hides (SW_HIDE) a window of this process; a change of state is sent to
+// the window as WM_SHOWWINDOW. Windows are created hidden. Returns whether it was shown before.
+bool ShowWindow(HWND wnd, int command);
+// True when the window of this process and every parent of it are shown.
+[[nodiscard]] bool IsWindowVisible(HWND wnd);
 
 // True while the window exists and its owning process is alive, in any process of the machine root.
 [[nodiscard]] bool IsWindow(HWND wnd);
@@ -40,7 +59,9 @@ bool DestroyWindow(HWND wnd);
 [[nodiscard]] bool SetWindowText(HWND wnd, std::string_view caption);
 
 // Sends a message and waits for the handler's answer. For WM_COPYDATA, lParam points at a COPYDATASTRUCT whose
-// bytes are copied for the receiver; other parameters cross a process boundary as plain numbers.
+// bytes are copied for the receiver; for WM_SETTINGCHANGE it points at a text, copied the same way (never
+// handed on as a pointer); WM_NOTIFY to a window of another process is Refused; other parameters cross a
+// process boundary as plain numbers.
 // Never hangs on a dead peer: a process that dies during the call answers PeerGone; one that stops reading
 // its socket answers TimedOut once no byte could be written for the stall timeout.
 [[nodiscard]] SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,

@@ -11,6 +11,7 @@ constexpr size_t kLengthSize = 4;
 constexpr size_t kHeaderSize = 4 + 4 + 4 + 8 + 8 + 8;
 constexpr uint32_t kFlagProductOnly = 1;
 constexpr uint32_t kFlagCopyData = 2;
+constexpr uint32_t kFlagText = 4;
 
 template <typename T>
 void Put(std::string& out, T value) {
@@ -33,7 +34,8 @@ std::string EncodeRequest(const WireRequest& request) {
     Put<uint32_t>(out, static_cast<uint32_t>(kHeaderSize + request.data.size()));
     Put<uint32_t>(out, request.target);
     Put<uint32_t>(out, request.msg);
-    Put<uint32_t>(out, (request.productOnly ? kFlagProductOnly : 0) | (request.copyData ? kFlagCopyData : 0));
+    Put<uint32_t>(out, (request.productOnly ? kFlagProductOnly : 0) | (request.copyData ? kFlagCopyData : 0) |
+                                (request.text ? kFlagText : 0));
     Put<uint64_t>(out, request.wParam);
     Put<int64_t>(out, request.lParam);
     Put<uint64_t>(out, request.dataNumber);
@@ -56,6 +58,7 @@ std::optional<WireRequest> TakeRequest(std::string& buffer) {
     const uint32_t flags = Get<uint32_t>(in);
     request.productOnly = (flags & kFlagProductOnly) != 0;
     request.copyData = (flags & kFlagCopyData) != 0;
+    request.text = (flags & kFlagText) != 0 && !request.copyData;
     request.wParam = Get<uint64_t>(in);
     request.lParam = Get<int64_t>(in);
     request.dataNumber = Get<uint64_t>(in);

@@ -16,6 +16,7 @@ struct WireRequest {
     UINT msg = 0;
     bool productOnly = false;
     bool copyData = false; // lParam pointed at a COPYDATASTRUCT; its number and bytes travel instead
+    bool text = false;     // lParam pointed at a NUL-terminated text; its bytes travel instead
     uint64_t wParam = 0;
     int64_t lParam = 0;
     uint64_t dataNumber = 0;

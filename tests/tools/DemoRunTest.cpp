@@ -1,6 +1,6 @@
-// The main job without the build: the demo installation makes "Demo" the current profile, and the example
-// sign-up page is filled from it in the headless browser, every field from its label or from the value
-// spread over the fields after it.
+// The main job without the build: the add-on library installed and registered with ovra-regsvr, the demo
+// profile made the current one, and the example sign-up page filled from it in the headless browser, every
+// field from its label or from the value spread over the fields after it.
 
 #include "core/Settings.h"
 #include "tests/apps/RunProgram.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -16,11 +17,16 @@ namespace {
 
 TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
     test::TempRoot root;
-    const auto install = test::RunProgram("tools/demo-install/ovra-demo-install",
-                                          {root.Path() + "OvraScribe/", root.Path() + "OvraScribe/Profiles/"},
-                                          root.Path() + "install.txt");
-    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const std::string install = root.Path() + "OvraScribe/";
+    std::filesystem::create_directories(install);
+    std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, install + "libOvraWebAid.so");
+    const auto registration =
+        test::RunProgram("apps/ovra-regsvr/ovra-regsvr", {install + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
+    ASSERT_EQ(registration.exitCode, 0) << registration.err;
+    const auto profile = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "profile.txt");
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Demo");
+    EXPECT_TRUE(std::filesystem::exists(install + "Data/Demo.ini"));
 
     const auto run = test::RunProgram(
         "apps/ovra-browser/ovra-browser",
@@ -57,10 +63,11 @@ TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
         EXPECT_EQ(values[field], value) << field;
 }
 
-TEST(DemoRunTest, TheInstallationNeedsBothFolders) {
+TEST(DemoRunTest, TheDemoProfileNeedsARegisteredInstallation) {
     test::TempRoot root;
-    EXPECT_EQ(test::RunProgram("tools/demo-install/ovra-demo-install", {root.Path()}, root.Path() + "e.txt").exitCode,
-              2);
+    const auto run = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "e.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("not registered"), std::string::npos) << run.err;
 }
 
 } // namespace

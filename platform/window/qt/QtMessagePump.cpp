@@ -10,6 +10,10 @@
 
 namespace ovra {
 
+namespace {
+thread_local int t_pumps = 0;
+} // namespace
+
 struct QtMessagePump::Impl {
     QSocketNotifier notifier{static_cast<qintptr>(ThreadWakeFd()), QSocketNotifier::Read};
     Impl() {
@@ -18,8 +22,10 @@ struct QtMessagePump::Impl {
     }
 };
 
-QtMessagePump::QtMessagePump() : m_impl(std::make_unique<Impl>()) {}
-QtMessagePump::~QtMessagePump() = default;
+QtMessagePump::QtMessagePump() : m_impl(std::make_unique<Impl>()) { ++t_pumps; }
+QtMessagePump::~QtMessagePump() { --t_pumps; }
+
+bool QtMessagePump::ActiveOnThisThread() { return t_pumps > 0; }
 
 HWND CreateWidgetWindow(QWidget* widget, std::string_view className, WindowProc proc) {
     const std::string caption = Utf8ToAnsi(widget->windowTitle().toStdString());

@@ -19,6 +19,9 @@ public:
     QtMessagePump(const QtMessagePump&) = delete;
     QtMessagePump& operator=(const QtMessagePump&) = delete;
 
+    // True while a pump of the calling thread lives (a loaded library then needs none of its own).
+    [[nodiscard]] static bool ActiveOnThisThread();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -1,5 +1,5 @@
 #include "core/Settings.h"
-#include "tests/apps/RunProgram.h"
+#include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -52,31 +52,51 @@ TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames) {
                                                      {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
 }
 
-TEST_F(OvraBrowserTest, FillsThePageFromTheProfileNamed) {
+TEST_F(OvraBrowserTest, ToolbarCommandsFillAndUnlinkThePageWithTheProfileChosen) {
+    const std::string folder = test::RegisterAddOn(m_root);
     RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
     m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n[Address]\r\nCity=Bath\r\n");
+    m_root.WriteFile("Profiles/Home & Garden.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Bo\r\n");
     const std::string page =
         m_root.WriteFile("page.html", "<form action=/go>First name <input name=a> Town <input name=c></form>");
     const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("0 fields filled from stored entries"), std::string::npos) << run.err; // none from stored entries
     EXPECT_EQ(Rows(run.out),
               (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "a", "Ann", "#e0fcde"},
                                                      {"/", "0", "INPUT", "text", "c", "Bath", "#e0fcde"}}));
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Work");
+
+    // A name with "&" is chosen as the menu shows it; unlinking refills by the labels.
+    const auto other = Browse({"--headless", page, "--command", "profile:Home & Garden", "--command", "unlink",
+                               "--command", "autofill", "--dump"});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(Rows(other.out)[0][5], "Bo");
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Home & Garden");
+    EXPECT_EQ(RegReadInteger("AutoFill", kSectionCommon), 1);
+
+    // What the toolbar does not offer now fails, and so does an unknown command.
+    for (const char* command : {"profile:Nobody", "logout", "jump"}) {
+        const auto refused = Browse({"--headless", page, "--command", command});
+        EXPECT_EQ(refused.exitCode, 1) << command;
+        EXPECT_NE(refused.err.find(command == std::string("jump") ? "unknown toolbar command" : "offers no"),
+                  std::string::npos)
+            << refused.err;
+    }
 }
 
-TEST_F(OvraBrowserTest, FillWithAProfileThatDoesNotLoadFailsAndBadCallsFail) {
+TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     const std::string page = m_root.WriteFile("page.html", "<input name=a>");
     auto run = Browse({"--headless", page, "--profile", "Work", "--fill"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("could not be filled"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("toolbar is not in this window"), std::string::npos) << run.err;
 
     run = Browse({"--headless", m_root.Path() + "missing.html", "--dump"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--headless"}, {"--headless", page, "--profile"}, {"--bogus", page}, {"--headless", page, page}}) {
+             {"--headless"}, {"--headless", page, "--profile"}, {"--headless", page, "--command"}, {"--bogus", page},
+             {"--headless", page, page}}) {
         EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
     }
 }

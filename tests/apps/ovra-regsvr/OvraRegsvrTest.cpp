@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace ovra {
 namespace {
 
@@ -32,6 +34,34 @@ TEST_F(OvraRegsvrTest, RegistersWithTheAutomationBrowserAndReportsAFailedUnregis
     EXPECT_NE(undo.err.find("DllUnregisterServer"), std::string::npos) << undo.err;
     EXPECT_NE(undo.err.find("E_FAIL"), std::string::npos) << undo.err;
     EXPECT_FALSE(RegKeyExists(RootKey::LocalMachine, "Software\\RegsvrTest"));
+}
+
+TEST_F(OvraRegsvrTest, TheAddOnRegisteredAgainByAnotherProcessResetsLanguageAndProfileAndGoesWithMinusU)
+{
+    const std::string library = m_root.Path() + "OvraScribe/libOvraWebAid.so";
+    std::filesystem::create_directories(m_root.Path() + "OvraScribe");
+    std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, library);
+    const std::string common = "Software\\OvraScribe\\Common";
+
+    ASSERT_EQ(Regsvr({library}).exitCode, 0);
+    EXPECT_EQ(RegKey::Open(RootKey::LocalMachine, common)->ReadString("DllPath"), m_root.Path() + "OvraScribe/");
+    RegKey::Create(RootKey::LocalMachine, common)->WriteString("Lang", "German");
+    RegKey::Create(RootKey::LocalMachine, common)->WriteString("CurrentProfile", "Home");
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Home", "");
+    // Two profiles: with only one, the toolbar that registration shows once would make it current again.
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Work", "");
+
+    const auto again = Regsvr({library});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(RegKey::Open(RootKey::LocalMachine, common)->ReadString("Lang"), "English");
+    EXPECT_EQ(RegKey::Open(RootKey::LocalMachine, common)->ReadString("CurrentProfile"), "Profiles");
+    EXPECT_TRUE(RegKeyExists(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles"));
+
+    const auto undo = Regsvr({library, "-u"});
+    ASSERT_EQ(undo.exitCode, 0) << undo.err;
+    EXPECT_FALSE(RegKeyExists(RootKey::LocalMachine, "Software\\OvraScribe"));
+    EXPECT_FALSE(RegKeyExists(RootKey::CurrentUser,
+                              "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link"));
 }
 
 TEST_F(OvraRegsvrTest, RefusesWhatItCannotRun)

@@ -20,10 +20,15 @@ constexpr UINT kPing = 0x8001;
 constexpr UINT kDie = 0x8002;
 constexpr uint32_t kQuit = 0;
 
-// Sums the bytes of copy-data; answers wParam + 1 to anything else; ends its process on kDie.
+// Sums the bytes of copy-data and of a setting-change text; answers wParam + 1 to anything else; ends its
+// process on kDie.
 LRESULT EchoProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kDie)
         ::_exit(7);
+    if (msg == WM_SETTINGCHANGE) {
+        const std::string_view text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return std::accumulate(text.begin(), text.end(), static_cast<LRESULT>(0));
+    }
     if (msg != WM_COPYDATA)
         return static_cast<LRESULT>(wParam) + 1;
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -64,6 +69,14 @@ TEST_F(WindowProcessTest, AnotherProcessFindsTheWindowAndSendsToIt) {
     EXPECT_TRUE(result.Delivered()) << SendStatusName(result.status);
     EXPECT_EQ(result.result, 1004 + (1 << 20));
     EXPECT_EQ(SendMessage(wnd + 4, kPing, 0, 0).status, SendStatus::NoWindow);
+
+    // A setting-change text reaches the other process by value; a notification record never leaves this one.
+    const std::string setting = "Software\\Microsoft";
+    EXPECT_EQ(SendMessage(wnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(setting.c_str())).result,
+              std::accumulate(setting.begin(), setting.end(), LRESULT{0}));
+    EXPECT_EQ(SendMessage(wnd, WM_SETTINGCHANGE, 0, 0).result, 0);
+    NMHDR notice{wnd, 1, 0};
+    EXPECT_EQ(SendMessage(wnd, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&notice)).status, SendStatus::Refused);
 
     child.Command(kQuit);
     EXPECT_EQ(child.Wait(), 0);

@@ -206,6 +206,82 @@ TEST_F(WindowTest, ForegroundRequestReachesTheWindowAsActivation) {
     EXPECT_FALSE(SetForegroundWindow(wnd + 1));
 }
 
+TEST_F(WindowTest, ASubclassedWindowRunsTheNewProcedureWhichPassesOnToTheOldOne) {
+    std::vector<std::string> calls;
+    const HWND wnd = Make("TSubclassed", [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        calls.push_back("old " + std::to_string(msg));
+        return 1;
+    });
+    WindowProc previous = SetWindowProc(wnd, [&](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        calls.push_back("new " + std::to_string(msg));
+        return msg == kPing ? 2 : CallWindowProc(previous, h, msg, w, l) + 10;
+    });
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).result, 2);
+    EXPECT_EQ(SendMessage(wnd, WM_COMMAND, MAKEWPARAM(120, 0), 0).result, 11);
+    EXPECT_EQ(calls, (std::vector<std::string>{"new " + std::to_string(kPing), "new " + std::to_string(WM_COMMAND),
+                                               "old " + std::to_string(WM_COMMAND)}));
+
+    // Putting the old procedure back ends the subclass; another thread cannot subclass the window.
+    (void)SetWindowProc(wnd, previous);
+    EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).result, 1);
+    std::thread([wnd] { EXPECT_FALSE(SetWindowProc(wnd, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 3; })); })
+        .join();
+    EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).result, 1);
+}
+
+TEST_F(WindowTest, ASettingChangeTextReachesTheHandlerAsItsOwnCopyAcrossThreadsToo) {
+    const std::string text = "Software\\Microsoft\\Internet Explorer";
+    std::atomic<const char*> seen{nullptr};
+    std::string copy;
+    const auto proc = [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
+        if (msg != WM_SETTINGCHANGE)
+            return 0;
+        seen = reinterpret_cast<const char*>(lParam);
+        copy = lParam ? reinterpret_cast<const char*>(lParam) : "(none)";
+        return 1;
+    };
+    EXPECT_EQ(SendMessage(Make("TSettings", proc), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(text.c_str())).result,
+              1);
+    EXPECT_EQ(copy, text);
+    EXPECT_NE(seen.load(), text.c_str());
+
+    WindowThread other("TSettingsThread", proc);
+    EXPECT_TRUE(SendMessage(other.Wnd(), WM_SETTINGCHANGE, 0, 0).Delivered());
+    EXPECT_EQ(copy, "(none)");
+}
+
+TEST_F(WindowTest, ChildWindowsBelongToTheirParentAreSeenOnlyWithItAndGoWithIt) {
+    std::vector<std::string> shown;
+    const HWND frame = Make("TFrame");
+    const HWND area = Make("TArea", nullptr, "", frame);
+    const HWND bar = Make("TBar", [&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+        if (msg == WM_SHOWWINDOW)
+            shown.push_back(w ? "shown" : "hidden");
+        return 0;
+    }, "", area);
+    EXPECT_EQ(GetParent(bar), area);
+    EXPECT_EQ(GetChildWindows(frame), std::vector<HWND>{area});
+    EXPECT_EQ(FindWindow("TBar"), 0u); // a child is reached through its parent, never as a top-level window
+
+    // Visible only while it and every parent are shown; each change of its own state is sent to it once.
+    EXPECT_FALSE(ShowWindow(bar, SW_SHOW));
+    EXPECT_TRUE(ShowWindow(bar, SW_SHOW));
+    EXPECT_FALSE(IsWindowVisible(bar));
+    ShowWindow(frame, SW_SHOW);
+    ShowWindow(area, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    ShowWindow(area, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    ShowWindow(bar, SW_HIDE);
+    EXPECT_EQ(shown, (std::vector<std::string>{"shown", "hidden"}));
+
+    EXPECT_TRUE(DestroyWindow(frame));
+    EXPECT_FALSE(IsWindow(area));
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_FALSE(ShowWindow(bar, SW_SHOW));
+}
+
 TEST_F(WindowTest, NamedMutexIsOwnedByItsFirstCreatorOnly) {
     {
         NamedMutex first("OvraProfilesMutex");

@@ -1,11 +1,12 @@
-// ovra-demo-install INSTALL_DIR PROFILES_DIR: prepares a machine root for the demo run. It writes the
-// installation paths that registering the add-on library writes (DllPath, ProfilesPath), creates the profile
-// "Demo" from the template DEFAULT with an example person's data, enters it in the profile list and makes it
-// the current profile. An existing "Demo" profile is replaced. Both folders must end in "/".
+// ovra-demo-profile: prepares the demo run in a machine root where the add-on library is registered. It
+// creates the profile "Demo" from the template DEFAULT with an example person's data in the profiles folder
+// that registration set (ProfilesPath), enters it in the profile list and makes it the current profile. An
+// existing "Demo" profile is replaced.
 
 #include "core/ProfileFormat.h"
 #include "core/ProfileStore.h"
 #include "core/Settings.h"
+#include "core/StartupPaths.h"
 #include "platform/fs/Files.h"
 
 #include <cstdio>
@@ -76,24 +77,25 @@ std::string DemoProfile() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ovra-demo-install INSTALL_DIR/ PROFILES_DIR/\n");
+int main(int argc, char**) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: ovra-demo-profile\n");
         return 2;
     }
     try {
-        const std::string install = argv[1];
-        const std::string profiles = argv[2];
-        std::filesystem::create_directories(install);
+        RunCoreStartup();
+        const std::string profiles = ProfilesPath();
+        if (profiles.empty()) {
+            std::fprintf(stderr, "ovra-demo-profile: the add-on library is not registered in this machine root\n");
+            return 1;
+        }
         std::filesystem::create_directories(profiles);
-        RegWriteString("DllPath", install, kSectionCommon);
-        RegWriteString("ProfilesPath", profiles, kSectionCommon);
         WriteFileAtomic(profiles + "Demo" + std::string(kProfileFileExt), DemoProfile());
         AddProfileToRegistry("Demo");
         RegWriteString("CurrentProfile", "Demo", kSectionCommon);
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ovra-demo-install: %s\n", error.what());
+        std::fprintf(stderr, "ovra-demo-profile: %s\n", error.what());
         return 1;
     }
 }
