@@ -37,9 +37,12 @@ ColorValue HtmlToColor(std::string_view text) {
     return RGB(HexByte(digits, 0, text), HexByte(digits, 2, text), HexByte(digits, 4, text));
 }
 
+ColorValue ColorToRGB(ColorValue color) {
+    return (color >> 24) == 0xFF ? GetSysColor(static_cast<int>(color & 0xFFFFFF)) : color;
+}
+
 std::string ColorToHtml(ColorValue color) {
-    if ((color >> 24) == 0xFF)
-        color = GetSysColor(static_cast<int>(color & 0xFFFFFF));
+    color = ColorToRGB(color);
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%.2X%.2X%.2X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     return buf;

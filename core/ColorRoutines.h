@@ -21,6 +21,9 @@ inline constexpr ColorValue kWhite = 0xFFFFFF;
 // when one of the six is no hexadecimal digit.
 [[nodiscard]] ColorValue HtmlToColor(std::string_view text);
 
+// The colour itself, or for a system colour its current colour.
+[[nodiscard]] ColorValue ColorToRGB(ColorValue color);
+
 // A colour value as "#RRGGBB" in upper-case digits; a system colour is first replaced by its current colour.
 [[nodiscard]] std::string ColorToHtml(ColorValue color);
 

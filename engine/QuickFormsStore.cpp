@@ -65,17 +65,21 @@ std::string_view FormActionOfKey(std::string_view formKey) {
     return bar == std::string_view::npos ? formKey : formKey.substr(bar + 1);
 }
 
-std::string AddFormEntry(CustomIniFile& sites, std::string_view site, std::string_view formKey) {
+std::string FreeFormEntryName(const CustomIniFile& sites, std::string_view site) {
     std::unordered_set<std::string> names;
-    for (const auto& [key, value] : sites.ReadSectionValues(site)) {
-        if (DecryptValue(value, "") == formKey)
-            return key;
+    for (const std::string& key : sites.ReadSection(site))
         names.insert(AnsiLowerCase(key));
-    }
     int number = 1;
     while (names.count("f" + std::to_string(number)))
         ++number;
-    const std::string entry = "f" + std::to_string(number);
+    return "f" + std::to_string(number);
+}
+
+std::string AddFormEntry(CustomIniFile& sites, std::string_view site, std::string_view formKey) {
+    for (const auto& [key, value] : sites.ReadSectionValues(site))
+        if (DecryptValue(value, "") == formKey)
+            return key;
+    const std::string entry = FreeFormEntryName(sites, site);
     sites.WriteString(site, entry, EncryptValue(formKey, ""));
     return entry;
 }

@@ -58,6 +58,9 @@ void RecordFieldEntry(CustomIniFile& forms, std::string_view formKey, std::strin
 // The form action in a form key: the text after its first "|", the whole key when it has none.
 [[nodiscard]] std::string_view FormActionOfKey(std::string_view formKey);
 
+// "f" + the smallest number from 1 whose key the site's section does not use (names compared without case).
+[[nodiscard]] std::string FreeFormEntryName(const CustomIniFile& sites, std::string_view site);
+
 // Adds `formKey` to the site's form entries unless one holds it already; the new entry is "f" + the
 // smallest free number. Returns the entry's key name.
 std::string AddFormEntry(CustomIniFile& sites, std::string_view site, std::string_view formKey);

@@ -1,5 +1,7 @@
 #include "platform/com/HResult.h"
 
+#include "platform/com/DataTransfer.h"
+
 #include <cstdio>
 
 namespace ovra {
@@ -34,6 +36,10 @@ constexpr NamedCode kNames[] = {
     {CO_E_CLASSSTRING, "CO_E_CLASSSTRING"},
     {CO_E_DLLNOTFOUND, "CO_E_DLLNOTFOUND"},
     {CO_E_ERRORINDLL, "CO_E_ERRORINDLL"},
+    {DV_E_FORMATETC, "DV_E_FORMATETC"},
+    {OLE_E_ADVISENOTSUPPORTED, "OLE_E_ADVISENOTSUPPORTED"},
+    {DRAGDROP_S_DROP, "DRAGDROP_S_DROP"},
+    {DRAGDROP_S_CANCEL, "DRAGDROP_S_CANCEL"},
 };
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "platform/ui/qt/QtUi.h"
 
 #include "platform/ui/Desktop.h"
+#include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/qt/QtDragService.h"
+#include "platform/ui/qt/QtHintWindow.h"
 #include "platform/ui/qt/QtText.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -99,11 +103,22 @@ public:
     }
 };
 
+std::optional<std::string> QtInputBox(const InputBoxRequest& request) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(AsWidget(request.owner), ToQString(request.caption),
+                                               ToQString(request.prompt), QLineEdit::Normal,
+                                               ToQString(request.initial), &ok);
+    return ok ? std::optional<std::string>(FromQString(text)) : std::nullopt;
+}
+
 } // namespace
 
 void InstallQtUi() {
     SetDesktop(std::make_shared<QtDesktop>());
     SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
+    SetInputBoxSink(QtInputBox);
+    SetDragService(CreateQtDragService());
+    SetHintWindowFactory(CreateQtHintWindow);
 }
 
 NativeWindow* AsNativeWindow(QWidget* widget) { return reinterpret_cast<NativeWindow*>(widget); }
