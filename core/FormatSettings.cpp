@@ -30,6 +30,22 @@ bool IsValidDate(const CalendarDate& d) {
 
 } // namespace
 
+bool TryStrToFloat(std::string_view text, double& value) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return false;
+    // std::from_chars reads "." whatever the locale, which is the process's separator.
+    static_assert(kFormatSettings.decimalSeparator == '.');
+    const char* end = text.data() + text.size();
+    double parsed = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, parsed, std::chars_format::general);
+    if (error != std::errc() || stop != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
 std::string FormatDate(std::string_view pattern, const CalendarDate& date) {
     std::string out;
     while (!pattern.empty()) {

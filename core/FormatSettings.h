@@ -20,6 +20,11 @@ struct CalendarDate {
     int day = 0, month = 0, year = 0;
 };
 
+// A decimal number in the process's format (decimal separator ".", optional sign and exponent), read the
+// same under every C and Qt locale: the C library's own conversions follow the user's locale once a Qt
+// application has set it. False when the text is no such number as a whole.
+[[nodiscard]] bool TryStrToFloat(std::string_view text, double& value);
+
 // The date in a format pattern: "d" and "dd" the day, "m" and "mm" the month, without and with a leading zero;
 // "yy" the year's last two digits, "yyyy" the year with four; "/" the date separator; any other character
 // stands for itself.

@@ -57,10 +57,10 @@ std::string GetLangName() {
 }
 
 std::string GetLangFile() {
-    const std::string list = LangDir() + kLangList;
+    const std::string list = InstalledFile(LangDir(), kLangList);
     if (!FileExists(list))
         return {};
-    return LangDir() + IniFile(list).ReadString("Lang", GetLangName(), "_English.ini");
+    return InstalledFile(LangDir(), IniFile(list).ReadString("Lang", GetLangName(), "_English.ini"));
 }
 
 void LocalizeForm(LocalizableForm& form) {

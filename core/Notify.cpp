@@ -61,7 +61,7 @@ void NotifyQuickFormsChanged(HWND sender, QuickFormsOp op, std::string_view s1, 
 
 void SendToForms(const COPYDATASTRUCT* data) {
     // Always the English file: its section names are the form classes, whatever language is chosen.
-    const std::string fileName = LangDir() + "_English.ini";
+    const std::string fileName = InstalledFile(LangDir(), "_English.ini");
     if (!FileExists(fileName))
         return;
     const SendFlags flags = FlagsFor(data);

@@ -4,6 +4,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 
@@ -25,32 +26,95 @@ void KeepBefore(std::string& s, std::string_view what) {
         s.erase(at);
 }
 
+// An address taken apart the way a browser reads it, so that no part of the path, the query or the user
+// information can pose as the host: scheme ":" ["//" [user "@"] host [":" port]] path ["?" query] ["#" ...].
+// The parts are views of the address; the letter case stays as written.
+struct AddressParts {
+    std::string_view scheme; // without ":"; empty when the address has none
+    bool hasAuthority = false;
+    std::string_view host;
+    std::string_view port; // with its ":", or empty
+    std::string_view path; // up to "?" or "#"
+};
+
+bool IsSchemeText(std::string_view text) {
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+AddressParts SplitAddress(std::string_view address) {
+    AddressParts parts;
+    std::string_view rest = address;
+    if (const auto colon = rest.find(':'); colon != std::string_view::npos && IsSchemeText(rest.substr(0, colon))) {
+        parts.scheme = rest.substr(0, colon);
+        rest.remove_prefix(colon + 1);
+    }
+    if (!parts.scheme.empty() && rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        // Browsers end the authority at a backslash too, so "a\@b" must not name the host b.
+        const auto end = rest.find_first_of("/\\?#");
+        std::string_view authority = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+            authority.remove_prefix(at + 1);
+        std::size_t portAt = authority.rfind(':');
+        if (const auto bracket = authority.rfind(']'); bracket != std::string_view::npos &&
+                                                       portAt != std::string_view::npos && portAt < bracket)
+            portAt = std::string_view::npos; // a colon inside an IPv6 literal
+        parts.host = authority.substr(0, portAt);
+        parts.port = portAt == std::string_view::npos ? std::string_view() : authority.substr(portAt);
+        parts.hasAuthority = true;
+    }
+    parts.path = rest.substr(0, rest.find_first_of("?#"));
+    return parts;
+}
+
+// The web-server prefix goes only as the first label of a host.
+std::string_view WithoutWebPrefix(std::string_view host) {
+    return host.starts_with(kWebPrefix) && host.size() > kWebPrefix.size() ? host.substr(kWebPrefix.size()) : host;
+}
+
 } // namespace
 
 std::string GetSiteName(std::string_view address) {
-    std::string s = Trim(address);
-    if (s.find("file://") != std::string::npos)
-        s = "_";
+    const std::string s = Trim(address);
     if (s.empty())
         return {};
-    if (const auto at = s.find(kWebPrefix); at != std::string::npos)
-        s.erase(0, at + kWebPrefix.size());
-    else if (const auto scheme = s.find("://"); scheme != std::string::npos)
-        s.erase(0, scheme + 3);
-    KeepBefore(s, "/");
-    KeepBefore(s, ":");
-    return s;
+    const AddressParts parts = SplitAddress(s);
+    if (AnsiLowerCase(parts.scheme) == "file")
+        return "_";
+    if (parts.hasAuthority)
+        return std::string(WithoutWebPrefix(parts.host));
+    // No "//" after a scheme ("about:blank", "example.com/path"): the text before the first "/", then
+    // before the first ":", then without user information.
+    std::string site = s;
+    KeepBefore(site, "/");
+    KeepBefore(site, ":");
+    if (const auto at = site.rfind('@'); at != std::string::npos)
+        site.erase(0, at + 1);
+    return std::string(WithoutWebPrefix(site));
 }
 
 std::string TrimURL(std::string_view address) {
     try {
-        std::string s(address);
-        if (const auto at = s.find(kWebPrefix); at != std::string::npos)
-            s.erase(at, kWebPrefix.size());
-        if (const auto at = s.find("index."); at != std::string::npos)
-            s.erase(at == 0 ? 0 : at - 1);
-        KeepBefore(s, "#");
-        KeepBefore(s, "?");
+        const AddressParts parts = SplitAddress(address);
+        std::string s;
+        if (parts.hasAuthority) {
+            s = std::string(parts.scheme) + "://" + std::string(WithoutWebPrefix(parts.host)) +
+                std::string(parts.port);
+        } else {
+            s = parts.scheme.empty() ? std::string() : std::string(parts.scheme) + ":";
+        }
+        std::string_view path = parts.path;
+        // An "index." page is cut together with the "/" in front of it.
+        const auto slash = path.rfind('/');
+        const std::size_t segment = slash == std::string_view::npos ? 0 : slash + 1;
+        if (path.substr(segment).starts_with("index."))
+            path = path.substr(0, segment == 0 ? 0 : segment - 1);
+        s += path;
         if (!s.empty() && s.back() == '/')
             s.pop_back();
         return s;

@@ -22,7 +22,7 @@ std::string ProfileFilePath(std::string_view name) {
         throw std::invalid_argument("profile name '" + std::string(name) +
                                     "' refused: a profile name must not be empty, start with a dot or hold a path "
                                     "separator or a control character");
-    return ProfilesPath() + std::string(name) + std::string(kProfileFileExt);
+    return InstalledFile(ProfilesPath(), std::string(name) + std::string(kProfileFileExt));
 }
 
 } // namespace ovra

@@ -56,7 +56,8 @@ bool ProfileFileExists(const std::string& name) {
 // (hidden files, ".ini" alone) are left out.
 std::vector<std::string> ProfileFileNames() {
     std::vector<std::string> files;
-    FindFiles(files, ProfilesPath(), "*" + std::string(kProfileFileExt), IncludeFolders::No);
+    if (!ProfilesPath().empty())
+        FindFiles(files, ProfilesPath(), "*" + std::string(kProfileFileExt), IncludeFolders::No);
     std::vector<std::string> names;
     for (const std::string& file : files) {
         std::string name = file.substr(0, file.size() - kProfileFileExt.size());

@@ -133,9 +133,11 @@ void RC6Cipher::SetKey(std::string_view password) {
 
 void RC6Cipher::PrepareKey() {
     // The password repeated cyclically up to the next multiple of 64 bytes (a multiple stays as it is).
-    std::string p = m_keyText;
-    for (std::size_t i = 0; p.size() % kKeyBlockSize != 0; ++i)
-        p.push_back(p[i]);
+    // The buffer is sized once and wiped: a growing copy would leave the password in freed blocks.
+    const std::size_t n = m_keyText.size();
+    std::string p((n + kKeyBlockSize - 1) / kKeyBlockSize * kKeyBlockSize, '\0');
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = m_keyText[i % n];
     m_keyBlock.fill(0);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data());
     for (std::size_t k = 0; k < p.size() / 4; ++k) {

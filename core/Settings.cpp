@@ -56,7 +56,7 @@ std::string StringDefault(std::string_view name) {
     if (name == "Lang")
         return "English";
     if (name == "BackupPath")
-        return DllPath() + "BackUp/";
+        return InstalledFile(DllPath(), "BackUp/");
     return {};
 }
 

@@ -34,9 +34,8 @@ void RunCoreStartup() {
     StartupPaths paths;
     paths.dllPath = ReadPath("DllPath");
     paths.profilesPath = ReadPath("ProfilesPath");
-    paths.langDir = paths.dllPath + "Lang/";
-    // Without an installation folder "Lang/" would be looked for in the working folder: no languages then.
-    paths.langAvailable = !paths.dllPath.empty() && FileExists(paths.langDir + "LangList.ini");
+    paths.langDir = InstalledFile(paths.dllPath, "Lang/");
+    paths.langAvailable = FileExists(InstalledFile(paths.langDir, "LangList.ini"));
     Paths() = std::move(paths);
 }
 
@@ -44,5 +43,9 @@ const std::string& DllPath() { return Paths().dllPath; }
 const std::string& ProfilesPath() { return Paths().profilesPath; }
 const std::string& LangDir() { return Paths().langDir; }
 bool LangAvailable() { return Paths().langAvailable; }
+
+std::string InstalledFile(const std::string& folder, std::string_view name) {
+    return folder.empty() ? std::string() : folder + std::string(name);
+}
 
 } // namespace ovra

@@ -4,6 +4,7 @@
 // adds a missing one.
 
 #include <string>
+#include <string_view>
 
 namespace ovra {
 
@@ -19,5 +20,10 @@ void RunCoreStartup();
 [[nodiscard]] const std::string& LangDir();
 // True when LangDir + "LangList.ini" exists; localisation is on only then.
 [[nodiscard]] bool LangAvailable();
+
+// A file or folder inside one of the folders above: `folder` + `name`, or empty while that folder is not
+// known (an unregistered machine root), so that every file looked for is missing rather than one of the
+// working folder. Every path the system builds from the installation paths goes through here.
+[[nodiscard]] std::string InstalledFile(const std::string& folder, std::string_view name);
 
 } // namespace ovra

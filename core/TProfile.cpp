@@ -169,11 +169,11 @@ void TProfile::PrepareProfile(const std::string& name) {
 
 void TProfile::LoadLang() {
     m_langLoaded = true;
-    const std::string langList = LangDir() + "LangList.ini";
+    const std::string langList = InstalledFile(LangDir(), "LangList.ini");
     if (!FileExists(langList))
         return;
     const std::string captionFile =
-        LangDir() + MemIniFile(langList).ReadString("Profiles", GetLangName(), "Profile.eng");
+        InstalledFile(LangDir(), MemIniFile(langList).ReadString("Profiles", GetLangName(), "Profile.eng"));
     if (!FileExists(captionFile))
         return;
     const MemIniFile captions(captionFile);

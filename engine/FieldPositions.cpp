@@ -39,56 +39,142 @@ std::size_t FindFieldPosition(std::string_view text, std::string_view name, std:
 }
 
 FieldPositionIndex::FieldPositionIndex(std::string_view pageText, const std::vector<std::string>& names)
-    : m_text(pageText), m_trie(1) {
-    for (const std::string& name : names)
-        Add(name);
-    for (auto at = m_text.find(kNameIs); at != npos; at = m_text.find(kNameIs, at + 1)) {
-        const std::size_t value = at + kNameIs.size();
-        Collect(at, value, 0);
-        if (value < m_text.size() && (m_text[value] == '"' || m_text[value] == '\''))
-            Collect(at, value + 1, m_text[value]);
-    }
-}
-
-void FieldPositionIndex::Add(const std::string& name) {
-    if (m_ids.count(name))
-        return;
-    int node = 0;
-    for (const char c : name) {
-        const auto it = m_trie[node].next.find(c);
-        if (it != m_trie[node].next.end()) {
-            node = it->second;
+    : m_text(pageText) {
+    AddPattern({}); // the root
+    for (const std::string& name : names) {
+        if (m_ids.count(name))
             continue;
+        const int id = static_cast<int>(m_positions.size());
+        m_ids.emplace(name, id);
+        m_positions.emplace_back();
+        const std::string unquoted = std::string(kNameIs) + name;
+        const std::pair<std::string, Form> patterns[] = {{unquoted, kUnquoted},
+                                                         {std::string(kNameIs) + '"' + name + '"', kQuoted},
+                                                         {std::string(kNameIs) + '\'' + name + '\'', kQuoted}};
+        for (const auto& [pattern, form] : patterns) {
+            const int node = AddPattern(pattern);
+            m_matchList.push_back({id, m_matches[form][node]});
+            m_matches[form][node] = static_cast<int>(m_matchList.size() - 1);
         }
-        m_trie.emplace_back();
-        const int added = static_cast<int>(m_trie.size() - 1);
-        m_trie[node].next.emplace(c, added);
-        node = added;
     }
-    const int id = static_cast<int>(m_positions.size());
-    m_trie[node].name = id;
-    m_ids.emplace(name, id);
-    m_positions.emplace_back();
+    Link();
+    Scan();
+    for (auto& positions : m_positions) {
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    }
 }
 
-// Walks the names that the text spells from `nameFrom` on; a name counts where it is followed by the
-// closing quote, or unquoted (quote 0) by a word delimiter.
-void FieldPositionIndex::Collect(std::size_t start, std::size_t nameFrom, char quote) {
-    int node = 0;
-    for (std::size_t k = nameFrom;; ++k) {
-        if (k >= m_text.size())
-            return;
-        const char c = m_text[k];
-        const int name = m_trie[node].name;
-        if (name >= 0 && (quote ? c == quote : IsWordDelimiter(c))) {
-            auto& positions = m_positions[name];
-            if (positions.empty() || positions.back() != start + 1)
-                positions.push_back(start + 1);
+namespace {
+std::size_t Slot(std::uint64_t key, std::size_t mask) { return (key * 0x9E3779B97F4A7C15ull >> 20) & mask; }
+} // namespace
+
+int FieldPositionIndex::Child(int node, unsigned char c) const {
+    if (m_edges.empty())
+        return -1;
+    const std::uint64_t key = ((static_cast<std::uint64_t>(node) << 8) | c) + 1;
+    const std::size_t mask = m_edges.size() - 1;
+    for (std::size_t slot = Slot(key, mask);; slot = (slot + 1) & mask) {
+        if (m_edges[slot].first == key)
+            return m_edges[slot].second;
+        if (m_edges[slot].first == 0)
+            return -1;
+    }
+}
+
+void FieldPositionIndex::AddEdge(std::uint64_t key, int child) {
+    if (2 * (m_edgeCount + 1) > m_edges.size()) {
+        std::vector<std::pair<std::uint64_t, int>> old(std::max<std::size_t>(64, 2 * m_edges.size()));
+        old.swap(m_edges);
+        m_edgeCount = 0;
+        for (const auto& [k, v] : old)
+            if (k != 0)
+                AddEdge(k - 1, v);
+    }
+    const std::uint64_t stored = key + 1;
+    const std::size_t mask = m_edges.size() - 1;
+    std::size_t slot = Slot(stored, mask);
+    while (m_edges[slot].first != 0)
+        slot = (slot + 1) & mask;
+    m_edges[slot] = {stored, child};
+    ++m_edgeCount;
+}
+
+// The node that spells `pattern`, with the nodes on its way added as needed.
+int FieldPositionIndex::AddPattern(std::string_view pattern) {
+    const auto addNode = [this](int depth) {
+        m_children.emplace_back();
+        m_fail.push_back(0);
+        for (int form = 0; form < kForms; ++form) {
+            m_output[form].push_back(-1);
+            m_matches[form].push_back(-1);
         }
-        const auto it = m_trie[node].next.find(c);
-        if (it == m_trie[node].next.end())
-            return;
-        node = it->second;
+        m_depth.push_back(depth);
+        return static_cast<int>(m_depth.size() - 1);
+    };
+    if (m_depth.empty())
+        return addNode(0);
+    int node = 0;
+    for (const char ch : pattern) {
+        const auto c = static_cast<unsigned char>(ch);
+        int next = Child(node, c);
+        if (next < 0) {
+            next = addNode(m_depth[node] + 1);
+            AddEdge((static_cast<std::uint64_t>(node) << 8) | c, next);
+            m_children[node].push_back(next);
+        }
+        node = next;
+    }
+    return node;
+}
+
+// Failure links (the longest proper suffix of a node's text that is also a node) and output links, in
+// breadth-first order so that every shorter node is linked first.
+void FieldPositionIndex::Link() {
+    std::vector<unsigned char> label(m_depth.size(), 0);
+    for (const auto& [key, child] : m_edges)
+        if (key != 0)
+            label[child] = static_cast<unsigned char>((key - 1) & 0xFF);
+    std::vector<int> queue(m_children[0].begin(), m_children[0].end());
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int node = queue[head];
+        for (const int child : m_children[node]) {
+            int fail = m_fail[node];
+            int target = Child(fail, label[child]);
+            while (target < 0 && fail != 0) {
+                fail = m_fail[fail];
+                target = Child(fail, label[child]);
+            }
+            m_fail[child] = target >= 0 && target != child ? target : 0;
+            const int f = m_fail[child];
+            for (int form = 0; form < kForms; ++form)
+                m_output[form][child] = m_matches[form][f] >= 0 ? f : m_output[form][f];
+            queue.push_back(child);
+        }
+    }
+}
+
+void FieldPositionIndex::Scan() {
+    int state = 0;
+    for (std::size_t i = 0; i < m_text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(m_text[i]);
+        int next = Child(state, c);
+        while (next < 0 && state != 0) {
+            state = m_fail[state];
+            next = Child(state, c);
+        }
+        state = next < 0 ? 0 : next;
+        // A name counts unquoted only where a word delimiter follows it (and something follows at all).
+        const bool delimited = i + 1 < m_text.size() && IsWordDelimiter(m_text[i + 1]);
+        for (int form = delimited ? kUnquoted : kQuoted; form < kForms; ++form) {
+            const auto& matches = m_matches[form];
+            const auto& output = m_output[form];
+            for (int node = matches[state] >= 0 ? state : output[state]; node >= 0; node = output[node]) {
+                const std::size_t start = i + 2 - static_cast<std::size_t>(m_depth[node]); // 1-based
+                for (int m = matches[node]; m >= 0; m = m_matchList[m].next)
+                    m_positions[m_matchList[m].name].push_back(start);
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/FillField.h"
 
 #include "core/ColorRoutines.h"
+#include "core/FormatSettings.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "engine/QuickFormsStore.h"
@@ -30,9 +31,8 @@ bool ReadsTrue(const std::string& value) {
         return true;
     if (text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string::npos)
         return false;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && number != 0.0;
+    double number = 0;
+    return TryStrToFloat(text, number) && number != 0.0;
 }
 
 std::optional<int> WholeNumber(std::string_view text) {

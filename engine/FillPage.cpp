@@ -1,6 +1,7 @@
 #include "engine/FillPage.h"
 
 #include "core/TProfile.h"
+#include "core/WordDelimiters.h"
 #include "core/WindowContext.h"
 #include "core/pagekeys/FormKeys.h"
 #include "engine/FieldPositions.h"
@@ -13,6 +14,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/AnsiText.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -190,9 +192,11 @@ private:
                                  &m_counters->cardExpiresParts})
             if (*counter > 0)
                 --*counter;
-        const std::string label = CutLabel(m_pageText, m_labelStart, position, m_firstMatch);
+        const std::string label = Label(position);
         m_firstMatch = false;
         m_labelStart = position;
+        if (position != 0)
+            m_lastFound = position;
         std::string key;
         std::string value;
         if (TrimBlanks(label).size() >= 2)
@@ -203,6 +207,24 @@ private:
         m_prevField = ComPtr<IHTMLElement>(element);
         m_lastKey = key;
         m_lastFieldName = name;
+    }
+
+    // The label of a field at `position`. After a field whose name was not found the label runs from the
+    // start of the page, so every such field would cost the whole page again. It is cut from the last
+    // field that was found instead (where the label would have started without the unfound field); only
+    // when that text holds no label (fewer than three word characters) is it cut again from a fixed window
+    // in front of the field, which holds the text the label would have reached back to. Each label then
+    // costs its own text or the window, never the page.
+    [[nodiscard]] std::string Label(std::size_t position) const {
+        if (m_labelStart != 0 || position == 0)
+            return CutLabel(m_pageText, m_labelStart, position, m_firstMatch);
+        const std::size_t windowStart = position > kLabelWindow ? position - kLabelWindow : 0;
+        if (m_lastFound > windowStart && m_lastFound < position) {
+            std::string label = CutLabel(m_pageText, m_lastFound, position, m_firstMatch);
+            if (std::count_if(label.begin(), label.end(), [](char c) { return !IsWordDelimiter(c); }) >= 3)
+                return label;
+        }
+        return CutLabel(m_pageText, windowStart, position, m_firstMatch);
     }
 
     // The continuation rules for a field without a label of its own, in order; a later rule overwrites
@@ -230,8 +252,10 @@ private:
             const TProfile& profile = Profile();
             SetValueDirectly(prev, profile.Getvalue(m_lastKey, 1));
             value = profile.Getvalue(m_lastKey, 2);
-            // The number keeps the phone's key, so that a further box without a label splits it again.
-            key = m_lastKey;
+            // One split per phone value: the number box gets no phone key and the pair is complete, so a
+            // further box without a label neither receives the code again nor empties the number box.
+            key.clear();
+            m_counters->phoneParts = 0;
         }
         if (now.fullNameParts == 1) {
             key = "LastName";
@@ -293,6 +317,8 @@ private:
     int m_fillCount = 0;
     std::size_t m_searchFrom = 1;
     std::size_t m_labelStart = 1;
+    std::size_t m_lastFound = 0; // position of the last label-matched field whose name was found
+    static constexpr std::size_t kLabelWindow = 8192;
     bool m_firstMatch = true;
     ComPtr<IHTMLElement> m_prevField;
     std::string m_lastKey;

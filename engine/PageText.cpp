@@ -196,9 +196,12 @@ std::string MakePageText(std::string_view bodyHtml) {
 }
 
 std::string CutLabel(std::string_view pageText, std::size_t labelStart, std::size_t fieldPos, bool first) {
+    // Positions past the end of the text (a stale start, a field the text no longer holds) are clamped
+    // first, so that a start beyond the text gives no label rather than an out-of-range cut.
+    fieldPos = std::min(fieldPos, pageText.size() + 1);
+    labelStart = std::min(labelStart, pageText.size() + 1);
     if (fieldPos == 0 || fieldPos <= labelStart)
         return {};
-    fieldPos = std::min(fieldPos, pageText.size() + 1);
     // From the page start the field's own first character comes along, as the page code always took it.
     std::string text = labelStart == 0 ? std::string(pageText.substr(0, fieldPos))
                                        : std::string(pageText.substr(labelStart - 1, fieldPos - labelStart));

@@ -17,7 +17,7 @@ std::string StoreFileName(std::string_view profile, std::string_view extension) 
         throw std::invalid_argument("profile name '" + std::string(profile) +
                                     "' refused for its quick-form files: it could name a file outside the "
                                     "profiles folder");
-    return ProfilesPath() + std::string(profile) + std::string(extension);
+    return InstalledFile(ProfilesPath(), std::string(profile) + std::string(extension));
 }
 
 std::string ReadValue(const CustomIniFile& file, std::string_view section, std::string_view key) {

@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgumbo-dev libsqlite3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev
-    xdg-utils
+    xdg-utils locales
 )
 missing=()
 for p in "${packages[@]}"; do

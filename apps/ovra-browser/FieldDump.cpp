@@ -22,7 +22,7 @@ std::string Escaped(std::string_view text)
         default: out += c;
         }
     }
-    return AnsiToUtf8(out);
+    return AnsiToPage(out);
 }
 
 void DumpWindow(const Window& window, const std::string& path, std::vector<std::string>& lines)

@@ -4,6 +4,7 @@
 #include "apps/ovra-browser/ToolbarScript.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
+#include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
 
 #include <ostream>
@@ -25,6 +26,9 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         err << "ovra-browser: " << window.NavigationError() << "\n";
         return 1;
     }
+    // A page is never shown short without a word: say which frames it lacks and why.
+    if (const Window* page = window.Page())
+        for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
     int code = 0;
     std::vector<std::string> commands;
     if (!line.profile.empty())

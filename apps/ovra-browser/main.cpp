@@ -2,8 +2,10 @@
 #include "apps/ovra-browser/BrowserMainWindow.h"
 #include "apps/ovra-browser/CommandLine.h"
 #include "apps/ovra-browser/HeadlessRun.h"
+#include "apps/ovra-browser/PasswordPrompt.h"
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
+#include "platform/shell/CoreDumps.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // The browser holds profile passwords and decrypted values: a crash must not write them to a core file.
+    (void)ovra::DisableCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto line = ovra::ParseCommandLine(args, error);
@@ -24,8 +28,12 @@ int main(int argc, char** argv)
     try {
         // The form-fill engine is linked in until the add-on library is loaded as a COM server.
         ovra::InstallPageFill();
-        if (line->headless) return ovra::RunHeadless(*line, std::cout, std::cerr);
+        if (line->headless) {
+            ovra::InstallTerminalPasswordPrompt();
+            return ovra::RunHeadless(*line, std::cout, std::cerr);
+        }
         QApplication app(argc, argv);
+        ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
         ovra::BrowserMainWindow window;
         window.show();

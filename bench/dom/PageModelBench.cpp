@@ -1,6 +1,6 @@
 // Building the page model of a 1 MB page with 2,000 fields and serialising its body, against the HTML
 // parser's own parse of the same page in the same run. The "ratio" counter is model / parser; the aim is
-// to stay within 3.
+// to stay within 3. Also what a page of a million elements costs in memory.
 
 #include "platform/dom/Document.h"
 #include "platform/dom/PageNode.h"
@@ -10,6 +10,8 @@
 #include <gumbo.h>
 
 #include <chrono>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -80,6 +82,31 @@ void BM_ModelBuildAndSerialise(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TestPage().size()));
 }
 BENCHMARK(BM_ModelBuildAndSerialise)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Memory of pages of a million small elements: the "model" counter is the heap the built model keeps, the
+// "peak" counter the most the process held while building it (the parser's tree and the model at once),
+// each per byte of the page.
+void BM_MillionElementMemory(benchmark::State& state) {
+    const std::string element = state.range(0) == 0 ? "<br>" : "<input name=f>";
+    std::string html = "<html><body>";
+    for (int i = 0; i < 1000000; ++i)
+        html += element;
+    html += "</body></html>";
+    double model = 0, peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        rusage usage{};
+        auto window = ovra::Window::CreateTop();
+        window->Load(html, "http://bench.example/");
+        model = static_cast<double>(mallinfo2().uordblks - before);
+        getrusage(RUSAGE_SELF, &usage);
+        peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+        benchmark::DoNotOptimize(window->GetDocument().All().size());
+    }
+    state.counters["model"] = model / static_cast<double>(html.size());
+    state.counters["peak"] = peak / static_cast<double>(html.size());
+}
+BENCHMARK(BM_MillionElementMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

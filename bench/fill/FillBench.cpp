@@ -1,6 +1,7 @@
 // FillPage on generated pages of 250 to 2,000 fields: each doubling of the fields should cost at most
 // 2.3 times the time, and the 2,000-field fill at most twice building that page's model. Recording
-// 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once.
+// 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once. The two
+// hostile pages below should fill within 3 times building their model.
 
 #include "bench/common/RatioReport.h"
 #include "engine/FillPage.h"
@@ -74,6 +75,53 @@ void BuildPageModel(benchmark::State& state) {
 }
 BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Pages a hostile site can serve. Prefixes: about 420 KB of fields whose names are prefixes of each other and
+// hold "name=" themselves ("ab", "abname=ab", "abname=abname=ab", ...), so that every "name=" inside a
+// name spells a long stretch of the longer names. Unfound: about 500 KB, 8,000 labelled fields, every second one with a name that the
+// page text spells otherwise ("&" is written "&amp;"), so that the label after it has no found field in
+// front.
+std::string PrefixNamesPage() {
+    std::string html = "<form action=/go><table>";
+    std::string name = "ab";
+    for (int i = 0; html.size() < 420000; ++i, name += "name=ab")
+        html += "<tr><td>Field " + std::to_string(i) + "</td><td><input name=\"" + name + "\"></td></tr>";
+    return html + "</table></form>";
+}
+
+std::string UnfoundNamesPage() {
+    std::string html = "<form action=/go><table>";
+    for (int i = 0; i < 8000; ++i) {
+        const std::string name = i % 2 ? "u" + std::to_string(i) + "&amp;x" : "f" + std::to_string(i);
+        html += "<tr><td>Contact detail " + std::to_string(i) + "</td><td><input name=\"" + name + "\"></td></tr>";
+    }
+    return html + "</table></form>";
+}
+
+const std::string& HostilePage(int which) {
+    static const std::string pages[] = {PrefixNamesPage(), UnfoundNamesPage()};
+    return pages[which];
+}
+
+void FillHostilePage(benchmark::State& state) {
+    Machine();
+    PageDriver page;
+    page.Load(HostilePage(static_cast<int>(state.range(0))), "ftp://example.org/hostile");
+    const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillPage(doc.Get(), FillMode::Fill, ""));
+}
+BENCHMARK(FillHostilePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BuildHostilePageModel(benchmark::State& state) {
+    const std::string& html = HostilePage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PageDriver page;
+        page.Load(html, "ftp://example.org/hostile");
+        benchmark::DoNotOptimize(page.GetDocument().All().size());
+    }
+}
+BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A forms file of 10,000 recorded forms, three fields each.
 const std::string& LargeFormsFile() {
     static const std::string file = [] {
@@ -131,5 +179,7 @@ int main(int argc, char** argv) {
                                        {"FillGeneratedPage/1000", "FillGeneratedPage/500"},
                                        {"FillGeneratedPage/2000", "FillGeneratedPage/1000"},
                                        {"FillGeneratedPage/2000", "BuildPageModel/2000"},
+                                       {"FillHostilePage/0", "BuildHostilePageModel/0"},
+                                       {"FillHostilePage/1", "BuildHostilePageModel/1"},
                                        {"RecordEntries/1000/iterations:1", "ReadFormsFileOnce"}});
 }

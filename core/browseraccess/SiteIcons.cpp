@@ -5,6 +5,7 @@
 #include "core/StartupPaths.h"
 #include "platform/com/ComError.h"
 #include "platform/dom/HtmlFacade.h"
+#include "platform/fs/Files.h"
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
 
 std::string IconFolder()
 {
-    return DllPath() + "Icon/";
+    return InstalledFile(DllPath(), "Icon/");
 }
 
 std::string IconFileName(const std::string& siteKey)
@@ -199,7 +200,7 @@ std::string GetFavicon(IHTMLDocument2* document)
     // Without an installation folder the icons would land in the working folder.
     if (DllPath().empty()) throw std::runtime_error("GetFavicon: the installation folder is not known");
     const std::filesystem::path folder = IconFolder();
-    std::filesystem::create_directories(folder);
+    ForceDirectories(folder);
     const std::string name = IconFileName(site);
     const std::filesystem::path file = folder / name;
     if (file.parent_path().lexically_normal() != folder.lexically_normal().parent_path())

@@ -6,6 +6,8 @@
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 namespace ovra {
 
@@ -33,8 +35,20 @@ std::string CollapseBlanks(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// Tag names live once for the process; the set only grows, and a page can add only the names it spells.
+const std::string* InternTag(std::string tag) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> names;
+    std::lock_guard lock(mutex);
+    return &*names.insert(std::move(tag)).first;
+}
+
+} // namespace
+
 Element::Element(Document& document, std::string tag)
-    : Node(Kind::Element), m_document(&document), m_tag(std::move(tag)) {}
+    : Node(Kind::Element), m_document(&document), m_tag(InternTag(std::move(tag))) {}
 
 Element::~Element() = default;
 
@@ -57,11 +71,11 @@ const std::string* Element::FindAttribute(std::string_view name) const {
 }
 
 bool Element::IsFormControl() const {
-    return m_tag == "input" || m_tag == "select" || m_tag == "textarea" || m_tag == "button";
+    return *m_tag == "input" || *m_tag == "select" || *m_tag == "textarea" || *m_tag == "button";
 }
 
 bool Element::IsFocusable() const {
-    return IsFormControl() && !(m_tag == "input" && Type() == "hidden");
+    return IsFormControl() && !(*m_tag == "input" && Type() == "hidden");
 }
 
 std::string Element::TextContent() const {
@@ -81,49 +95,49 @@ std::string Element::TextContent() const {
 }
 
 std::string Element::Value() const {
-    if (m_tag == "select") {
+    if (*m_tag == "select") {
         const int index = Selection();
         return index < 0 ? std::string{} : Read().items[static_cast<std::size_t>(index)]->Value();
     }
-    if (m_tag == "option") {
+    if (*m_tag == "option") {
         const std::string* value = FindAttribute("value");
         return value ? *value : OptionText();
     }
-    if (m_tag == "input" || m_tag == "textarea")
+    if (*m_tag == "input" || *m_tag == "textarea")
         return Read().value;
     const std::string* value = FindAttribute("value");
     return value ? *value : std::string{};
 }
 
 void Element::SetValue(std::string value, ChangeSource source) {
-    if (m_tag == "select") {
+    if (*m_tag == "select") {
         const auto& options = Read().items;
         const auto it = std::find_if(options.begin(), options.end(), [&](Element* o) { return o->Value() == value; });
         SetSelectedIndex(it == options.end() ? -1 : static_cast<int>(it - options.begin()), source);
         return;
     }
     Log("value", value, source);
-    if (m_tag == "input" || m_tag == "textarea")
+    if (*m_tag == "input" || *m_tag == "textarea")
         Mutable().value = std::move(value);
     else
         SetMarkupAttribute("value", value);
 }
 
 std::string Element::Type() const {
-    if (m_tag == "select")
+    if (*m_tag == "select")
         return FindAttribute("multiple") ? "select-multiple" : "select-one";
-    if (m_tag == "textarea")
+    if (*m_tag == "textarea")
         return "textarea";
     const std::string* type = FindAttribute("type");
-    if (m_tag == "input")
+    if (*m_tag == "input")
         return type && !type->empty() ? AnsiLowerCase(*type) : "text";
-    if (m_tag == "button")
+    if (*m_tag == "button")
         return type && !type->empty() ? AnsiLowerCase(*type) : "submit";
     return type ? AnsiLowerCase(*type) : std::string{};
 }
 
 bool Element::IsSelectOne() const {
-    return m_tag == "select" && !FindAttribute("multiple");
+    return *m_tag == "select" && !FindAttribute("multiple");
 }
 
 int Element::Selection() const {
@@ -145,12 +159,12 @@ std::string Element::OptionText() const {
 void Element::CheckFault(PageOperation operation) const {
     if (Read().faults & (1u << static_cast<unsigned>(operation)))
         throw PageError(std::string("page operation '") + PageOperationName(operation) + "' failed on element " +
-                        AnsiUpperCase(m_tag) + " #" + std::to_string(m_index));
+                        AnsiUpperCase(*m_tag) + " #" + std::to_string(m_index));
 }
 
 void Element::RequireList() const {
-    if (m_tag != "select")
-        throw PageError("element " + AnsiUpperCase(m_tag) + " #" + std::to_string(m_index) + " is no selection list");
+    if (*m_tag != "select")
+        throw PageError("element " + AnsiUpperCase(*m_tag) + " #" + std::to_string(m_index) + " is no selection list");
 }
 
 void Element::InjectFault(PageOperation operation) {
@@ -164,7 +178,7 @@ void Element::Log(std::string property, std::string value, ChangeSource source) 
 
 std::string Element::TagName() const {
     CheckFault(PageOperation::TagName);
-    return AnsiUpperCase(m_tag);
+    return AnsiUpperCase(*m_tag);
 }
 
 Element* Element::ParentElement() const {
@@ -184,14 +198,14 @@ std::string Element::InnerHtml() const {
 
 AttributeValue Element::GetAttribute(std::string_view name) const {
     CheckFault(PageOperation::GetAttribute);
-    const bool field = m_tag == "input" || m_tag == "textarea" || m_tag == "select" || m_tag == "option";
+    const bool field = *m_tag == "input" || *m_tag == "textarea" || *m_tag == "select" || *m_tag == "option";
     if (SameText(name, "value") && field)
         return AttributeValue::Text(Value());
-    if (SameText(name, "checked") && m_tag == "input")
+    if (SameText(name, "checked") && *m_tag == "input")
         return AttributeValue::Boolean(m_checked);
     if (SameText(name, "type") && (IsFormControl()))
         return AttributeValue::Text(Type());
-    if (SameText(name, "action") && m_tag == "form")
+    if (SameText(name, "action") && *m_tag == "form")
         if (Element* hiding = FindControl("action", 0))
             return AttributeValue::Object(hiding);
     if (SameText(name, "style"))
@@ -204,7 +218,7 @@ void Element::SetAttribute(std::string_view name, std::string_view value, Change
     CheckFault(PageOperation::SetAttribute);
     if (SameText(name, "value")) {
         SetValue(std::string(value), source);
-    } else if (SameText(name, "checked") && m_tag == "input") {
+    } else if (SameText(name, "checked") && *m_tag == "input") {
         const std::string lower = AnsiLowerCase(value);
         SetChecked(!(lower.empty() || lower == "false" || lower == "0"), source);
     } else if (SameText(name, "style")) {
@@ -248,7 +262,7 @@ std::vector<Element*> Element::RadioGroup() const {
     std::vector<Element*> group;
     const std::vector<Element*>& candidates = m_form ? m_form->Read().items : m_document->All();
     for (Element* e : candidates)
-        if (e != this && e->m_tag == "input" && e->m_form == m_form && e->Type() == "radio") {
+        if (e != this && e->Tag() == "input" && e->m_form == m_form && e->Type() == "radio") {
             const std::string* other = e->FindAttribute("name");
             if (other && *other == *name)
                 group.push_back(e);
@@ -260,7 +274,7 @@ void Element::SetChecked(bool checked, ChangeSource source) {
     CheckFault(PageOperation::Checked);
     m_checked = checked;
     Log("checked", checked ? "True" : "False", source);
-    if (checked && m_tag == "input" && Type() == "radio")
+    if (checked && *m_tag == "input" && Type() == "radio")
         for (Element* other : RadioGroup())
             if (other->m_checked) {
                 other->m_checked = false;
@@ -285,13 +299,13 @@ void Element::SetSelectedIndex(int index, ChangeSource source) {
 
 int Element::Length() const {
     CheckFault(PageOperation::Item);
-    return m_tag == "select" ? static_cast<int>(Read().items.size()) : 0;
+    return *m_tag == "select" ? static_cast<int>(Read().items.size()) : 0;
 }
 
 Element* Element::Item(int index) const {
     CheckFault(PageOperation::Item);
     const auto& options = Read().items;
-    if (m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= options.size())
+    if (*m_tag != "select" || index < 0 || static_cast<std::size_t>(index) >= options.size())
         return nullptr;
     return options[static_cast<std::size_t>(index)];
 }
@@ -302,7 +316,7 @@ Element* Element::FormItem(std::string_view name, int index) const {
 }
 
 Element* Element::FindControl(std::string_view name, int index) const {
-    if (m_tag != "form" || index < 0)
+    if (*m_tag != "form" || index < 0)
         return nullptr;
     for (Element* control : Read().items) {
         const std::string* controlName = control->FindAttribute("name");

@@ -60,7 +60,7 @@ public:
     ~Element() override;
 
     // --- Structure, as built from the markup. These never fail.
-    [[nodiscard]] const std::string& Tag() const { return m_tag; } // lower case
+    [[nodiscard]] const std::string& Tag() const { return *m_tag; } // lower case
     [[nodiscard]] Document& OwnerDocument() const { return *m_document; }
     [[nodiscard]] std::size_t Index() const { return m_index; } // position in the document's `all`
     [[nodiscard]] const std::vector<Node*>& Children() const { return m_children; }
@@ -141,7 +141,7 @@ private:
     [[nodiscard]] bool IsSelectOne() const;
 
     Document* m_document;
-    std::string m_tag;
+    const std::string* m_tag; // one shared copy per tag name (a page has few names and many elements)
     std::size_t m_index = 0;
     std::vector<Node*> m_children;
     std::vector<Attribute> m_attributes;

@@ -32,11 +32,24 @@ bool IsBooleanAttribute(std::string_view name) {
                           "defer", "ismap", "nohref", "noresize", "declare"});
 }
 
+// A reference to a character that Windows-1252 cannot write stands for that character in the model's text:
+// it is written as it is, so that the serialised page spells a name the way the name is compared.
+bool AppendUnwritableReference(std::string& out, std::string_view text, std::size_t& i) {
+    const std::size_t length = UnwritableReferenceLength(text.substr(i));
+    if (length == 0)
+        return false;
+    out.append(text.substr(i, length));
+    i += length - 1;
+    return true;
+}
+
 void AppendText(std::string& out, std::string_view text) {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '&':
-            out += "&amp;";
+            if (!AppendUnwritableReference(out, text, i))
+                out += "&amp;";
             break;
         case '<':
             out += "&lt;";
@@ -62,10 +75,12 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     const bool quote = value.empty() || value.find_first_of(" \t\r\n\f\"'<>`=") != std::string_view::npos;
     if (quote)
         out += '"';
-    for (char c : value) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '&') {
+            if (!AppendUnwritableReference(out, value, i))
+                out += "&amp;";
+        } else if (c == '"')
             out += "&quot;";
         else
             out += c;

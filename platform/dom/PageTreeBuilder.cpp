@@ -22,7 +22,7 @@ std::string TagOf(const GumboElement& element) {
     if (!name.data || name.length < 2)
         return "unknown"; // the parser made the element up; it has no text of its own
     gumbo_tag_from_original_text(&name);
-    return AnsiLowerCase(Utf8ToAnsi(std::string_view(name.data, name.length)));
+    return AnsiLowerCase(PageToAnsi(std::string_view(name.data, name.length)));
 }
 
 // The parser's memory comes from blocks that are freed together once the tree is copied: the parser's own
@@ -70,7 +70,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
     document.m_root = document.m_body = document.m_titleElement = nullptr;
     document.m_title.clear();
 
-    const std::string utf8 = AnsiToUtf8(LimitNesting(html));
+    const std::string utf8 = AnsiToPage(LimitNesting(html));
     ParserArena arena;
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &ParserArena::Allocate;
@@ -81,23 +81,26 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
     if (!output)
         return;
 
-    // Pre-order walk with an explicit stack: each entry is a parser node, the element it goes under and
-    // the innermost form and selection list around it.
-    struct Pending {
-        const GumboNode* node;
+    // Pre-order walk with an explicit stack of open elements, one entry per level (not per node, so a flat
+    // page of a million siblings needs no million entries): the children still to visit, the element they
+    // go under and the innermost form and selection list around them.
+    struct Level {
+        const GumboVector* children;
+        unsigned next;
         Element* parent;
         Element* form;
         Element* select;
     };
-    std::vector<Pending> stack;
-    const GumboVector& top = output->document->v.document.children;
-    for (unsigned i = top.length; i-- > 0;)
-        stack.push_back({static_cast<const GumboNode*>(top.data[i]), nullptr, nullptr, nullptr});
+    std::vector<Level> stack{{&output->document->v.document.children, 0, nullptr, nullptr, nullptr}};
 
     while (!stack.empty()) {
-        const Pending pending = stack.back();
-        stack.pop_back();
-        const GumboNode* node = pending.node;
+        Level& level = stack.back();
+        if (level.next == level.children->length) {
+            stack.pop_back();
+            continue;
+        }
+        const GumboNode* node = static_cast<const GumboNode*>(level.children->data[level.next++]);
+        const Level pending = level; // the reference does not survive a push
         switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
@@ -106,7 +109,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
             if (!pending.parent)
                 break; // comments around the root element stay out of the tree
             const Node::Kind kind = node->type == GUMBO_NODE_COMMENT ? Node::Kind::Comment : Node::Kind::Text;
-            TextNode& text = document.m_tree.texts.Emplace(kind, Utf8ToAnsi(node->v.text.text));
+            TextNode& text = document.m_tree.texts.Emplace(kind, PageToAnsi(node->v.text.text));
             text.m_parent = pending.parent;
             pending.parent->m_children.push_back(&text);
             break;
@@ -126,15 +129,13 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
             element->m_children.reserve(source.children.length);
             for (unsigned a = 0; a < source.attributes.length; ++a) {
                 const auto* attribute = static_cast<const GumboAttribute*>(source.attributes.data[a]);
-                element->m_attributes.emplace_back(AnsiLowerCase(Utf8ToAnsi(attribute->name)),
-                                                   Utf8ToAnsi(attribute->value));
+                element->m_attributes.emplace_back(AnsiLowerCase(PageToAnsi(attribute->name)),
+                                                   PageToAnsi(attribute->value));
             }
             InitialiseState(*element, pending.form, pending.select);
-            Element* form = element->m_tag == "form" ? element : pending.form;
-            Element* select = element->m_tag == "select" ? element : pending.select;
-            const GumboVector& children = source.children;
-            for (unsigned c = children.length; c-- > 0;)
-                stack.push_back({static_cast<const GumboNode*>(children.data[c]), element, form, select});
+            Element* form = element->Tag() == "form" ? element : pending.form;
+            Element* select = element->Tag() == "select" ? element : pending.select;
+            stack.push_back({&source.children, 0, element, form, select});
             break;
         }
         case GUMBO_NODE_DOCUMENT:
@@ -146,7 +147,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
 
 void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* select) {
     Document& document = *element.m_document;
-    const std::string& tag = element.m_tag;
+    const std::string& tag = element.Tag();
     if (const std::string* style = element.FindAttribute("style"))
         element.Mutable().style = InlineStyle::Parse(*style);
     if (tag == "form")
@@ -173,9 +174,9 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
 
 void PageTreeBuilder::FinishSelections(Document& document) {
     for (Element* element : document.m_all) {
-        if (element->m_tag == "textarea") {
+        if (element->Tag() == "textarea") {
             element->Mutable().value = element->TextContent();
-        } else if (element->m_tag == "select" && element->IsSelectOne() && !element->Options().empty() &&
+        } else if (element->Tag() == "select" && element->IsSelectOne() && !element->Options().empty() &&
                    std::atoi(element->FindAttribute("size") ? element->FindAttribute("size")->c_str() : "0") <= 1) {
             // A drop-down list shows exactly one option: the last one marked selected, else the first.
             int chosen = 0;

@@ -32,6 +32,8 @@ struct Window::Shared {
     FrameLimits limits;
     FrameHook onFrameLoaded;
     int frames = 0;
+    std::size_t bytes = 0; // HTML of the page and its frames loaded so far
+    std::vector<std::string> leftOut;
 };
 
 std::shared_ptr<Window> Window::CreateTop(PageFetcher fetcher, FrameLimits limits, FrameHook onFrameLoaded) {
@@ -56,7 +58,8 @@ Window::~Window() {
 
 void Window::Load(std::string_view html, std::string url) {
     if (!m_parent)
-        m_shared->frames = 0;
+        StartPage();
+    m_shared->bytes += html.size();
     m_document->m_window = nullptr;
     for (const auto& frame : m_document->m_frames)
         frame->m_parent = nullptr;
@@ -68,9 +71,17 @@ void Window::Load(std::string_view html, std::string url) {
 
 void Window::ReloadFrames() {
     if (!m_parent)
-        m_shared->frames = 0;
+        StartPage();
     LoadFrames();
 }
+
+void Window::StartPage() {
+    m_shared->frames = 0;
+    m_shared->bytes = 0;
+    m_shared->leftOut.clear();
+}
+
+const std::vector<std::string>& Window::FramesLeftOut() const { return m_shared->leftOut; }
 
 bool Window::ShowsOrFrames(const std::string& url) const {
     for (const Window* window = this; window; window = window->m_parent)
@@ -84,17 +95,36 @@ void Window::LoadFrames() {
     for (Element* element : document.All()) {
         if (element->Tag() != "frame" && element->Tag() != "iframe")
             continue;
-        if (m_shared->frames >= m_shared->limits.maxFrames)
-            return;
+        const std::string* src = element->FindAttribute("src");
+        const std::string url = src && !src->empty() ? ResolveAddress(document.Url(), *src) : "about:blank";
+        if (m_shared->frames >= m_shared->limits.maxFrames) {
+            m_shared->leftOut.push_back(url + ": more than " + std::to_string(m_shared->limits.maxFrames) +
+                                        " frames in the page");
+            continue;
+        }
         ++m_shared->frames;
         auto frame = std::shared_ptr<Window>(new Window(m_shared, this, m_depth + 1));
         document.m_frames.push_back(frame);
-        const std::string* src = element->FindAttribute("src");
-        const std::string url = src && !src->empty() ? ResolveAddress(document.Url(), *src) : "about:blank";
         std::optional<std::string> html;
-        if (url != "about:blank" && m_shared->fetcher && frame->m_depth <= m_shared->limits.maxDepth &&
-            !ShowsOrFrames(url))
-            html = m_shared->fetcher(url);
+        if (url != "about:blank" && m_shared->fetcher && !ShowsOrFrames(url)) {
+            if (frame->m_depth > m_shared->limits.maxDepth) {
+                m_shared->leftOut.push_back(url + ": frames nested deeper than " +
+                                            std::to_string(m_shared->limits.maxDepth));
+            } else if (m_shared->bytes >= m_shared->limits.maxPageBytes) {
+                m_shared->leftOut.push_back(url + ": the page's " + std::to_string(m_shared->limits.maxPageBytes) +
+                                            " bytes of HTML are used up");
+            } else {
+                html = m_shared->fetcher(url);
+                if (!html) {
+                    m_shared->leftOut.push_back(url + ": not loaded (refused, failed or out of time)");
+                } else if (html->size() > m_shared->limits.maxPageBytes - m_shared->bytes) {
+                    m_shared->leftOut.push_back(url + ": its " + std::to_string(html->size()) +
+                                                " bytes exceed what is left of the page's " +
+                                                std::to_string(m_shared->limits.maxPageBytes) + " bytes of HTML");
+                    html.reset();
+                }
+            }
+        }
         frame->Load(html.value_or(std::string{}), url);
         if (m_shared->onFrameLoaded)
             m_shared->onFrameLoaded(*frame);

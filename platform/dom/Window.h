@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace ovra {
@@ -26,6 +28,9 @@ using FrameHook = std::function<void(Window& frame)>;
 struct FrameLimits {
     int maxDepth = 4;   // frames nested deeper get an empty document
     int maxFrames = 64; // frames of one page beyond this get no window at all
+    // The HTML of a page and all its frames together: a frame whose page would exceed what is left gets an
+    // empty document, so that a page of many large frames cannot take the memory of the machine.
+    std::size_t maxPageBytes = 16u * 1024 * 1024;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -41,6 +46,10 @@ public:
     // its frames. A frame whose address is already shown by this window or one above it is not fetched
     // again: it shows an empty document, so a page that frames itself ends.
     void Load(std::string_view html, std::string url);
+
+    // The frames of the whole page (this window's top page) that were left out at its last load, one line
+    // each: address and why (frame limit, nesting, byte budget, or a page that could not be fetched in time).
+    [[nodiscard]] const std::vector<std::string>& FramesLeftOut() const;
 
     [[nodiscard]] Document& GetDocument() const { return *m_document; }
     [[nodiscard]] std::shared_ptr<Document> SharedDocument() const { return m_document; }
@@ -58,6 +67,7 @@ private:
     friend class Document;
     struct Shared;
     Window(std::shared_ptr<Shared> shared, Window* parent, int depth);
+    void StartPage();
     void LoadFrames();
     // After `write`/`close` replaced the document: its frames anew, the old ones no longer counted.
     void ReloadFrames();

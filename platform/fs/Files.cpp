@@ -1,12 +1,15 @@
 #include "platform/fs/Files.h"
 
 #include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -31,18 +34,71 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-// A new file beside `path` for its next content, created like any new file (0666 less the umask, which is
-// never changed: other threads create files meanwhile). The name is unique by process and counter; O_EXCL
-// never takes over a file left by a process that died.
-int CreateTemporary(const std::string& path, std::string& tmp) {
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// A new file beside `path` for its next content. It is created owner-only and locked before a byte is
+// written, then given the final mode: a copy of a private file is never readable by others, and the lock
+// tells a later writer that this temporary is still in use. The name is unique by process and counter;
+// O_EXCL never takes over a file left by a process that died.
+int CreateTemporary(const std::string& path, mode_t finalMode, std::string& tmp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, finalMode) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            errno = err;
+            return -1;
+        }
+        return fd;
     }
+    errno = EEXIST;
     return -1;
+}
+
+// The process id in a temporary's name "<file>.tmp<pid>-<n>", or 0 when the name is no temporary of it.
+pid_t TemporaryOwner(std::string_view name, std::string_view fileName) {
+    if (!name.starts_with(fileName) || !name.substr(fileName.size()).starts_with(kTemporaryMark))
+        return 0;
+    const std::string_view rest = name.substr(fileName.size() + kTemporaryMark.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size())
+        return 0;
+    const auto digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return 0;
+    pid_t pid = 0;
+    std::from_chars(rest.data(), rest.data() + dash, pid);
+    return pid;
+}
+
+// Removes the temporaries of `path` that writers killed in mid-write left behind. One counts as left
+// behind only when its writer process is gone and nobody holds its lock, so a live writer's file (even
+// one with a recycled process id) always stays.
+void RemoveLeftTemporaries(const std::string& path) {
+    const std::string folder = ExtractFilePath(path);
+    const std::string fileName = ExtractFileName(path);
+    for (const std::string& name : ListDirectory(folder.empty() ? "." : folder)) {
+        const pid_t owner = TemporaryOwner(name, fileName);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string tmp = folder + name;
+        const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(tmp.c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -58,10 +114,21 @@ bool DirectoryExists(const std::string& path) {
 }
 
 void ForceDirectories(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec && !DirectoryExists(path))
-        throw std::runtime_error("cannot create folder '" + path + "': " + ec.message());
+    // Every folder made here is owner-only: the system's folders hold profile data and the registry.
+    std::string partial;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = path.find('/', at);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        partial = path.substr(0, end);
+        at = end + 1;
+        if (partial.empty() || partial.ends_with('/') || DirectoryExists(partial))
+            continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && !(errno == EEXIST && DirectoryExists(partial)))
+            throw FileError("create folder", partial, errno);
+    }
+    if (!DirectoryExists(path))
+        throw FileError("create folder", path, ENOTDIR);
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -88,16 +155,18 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/')
+        throw std::runtime_error("cannot write '" + path + "': no file name");
+    RemoveLeftTemporaries(path);
+    // The permissions of the file being replaced stay; a new file is owner-only.
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     std::string tmp;
-    int fd = CreateTemporary(path, tmp);
+    int fd = CreateTemporary(path, mode, tmp);
     if (fd < 0)
         throw FileError("write", path, errno);
     try {
         WriteAll(fd, bytes, path);
-        // Keep the permissions of the file being replaced; a new file keeps those it was created with.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            ::fchmod(fd, st.st_mode & 07777);
         if (::fsync(fd) != 0)
             throw FileError("flush", path, errno);
         // The descriptor is gone after close even when it fails; closing it twice could close another

@@ -9,13 +9,16 @@ namespace ovra {
 
 [[nodiscard]] bool FileExists(const std::string& path);
 [[nodiscard]] bool DirectoryExists(const std::string& path);
-// Creates the folder and every missing parent; throws std::runtime_error naming the folder on failure.
+// Creates the folder and every missing parent, owner-only (0700); throws std::runtime_error naming the
+// folder on failure.
 void ForceDirectories(const std::string& path);
 
 // Whole file as bytes; throws std::runtime_error ("cannot read '<path>': <reason>").
 [[nodiscard]] std::string ReadFileBytes(const std::string& path);
 // Replaces the file atomically: a temporary file beside it is written, flushed and renamed over it, so a
 // reader sees the old or the new content, never a torn one. Throws on failure; the old file then stays.
+// The file keeps its permissions; a new one is owner-only (0600), and so is the temporary from its
+// creation. Temporaries of this file that a killed writer left behind are removed first.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Returns false when the file could not be removed or renamed (the caller decides).

@@ -119,7 +119,7 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
     auto body = HttpGetText(url, limits, &head, error);
     if (!body) return std::nullopt;
     // A declared character set decides; without one the bytes themselves do.
-    std::string text = head.charset == "utf-8" ? Utf8ToAnsi(*body)
+    std::string text = head.charset == "utf-8" ? PageToAnsi(*body)
                        : head.charset.empty()  ? PageTextToAnsi(std::move(*body))
                                                : std::move(*body);
     const std::string& type = head.contentType;
@@ -138,7 +138,7 @@ bool IsLocalFileAddress(std::string_view url)
 
 std::string PageTextToAnsi(std::string bytes)
 {
-    return IsValidUtf8WithMultibyte(bytes) ? Utf8ToAnsi(bytes) : bytes;
+    return IsValidUtf8WithMultibyte(bytes) ? PageToAnsi(bytes) : bytes;
 }
 
 std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error)

@@ -5,6 +5,9 @@
 #include "platform/fs/MachineRoot.h"
 #include "platform/registry/Registry.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -135,6 +138,11 @@ std::shared_ptr<Database> OpenDatabase(bool create) {
         } catch (const std::runtime_error& e) {
             throw RegistryError(DamagedMessage(path, e.what()));
         }
+        // The database is created owner-only before SQLite opens it; its journal files take its mode.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            throw RegistryError(DamagedMessage(path, std::strerror(errno)));
+        ::close(fd);
     }
     auto db = Connect(path);
     connections.emplace(path, db);

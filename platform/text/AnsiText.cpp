@@ -1,6 +1,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <array>
+#include <cstdint>
 
 namespace ovra {
 namespace {
@@ -111,7 +112,13 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+namespace {
+
+bool Writable(char32_t cp) { return cp == '?' || CodePointToAnsi(cp) != '?'; }
+
+// UTF-8 to Windows-1252; `unwritable` appends what stands for a code point the code page lacks.
+template <class Unwritable>
+std::string DecodeUtf8(std::string_view utf8, Unwritable unwritable) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -135,13 +142,62 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         }
         // A longer form than the code point needs (an overlong "/" or NUL) is malformed too.
         static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kLeast[extra]) {
+        if (!ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out += '?';
             ++i;
             continue;
         }
-        out += CodePointToAnsi(cp);
+        if (Writable(cp))
+            out += CodePointToAnsi(cp);
+        else
+            unwritable(out, cp);
         i += extra + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    return DecodeUtf8(utf8, [](std::string& out, char32_t) { out += '?'; });
+}
+
+std::string PageToAnsi(std::string_view utf8) {
+    return DecodeUtf8(utf8, [](std::string& out, char32_t cp) {
+        out += "&#";
+        out += std::to_string(static_cast<std::uint32_t>(cp));
+        out += ';';
+    });
+}
+
+std::size_t UnwritableReferenceLength(std::string_view text) {
+    if (!text.starts_with("&#"))
+        return 0;
+    std::uint32_t cp = 0;
+    std::size_t i = 2;
+    for (; i < text.size() && i < 2 + 7 && text[i] >= '0' && text[i] <= '9'; ++i)
+        cp = cp * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    if (i == 2 || i >= text.size() || text[i] != ';' || text[2] == '0')
+        return 0;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || Writable(cp))
+        return 0;
+    return i + 1;
+}
+
+std::string AnsiToPage(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size() + ansi.size() / 4);
+    for (size_t i = 0; i < ansi.size();) {
+        if (const size_t length = UnwritableReferenceLength(ansi.substr(i))) {
+            std::uint32_t cp = 0;
+            for (size_t k = i + 2; k < i + length - 1; ++k)
+                cp = cp * 10 + static_cast<std::uint32_t>(ansi[k] - '0');
+            AppendUtf8(out, cp);
+            i += length;
+        } else {
+            AppendUtf8(out, AnsiToCodePoint(ansi[i]));
+            ++i;
+        }
     }
     return out;
 }

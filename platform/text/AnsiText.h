@@ -1,6 +1,7 @@
 #pragma once
 // 8-bit ANSI text (Windows-1252): case mapping, case-insensitive comparison, conversion to and from UTF-8.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,17 @@ namespace ovra {
 // malformed UTF-8 sequences become '?' too.
 [[nodiscard]] std::string AnsiToUtf8(std::string_view ansi);
 [[nodiscard]] std::string Utf8ToAnsi(std::string_view utf8);
+
+// Text crossing between a page (UTF-8) and the system's Windows-1252 text. A character that Windows-1252
+// cannot write becomes the numeric character reference "&#N;" (N its decimal code point), as a browser sends
+// it from a Windows-1252 form, so that names and values keep their identity ("имя" and "фио" stay apart);
+// AnsiToPage turns such references back into the characters. A reference to a character that Windows-1252
+// can write is ordinary text and stays as it is both ways. Malformed UTF-8 sequences become '?'.
+[[nodiscard]] std::string PageToAnsi(std::string_view utf8);
+[[nodiscard]] std::string AnsiToPage(std::string_view ansi);
+// The length of the reference "&#N;" at the start of `text` when it stands for a character that
+// Windows-1252 cannot write (one that PageToAnsi wrote), else 0.
+[[nodiscard]] std::size_t UnwritableReferenceLength(std::string_view text);
 // The Unicode code point of one Windows-1252 byte, and the byte of a code point ('?' when none).
 [[nodiscard]] char32_t AnsiToCodePoint(char c);
 [[nodiscard]] char CodePointToAnsi(char32_t cp);

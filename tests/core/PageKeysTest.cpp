@@ -23,10 +23,10 @@ TEST(PageKeysTest, GetSiteName) {
         {"example.com/path", "example.com"},
         {"  ftp://a.example.org/  ", "a.example.org"},
         {"file:///C:/forms/test.htm", "_"},
-        {"x file://y", "_"},
+        {"FILE:///home/a.htm", "_"},
         {"about:blank", "about"},
         {"ftp://WWW.Example.com/", "WWW.Example.com"},
-        {"ftp://a.example/www.b/c", "b"},
+        {"ftp://a.example/www.b/c", "a.example"}, // the prefix counts only at the start of the host
         {"", ""},
         {" \t\r\n", ""},
     };
@@ -41,7 +41,8 @@ TEST(PageKeysTest, TrimURL) {
         {"ftp://example.com/dir/index.php?x=1#top", "ftp://example.com/dir"},
         {"ftp://example.com/dir/?q=1", "ftp://example.com/dir"},
         {"ftp://example.com:8080/a/", "ftp://example.com:8080/a"},
-        {"ftp://example.com/reindex.php", "ftp://example.com/r"},
+        {"ftp://example.com/reindex.php", "ftp://example.com/reindex.php"}, // only a page named "index."
+        {"ftp://example.com/index.d/page", "ftp://example.com/index.d/page"},
         {"ftp://example.com/Index.html", "ftp://example.com/Index.html"},
         {"ftp://www.example.com/", "ftp://example.com"},
         {"ftp://example.org/shop/index.html?id=3", "ftp://example.org/shop"},
@@ -52,6 +53,32 @@ TEST(PageKeysTest, TrimURL) {
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(TrimURL(c.input), c.expected) << '"' << c.input << '"';
+}
+
+// Addresses that a hostile page can be given: each keeps its own host, so it never reads the stored
+// logins of the site it names in its user information, path, query or host labels.
+TEST(PageKeysTest, HostileAddressesKeepTheirOwnHost) {
+    struct Case {
+        const char* address;
+        const char* site;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"http://bank.test@index.localhost:8765/steal.html", "index.localhost",
+         "http://index.localhost:8765/steal.html"},
+        {"http://evil.example/www.bank.com/login", "evil.example", "http://evil.example/www.bank.com/login"},
+        {"http://evil.example/p?www.bank.com", "evil.example", "http://evil.example/p"},
+        {"http://evil.example/?x=file://", "evil.example", "http://evil.example"},
+        {"https://bank.cwww.om/login", "bank.cwww.om", "https://bank.cwww.om/login"},
+        {"http://index.evil.example/", "index.evil.example", "http://index.evil.example"},
+        {"http://bank.test:1@evil.example/", "evil.example", "http://evil.example"},
+        {"http://evil.example\\@bank.test/", "evil.example", "http://evil.example\\@bank.test"},
+        {"http://[::1]:8080/www.bank.test", "[::1]", "http://[::1]:8080/www.bank.test"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetSiteName(c.address), c.site) << c.address;
+        EXPECT_EQ(TrimURL(c.address), c.page) << c.address;
+    }
 }
 
 TEST(PageKeysTest, FirstTagText) {

@@ -165,6 +165,37 @@ TEST_F(FillPageTest, PhoneCodeAndNumber) {
     EXPECT_EQ(Value("b"), "555123");
 }
 
+TEST_F(FillPageTest, AnotherHostNeverReadsASiteStoredEntry) {
+    Store("http://bank.test|/login", "user.value", "ann");
+    const std::string html = "<form action=/login>Customer number <input name=user></form>";
+    page.Load(html, "http://bank.test@index.localhost:8765/steal.html");
+    FillPage(DocumentObject(page.GetDocument()).Get(), FillMode::Fill, "");
+    EXPECT_NE(Value("user"), "ann");
+    page.Load(html, "http://bank.test/");
+    EXPECT_EQ(FillPage(DocumentObject(page.GetDocument()).Get(), FillMode::Fill, ""), 1);
+    EXPECT_EQ(Value("user"), "ann");
+}
+
+// A field whose name the page text does not hold ("&" is written "&amp;") has no label; the field after it
+// is labelled by the text in front of it, reaching back past the last found field when nothing stands
+// between them.
+TEST_F(FillPageTest, LabelsAfterAFieldThatIsNotFound) {
+    Fill("<form>E-mail <input name=e><input name=\"x&amp;y\"> Town <input name=c>"
+         "<input name=\"p&amp;q\"><input name=again></form>");
+    EXPECT_EQ(Value("e"), "ann@lee.example");
+    EXPECT_EQ(Value("x&y"), "");
+    EXPECT_EQ(Value("c"), "Bath");
+    EXPECT_EQ(Value("again"), "Bath");
+}
+
+TEST_F(FillPageTest, PhoneSplitsOnceOverThreeBoxes) {
+    // The third label-less box is left as it is: the code is not handed out again and the number stays.
+    Fill("<form>Phone <input name=a> <input name=b> <input name=c value=keep></form>");
+    EXPECT_EQ(Value("a"), "44");
+    EXPECT_EQ(Value("b"), "555123");
+    EXPECT_EQ(Value("c"), "keep");
+}
+
 TEST_F(FillPageTest, BirthDateOverThreeFields) {
     std::string days;
     for (int d = 1; d <= 31; ++d)

@@ -84,6 +84,9 @@ TEST(PageTextTest, LabelExamples) {
     EXPECT_EQ(CutLabel(page, 1, position, true), "e-mail addressx:");
     EXPECT_EQ(CutLabel(page, 1, 0, true), "");
     EXPECT_EQ(CutLabel(page, position, position, false), "");
+    // A start past the end of the text gives no label, also when the field lies further still.
+    EXPECT_EQ(CutLabel(page, page.size() + 5, page.size() + 9, false), "");
+    EXPECT_EQ(CutLabel(page, page.size() + 1, page.size() + 1, true), "");
     // From the page start the field's first character comes along.
     EXPECT_EQ(CutLabel("ab cd <i n", 0, 10, false), "ab cd ");
     EXPECT_EQ(CutLabel("<td>Street (no P.O. box)<a href=x>help</a>:&nbsp;</td><td><input ", 1, 60, false), "Street :");

@@ -3,6 +3,7 @@
 // field from its label or from the value spread over the fields after it.
 
 #include "core/Settings.h"
+#include "platform/ini/IniFile.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -11,9 +12,36 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace ovra {
 namespace {
+
+// What the installation creates holds profile data: owner-only whatever the umask, and still after a write.
+TEST(DemoRunTest, AFreshInstallIsOwnerOnly) {
+    test::TempRoot root;
+    const std::string install = root.Path() + "OvraScribe/";
+    std::filesystem::create_directories(install);
+    std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, install + "libOvraWebAid.so");
+    const mode_t previous = ::umask(0);
+    const auto registration =
+        test::RunProgram("apps/ovra-regsvr/ovra-regsvr", {install + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
+    const auto profile = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, root.Path() + "profile.txt");
+    ::umask(previous);
+    ASSERT_EQ(registration.exitCode, 0) << registration.err;
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
+    const auto mode = [&](const std::string& relative) {
+        struct stat st {};
+        return ::stat((root.Path() + relative).c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+    };
+    EXPECT_EQ(mode("OvraScribe/Data"), 0700u);
+    for (const char* file : {"OvraScribe/Data/Demo.ini", "registry.db"})
+        EXPECT_EQ(mode(file), 0600u) << file;
+    RegWriteString("Lang", "English", kSectionCommon);
+    IniFile(root.Path() + "OvraScribe/Data/Demo.ini").WriteString("Personal", "City", "Bath");
+    EXPECT_EQ(mode("OvraScribe/Data/Demo.ini"), 0600u);
+    EXPECT_EQ(mode("registry.db"), 0600u);
+}
 
 TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
     test::TempRoot root;

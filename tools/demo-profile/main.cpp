@@ -89,7 +89,7 @@ int main(int argc, char**) {
             std::fprintf(stderr, "ovra-demo-profile: the add-on library is not registered in this machine root\n");
             return 1;
         }
-        std::filesystem::create_directories(profiles);
+        ForceDirectories(profiles);
         WriteFileAtomic(profiles + "Demo" + std::string(kProfileFileExt), DemoProfile());
         AddProfileToRegistry("Demo");
         RegWriteString("CurrentProfile", "Demo", kSectionCommon);

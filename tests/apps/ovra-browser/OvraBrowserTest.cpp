@@ -84,6 +84,58 @@ TEST_F(OvraBrowserTest, ToolbarCommandsFillAndUnlinkThePageWithTheProfileChosen)
     }
 }
 
+// Frames that a page loses to its byte budget are named on standard error; the page is still shown.
+TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
+    const std::string frame = "<input name=f>" + std::string(6u * 1024 * 1024, ' ');
+    for (const char* name : {"a.html", "b.html", "c.html"})
+        m_root.WriteFile(name, frame);
+    const std::string page = m_root.WriteFile(
+        "page.html", "<input name=top><iframe src=a.html></iframe><iframe src=b.html></iframe><iframe src=c.html>");
+    const auto run = Browse({"--headless", page, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rows(run.out).size(), 3u) << run.out; // the top field and the fields of the two frames that fit
+    EXPECT_NE(run.err.find("ovra-browser: frame left out: file://" + m_root.Path() + "c.html: its "),
+              std::string::npos)
+        << run.err;
+}
+
+// A phone value over three label-less boxes: code, number, and the third box left alone.
+TEST_F(OvraBrowserTest, PhoneSplitsOverTwoBoxesOnly) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nHomePhone=44\x07" "555123\r\n");
+    const std::string page = m_root.WriteFile(
+        "page.html", "<form action=/go>Phone <input name=a> <input name=b> <input name=c value=x></form>");
+    const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_EQ(rows[0][5], "44");
+    EXPECT_EQ(rows[1][5], "555123");
+    EXPECT_EQ(rows[2][5], "x");
+}
+
+// Field names outside Windows-1252 keep their identity: each gets its own stored value, and the dump shows
+// the names and values as the page has them.
+TEST_F(OvraBrowserTest, NonLatinFieldNamesStayApart) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
+    const std::string page = m_root.WriteFile(
+        "page.html", "<meta charset=utf-8><form action=/go>"
+                     "\xd0\x98\xd0\xbc\xd1\x8f <input name=\"\xd0\xb8\xd0\xbc\xd1\x8f\"> "
+                     "\xd0\xa4\xd0\x98\xd0\x9e <input name=\"\xd1\x84\xd0\xb8\xd0\xbe\"></form>");
+    const std::string section = "file://" + m_root.Path() + "page.html|/go";
+    m_root.WriteFile("Profiles/Work.ovf", "[" + section + "]\r\n&#1080;&#1084;&#1103;.value=\xc9va\r\n"
+                                          "&#1092;&#1080;&#1086;.value=&#1041;&#1086;&#1088;\r\n");
+    const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rows(run.out),
+              (std::vector<std::vector<std::string>>{
+                  {"/", "0", "INPUT", "text", "\xd0\xb8\xd0\xbc\xd1\x8f", "\xc3\x89va", "#dee0fc"},
+                  {"/", "0", "INPUT", "text", "\xd1\x84\xd0\xb8\xd0\xbe", "\xd0\x91\xd0\xbe\xd1\x80", "#dee0fc"}}));
+}
+
 TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     const std::string page = m_root.WriteFile("page.html", "<input name=a>");
     auto run = Browse({"--headless", page, "--profile", "Work", "--fill"});

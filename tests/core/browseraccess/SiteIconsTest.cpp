@@ -133,12 +133,12 @@ TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
     EXPECT_EQ(m_server.Requests("/favicon.ico"), 0);
 }
 
-TEST_F(SiteIconsFetchTest, AHostileSiteNameStillNamesAFileInsideTheIconFolder)
+TEST_F(SiteIconsFetchTest, AnAddressNamingAnotherSiteStillGetsTheIconOfItsOwnHost)
 {
-    // "www." anywhere in an address starts the site name: this page's site is "..".
+    // "www." after the host names no site: the icon is the page's own host's.
     m_server.Route("/favicon.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", kIcon});
-    EXPECT_EQ(FaviconOf(m_server.Url("/page.html?www...")), "__.ico");
-    EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/__.ico"});
+    EXPECT_EQ(FaviconOf(m_server.Url("/page.html?www...")), "127.0.0.1.ico");
+    EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/127.0.0.1.ico"});
 }
 
 TEST_F(SiteIconsFetchTest, AnAnswerThatIsNoIconStaysAndGivesNoIcon)

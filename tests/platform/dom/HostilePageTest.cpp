@@ -140,6 +140,34 @@ TEST(HostilePageTest, FramesThatFrameThemselvesEnd) {
     EXPECT_LE(deepest, limits.maxDepth + 1);
 }
 
+// Sixteen frames of 8 MB: the page and its frames share one byte budget, and every frame left out is named.
+TEST(HostilePageTest, FramesShareOneByteBudget) {
+    FrameLimits limits;
+    PageDriver driver(limits);
+    const std::string big = "<p>" + std::string(8u * 1024 * 1024 - 10, 'x') + "</p>";
+    std::string page;
+    for (int i = 0; i < 16; ++i) {
+        driver.AddPage("http://e.example/f" + std::to_string(i) + ".html", big);
+        page += "<iframe src=f" + std::to_string(i) + ".html></iframe>";
+    }
+    page += "<iframe src=missing.html></iframe>";
+    driver.Load(page, "http://e.example/");
+    const auto& frames = driver.GetDocument().Frames();
+    ASSERT_EQ(frames.size(), 17u);
+    std::size_t loaded = 0;
+    for (const auto& frame : frames)
+        loaded += frame->GetDocument().Body() ? frame->GetDocument().Body()->InnerHtml().size() : 0;
+    EXPECT_LE(loaded, limits.maxPageBytes);
+    EXPECT_EQ(frames[0]->GetDocument().Body()->InnerHtml().size(), big.size());
+    const auto& leftOut = driver.TopWindow().FramesLeftOut();
+    ASSERT_EQ(leftOut.size(), 16u); // all but the first, the last of them because it does not exist
+    EXPECT_EQ(leftOut[0].rfind("http://e.example/f1.html: ", 0), 0u) << leftOut[0];
+    EXPECT_EQ(leftOut.back().rfind("http://e.example/missing.html: not loaded", 0), 0u) << leftOut.back();
+    // The next page starts with the whole budget again.
+    driver.Load("<iframe src=f3.html></iframe>", "http://e.example/");
+    EXPECT_TRUE(driver.TopWindow().FramesLeftOut().empty());
+}
+
 TEST(HostilePageTest, FrameFloodIsCapped) {
     std::string page;
     for (int i = 0; i < 5000; ++i)

@@ -231,9 +231,13 @@ TEST(PageFramesTest, PagesAndTheirFramesLoadFromFiles) {
 
 TEST(PageTextTest, TextIsWindows1252AtBothEnds) {
     PageDriver driver;
-    driver.Load("<body><p>caf\xe9 &eacute; &euro; &#x4e2d;</p><input name=n value=\"\xe9\"></body>");
-    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), "<P>caf\xe9 \xe9 \x80 ?</P><INPUT name=n value=\xe9>");
-    EXPECT_EQ(driver.Find("n").Value(), "\xe9");
+    // A character outside Windows-1252 is its numeric reference in the model and in the serialised body,
+    // where "&" is otherwise escaped.
+    driver.Load("<body><p>caf\xe9 &eacute; &euro; &#x4e2d; &amp;#65;</p><input name=\"&#1080;&#1084;&#1103;\" "
+                "value=\"\xe9\"></body>");
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(),
+              "<P>caf\xe9 \xe9 \x80 &#20013; &amp;#65;</P><INPUT name=&#1080;&#1084;&#1103; value=\xe9>");
+    EXPECT_EQ(driver.Find("&#1080;&#1084;&#1103;").Value(), "\xe9");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,23 +12,72 @@
 namespace ovra {
 namespace {
 
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
 TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     test::TempRoot root;
     const std::string path = root.Path() + "a.ini";
     WriteFileAtomic(path, "old");
-    ::chmod(path.c_str(), 0600);
     WriteFileAtomic(path, std::string("new\0bytes", 9));
     EXPECT_EQ(ReadFileBytes(path), std::string("new\0bytes", 9));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the replaced file are kept";
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"a.ini"});
+    EXPECT_THROW(WriteFileAtomic("", "x"), std::runtime_error);
+    EXPECT_THROW(WriteFileAtomic(root.Path(), "x"), std::runtime_error);
+    EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"a.ini"});
+}
 
-    const mode_t previous = ::umask(027);
-    WriteFileAtomic(root.Path() + "new.ini", "x");
+// New files and folders are owner-only whatever the umask; a file that is replaced keeps its mode.
+TEST(Files, NewFilesAndFoldersAreOwnerOnly) {
+    test::TempRoot root;
+    const mode_t previous = ::umask(0);
+    ForceDirectories(root.Path() + "Data/Sub/");
+    WriteFileAtomic(root.Path() + "Data/Sub/new.ini", "x");
     ::umask(previous);
-    ASSERT_EQ(::stat((root.Path() + "new.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a new file: 0666 less the umask";
+    EXPECT_EQ(ModeOf(root.Path() + "Data"), 0700u);
+    EXPECT_EQ(ModeOf(root.Path() + "Data/Sub"), 0700u);
+    EXPECT_EQ(ModeOf(root.Path() + "Data/Sub/new.ini"), 0600u);
+
+    const std::string shared = root.Path() + "shared.ini";
+    WriteFileAtomic(shared, "a");
+    ASSERT_EQ(::chmod(shared.c_str(), 0640), 0);
+    WriteFileAtomic(shared, "b");
+    EXPECT_EQ(ModeOf(shared), 0640u);
+}
+
+// Writers killed at random points of an atomic replace: the file is always one whole version, every
+// temporary they leave is as private as the file, and the next write removes them all.
+TEST(Files, TemporariesOfKilledWritersGoAtTheNextWrite) {
+    test::TempRoot root;
+    const std::string path = root.Path() + "Demo.ini";
+    const std::string a(1 << 20, 'a');
+    const std::string b(1 << 20, 'b');
+    WriteFileAtomic(path, a);
+    int left = 0;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                WriteFileAtomic(path, round % 2 ? a : b);
+        }
+        ::usleep(200 + 700 * (round % 7));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = ReadFileBytes(path);
+        ASSERT_TRUE(now == a || now == b) << "torn file after round " << round;
+        for (const std::string& name : ListDirectory(root.Path())) {
+            if (name == "Demo.ini")
+                continue;
+            ++left;
+            EXPECT_EQ(ModeOf(root.Path() + name), 0600u) << name;
+        }
+    }
+    EXPECT_GT(left, 0) << "no writer was killed in mid-write: the loop shows nothing";
+    WriteFileAtomic(path, "final");
+    EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"Demo.ini"});
 }
 
 TEST(Files, FailuresNameTheFile) {

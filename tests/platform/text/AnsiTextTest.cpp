@@ -51,6 +51,30 @@ TEST(AnsiText, Utf8ThatAnsiCannotHoldBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("\xC0\x80"), "??");               // nor is an overlong NUL
 }
 
+// Page text keeps characters outside the code page as numeric references, and gets them back.
+TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
+    const struct {
+        const char* page; // UTF-8
+        const char* ansi;
+    } cases[] = {
+        {"\xd0\xb8\xd0\xbc\xd1\x8f", "&#1080;&#1084;&#1103;"},   // имя
+        {"\xd1\x84\xd0\xb8\xd0\xbe", "&#1092;&#1080;&#1086;"},   // фио: another name than имя
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80"},             // what the code page writes stays bytes
+        {"\xf0\x9f\x98\x80", "&#128512;"},                          // beyond the basic plane
+        {"&#65; &#1080", "&#65; &#1080"},                              // text that only looks like one
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageToAnsi(c.page), c.ansi) << c.page;
+        EXPECT_EQ(AnsiToPage(c.ansi), c.page) << c.ansi;
+    }
+    // Malformed UTF-8 still gives '?', and a reference to a code-page character or an impossible one is text.
+    EXPECT_EQ(PageToAnsi("a\xff" "b"), "a?b");
+    for (const char* text : {"&#233;", "&#55296;", "&#1114112;", "&#01080;", "&#;"})
+        EXPECT_EQ(UnwritableReferenceLength(text), 0u) << text;
+    EXPECT_EQ(UnwritableReferenceLength("&#1080;x"), 7u);
+}
+
 TEST(AnsiText, TrimRemovesBlanksAndControls) {
     EXPECT_EQ(Trim(" \t12 \r\n"), "12");
     EXPECT_EQ(Trim(""), "");

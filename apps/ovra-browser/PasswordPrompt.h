@@ -1,0 +1,22 @@
+#pragma once
+// How ovra-browser asks for the password of a locked profile: the password dialog in the window, the
+// terminal in the headless run. The headless run never takes a password from its arguments.
+
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+// The password dialog, owned by the browser window.
+void InstallWindowPasswordPrompt();
+
+// Asks on standard input with echo off when it is a terminal. Without a terminal it asks nothing (so a
+// scripted run never blocks) and reports on standard error that the profile stays locked.
+void InstallTerminalPasswordPrompt();
+
+// One terminal question: `prompt` on standard error, then one line from `fd` with echo off (the echo
+// setting is restored), as Windows-1252. False with `error` set when `fd` is no terminal, on end of input
+// or when the line holds a character that Windows-1252 cannot write.
+[[nodiscard]] bool ReadTerminalPassword(int fd, std::string_view prompt, std::string& password, std::string& error);
+
+} // namespace ovra
