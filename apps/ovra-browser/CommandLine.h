@@ -1,9 +1,12 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--dump]  the scripted run
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |
+//                --context-menu ENTRY --target NAME]... [--dump] [--dump-forms]     the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
-// those given with --command (ToolbarScript.h).
+// the steps: toolbar commands (ToolbarScript.h), the user's actions on the page and context-menu entries
+// (UserScript.h), in the order given. --dump prints the page's fields, --dump-forms the quick-form entries of
+// the current profile (FormsDump.h).
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -17,8 +20,14 @@ struct BrowserCommandLine {
     std::string url;
     std::string profile;
     bool fill = false;
-    std::vector<std::string> commands; // --command, in order
+    struct Step {
+        enum class Kind { Command, Act, ContextMenu } kind;
+        std::string text;   // the command, the action, the menu entry
+        std::string target; // --target of a context-menu entry
+    };
+    std::vector<Step> steps; // in order
     bool dump = false;
+    bool dumpForms = false;
 };
 
 // nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.

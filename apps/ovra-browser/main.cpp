@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--dump]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |\n"
+                  << "                    --context-menu ENTRY --target NAME]... [--dump] [--dump-forms]\n";
         return 2;
     }
     try {

@@ -3,13 +3,10 @@
 // a file, focuses, types, cuts, pastes, drops, clicks, chooses, submits and right-clicks with the events in
 // a browser's order, reads back what the page shows, and makes single operations of single elements fail.
 //
-// Event order: a field that takes the focus blurs the one that had it first (blur, then focus); typing
-// raises a keyup per character after the character is in; cut and paste raise their event before the text
-// moves; a drop raises its event, then the dropped text is inserted; a click on a box, radio button or
-// button focuses it first; a right click focuses a field and then raises contextmenu, which bubbles, so a
-// connected form hears it from any of its fields.
+// The actions and their event order are those of UserActions.h.
 
 #include "platform/dom/PageNode.h"
+#include "platform/dom/UserActions.h"
 #include "platform/dom/Window.h"
 
 #include <filesystem>
@@ -41,7 +38,7 @@ public:
     // PageError when there is none.
     [[nodiscard]] Element& Find(std::string_view name, int occurrence = 0) const;
     // The field that has the focus; none once its page is gone.
-    [[nodiscard]] Element* Focused() const { return m_focusedPage.expired() ? nullptr : m_focused; }
+    [[nodiscard]] Element* Focused() const { return m_actions.Focused(); }
 
     // User actions. Each throws std::invalid_argument for an element that cannot take it.
     void Focus(Element& field);
@@ -68,14 +65,9 @@ public:
     static void InjectFault(Element& element, PageOperation operation) { element.InjectFault(operation); }
 
 private:
-    Element& RequireFocused() const;
-    void Submit(Element& form);
-
     std::map<std::string, std::string, std::less<>> m_pages;
     std::shared_ptr<Window> m_window;
-    Element* m_focused = nullptr;
-    std::weak_ptr<Document> m_focusedPage; // a handler may have loaded another page since
-    std::map<const Element*, int> m_submits;
+    UserActions m_actions;
 };
 
 } // namespace ovra
