@@ -11,13 +11,15 @@
 
 namespace ovra {
 
-// The site key of an address: its host without the web-server prefix "www." and without a port; "_" for
-// any address that holds "file://"; empty for an empty or blank address.
+// The site key of an address: its host (without user information, port, and the web-server prefix "www."
+// when that is the host's first label); "_" for an address of the file: scheme; empty for an empty or
+// blank address. Only the host counts, so no path, query or user information can name another site.
 [[nodiscard]] std::string GetSiteName(std::string_view address);
 
-// The page address the form keys are built from: the first "www." removed, an "index." page cut together
-// with the character before it, "#..." and "?..." cut, one trailing "/" dropped. Raises an error whose
-// message is "\rTrimURL\r" and the cause should anything inside fail.
+// The page address the form keys are built from: scheme, host (without user information; "www." removed
+// as its first label), port and path; a last path segment starting with "index." cut together with the
+// "/" before it, query and fragment cut, one trailing "/" dropped. Raises an error whose message is
+// "\rTrimURL\r" and the cause should anything inside fail.
 [[nodiscard]] std::string TrimURL(std::string_view address);
 
 // The first run of text that ends at a ">" and holds more than two characters outside the word

@@ -23,7 +23,9 @@ void ModifyExisting(const std::string& fileName, const std::function<void(MemIni
 
 using Decrypt = std::function<std::string(const std::string&)>;
 
-std::string DecryptForWindow(const std::string& value) { return DecryptValue(value, ""); }
+std::string DecryptForWindow(const std::string& value) {
+    return DecryptValue(value, "");
+}
 
 // The "f" entries of a site section with the form keys they name.
 std::vector<std::pair<std::string, std::string>> FormEntries(const CustomIniFile& sites, const std::string& site,
@@ -96,8 +98,7 @@ void SetQuickFormsSiteDisabled(const std::string& profile, const std::string& si
 }
 
 std::optional<std::string> SafeIconName(const std::string& stored) {
-    if (stored.empty() || stored == "." || stored == ".." ||
-        stored.find_first_of("/\\") != std::string::npos ||
+    if (stored.empty() || stored == "." || stored == ".." || stored.find_first_of("/\\") != std::string::npos ||
         std::any_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
         return std::nullopt;
     return stored;
@@ -155,9 +156,8 @@ bool CopyQuickForms(const QuickFormsCopy& copy) {
         for (const auto& [key, value] : lines) {
             const std::string plain = DecryptWithKey(value, copy.sourceKey);
             if (siteExisted && IsFormEntryKey(key)) {
-                const auto listed = FormEntries(target, copy.site, [&](const std::string& v) {
-                    return DecryptWithKey(v, copy.targetKey);
-                });
+                const auto listed = FormEntries(
+                    target, copy.site, [&](const std::string& v) { return DecryptWithKey(v, copy.targetKey); });
                 if (std::any_of(listed.begin(), listed.end(), [&](const auto& e) { return e.second == plain; }))
                     continue;
                 target.WriteString(copy.site, FreeFormEntryName(target, copy.site),

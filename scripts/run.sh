@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The main job: builds, installs the add-on library with its language files into a demo machine root and
+# The main job: builds, installs the add-on library, Profiles and the language files into a demo machine root and
 # registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
-# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour).
+# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour),
+# and drags a profile value from the Linking bar onto a field of the empty page.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
@@ -12,8 +13,10 @@ bash "$here/scripts/build.sh"
 export OVRA_ROOT=$build/demo-root/
 rm -rf "$OVRA_ROOT"
 install=${OVRA_ROOT}OvraScribe/
+# The machine root holds the registry and the profiles: everything made in it is the user's alone.
+umask 077
 mkdir -p "$install"
-cp "$build/browser/libOvraWebAid.so" "$install"
+cp "$build/browser/libOvraWebAid.so" "$build/browser/Profiles" "$install"
 cp -r "$here/resources/lang" "${install}Lang"
 "$build/apps/ovra-regsvr/ovra-regsvr" "${install}libOvraWebAid.so"
 "$build/tools/demo-profile/ovra-demo-profile"
@@ -21,3 +24,6 @@ echo "== start-up of the core in the machine root $OVRA_ROOT"
 "$build/apps/ovra-info/ovra-info"
 echo "== the example page after the fill"
 "$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo --fill --dump
+echo "== the example page after the first name was dragged from the Linking bar onto its field"
+"$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo \
+    --drag-link FirstName=given --dump

@@ -7,9 +7,12 @@
 #include "platform/window/qt/WidgetWindow.h"
 
 #include <QAction>
+#include <QChildEvent>
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,6 +81,20 @@ BrowserAreas::BrowserAreas(BrowserWindow& window, QObject* parent)
 
     AttachWidget(m_window.BandArea(), m_bandArea);
     AttachWidget(m_window.BarArea(), m_barContainer);
+    m_bandArea->installEventFilter(this);
+    m_barContainer->installEventFilter(this);
+}
+
+bool BrowserAreas::eventFilter(QObject* watched, QEvent* event)
+{
+    // Polished once constructed, before it is first shown: then it can be laid out.
+    if (event->type() == QEvent::ChildPolished) {
+        auto* area = static_cast<QWidget*>(watched);
+        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        if (child && !child->isWindow() && area->layout() && area->layout()->indexOf(child) < 0)
+            area->layout()->addWidget(child);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BrowserAreas::AddViewMenu(QMenuBar* menuBar)

@@ -33,6 +33,10 @@ public:
     // Shows, hides and sizes the areas by the window's bands and bars; run after each change.
     void Refresh();
 
+protected:
+    // A widget that a band makes with an area as its parent joins the area's layout.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillToolbarsMenu(QMenu* menu);
     void FillExplorerBarMenu(QMenu* menu);

@@ -2,6 +2,7 @@
 
 #include "apps/ovra-browser/BrowserAreas.h"
 #include "apps/ovra-browser/CommandLine.h"
+#include "apps/ovra-browser/PageViewDrop.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Document.h"
@@ -33,9 +34,11 @@ HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& proce
     return options;
 }
 
+// Page text (address, title, markup) as the page has it: references to characters outside Windows-1252
+// become those characters again.
 QString Text(const std::string& ansi)
 {
-    return QString::fromStdString(AnsiToUtf8(ansi));
+    return QString::fromStdString(AnsiToPage(ansi));
 }
 
 } // namespace
@@ -60,6 +63,7 @@ BrowserMainWindow::BrowserMainWindow()
         Open(QUrl(Text(m_window.LocationURL())).resolved(link).toString(QUrl::FullyEncoded).toStdString());
     });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
+    AcceptPageDrops(m_page, m_host, m_window, [this] { Refresh(); });
 
     auto* splitter = new QSplitter;
     splitter->addWidget(m_areas->BarArea());

@@ -33,6 +33,12 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
                 return std::nullopt;
             }
             line.steps.back().target = args[++i];
+        } else if (arg == "--drag-link") {
+            if (i + 1 >= args.size() || args[i + 1].find('=') == std::string::npos) {
+                error = "--drag-link needs KEY=FIELD";
+                return std::nullopt;
+            }
+            line.dragLink = args[++i];
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 error = "--profile needs a profile name";

@@ -2,11 +2,12 @@
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
 //   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |
-//                --context-menu ENTRY --target NAME]... [--dump] [--dump-forms]     the scripted run
+//                --context-menu ENTRY --target NAME]... [--drag-link KEY=FIELD] [--dump] [--dump-forms]
+//                                                                   the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
 // the steps: toolbar commands (ToolbarScript.h), the user's actions on the page and context-menu entries
-// (UserScript.h), in the order given. --dump prints the page's fields, --dump-forms the quick-form entries of
-// the current profile (FormsDump.h).
+// (UserScript.h), in the order given; without toolbar commands --profile names the profile of the drag.
+// --dump prints the page's fields, --dump-forms the quick-form entries of the current profile (FormsDump.h).
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -26,6 +27,7 @@ struct BrowserCommandLine {
         std::string target; // --target of a context-menu entry
     };
     std::vector<Step> steps; // in order
+    std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
     bool dumpForms = false;
 };

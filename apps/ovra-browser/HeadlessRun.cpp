@@ -4,7 +4,11 @@
 #include "apps/ovra-browser/FormsDump.h"
 #include "apps/ovra-browser/ToolbarScript.h"
 #include "apps/ovra-browser/UserScript.h"
+#include "apps/ovra-browser/LinkDragRun.h"
+#include "core/ProfileStore.h"
+#include "core/PwdCache.h"
 #include "core/Settings.h"
+#include "core/SecureWipe.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
@@ -13,6 +17,22 @@
 #include <ostream>
 
 namespace ovra {
+
+namespace {
+
+// The toolbar leaves a locked profile alone when its password was not given or was wrong: a scripted run that
+// asked for that profile has then failed, and goes no further (a later command would only ask again).
+bool StaysLocked(const std::string& profile) {
+    if (profile.empty() || !IsProfileEncrypted(profile))
+        return false;
+    std::optional<std::string> proved = PwdCache().Lookup(profile);
+    if (!proved)
+        return true;
+    SecureWipe(*proved);
+    return false;
+}
+
+} // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
 {
@@ -34,11 +54,12 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
     using Step = BrowserCommandLine::Step;
     std::vector<Step> steps;
-    if (!line.profile.empty())
-        steps.push_back({Step::Kind::Command, "profile:" + line.profile, {}});
     if (line.fill)
         steps.push_back({Step::Kind::Command, "fill", {}});
     steps.insert(steps.end(), line.steps.begin(), line.steps.end());
+    // The profile is chosen on the toolbar for its steps (a drag alone shows it in the Linking bar).
+    if (!line.profile.empty() && !steps.empty())
+        steps.insert(steps.begin(), {Step::Kind::Command, "profile:" + line.profile, {}});
     int code = 0;
     for (const Step& step : steps) {
         std::string error;
@@ -51,7 +72,13 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             break;
         }
         host.RunUntilIdle();
+        if (StaysLocked(line.profile)) {
+            err << "ovra-browser: the profile '" << line.profile << "' stays locked\n";
+            code = 1;
+            break;
+        }
     }
+    if (code == 0 && !line.dragLink.empty()) code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
     }

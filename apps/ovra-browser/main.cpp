@@ -6,6 +6,9 @@
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/shell/CoreDumps.h"
+#include "platform/dom/PrintPreview.h"
+#include "platform/ui/qt/QtPrintPreview.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QApplication>
@@ -23,7 +26,8 @@ int main(int argc, char** argv)
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
                   << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |\n"
-                  << "                    --context-menu ENTRY --target NAME]... [--dump] [--dump-forms]\n";
+                  << "                    --context-menu ENTRY --target NAME]... [--drag-link KEY=FIELD] [--dump]\n"
+                  << "                    [--dump-forms]\n";
         return 2;
     }
     try {
@@ -34,8 +38,10 @@ int main(int argc, char** argv)
             return ovra::RunHeadless(*line, std::cout, std::cerr);
         }
         QApplication app(argc, argv);
+        ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();
         ovra::QtMessagePump pump;
+        ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;
         window.show();
         if (!line->url.empty()) window.Open(line->url);

@@ -55,24 +55,28 @@ std::string GeneratedPage(int fields) {
     return html + "</table><input type=submit value=Go></form>";
 }
 
-void FillGeneratedPage(benchmark::State& state) {
+// The fill of one page's model, again and again; and building that model, as the fill's baseline.
+void FillLoop(benchmark::State& state, const std::string& html) {
     Machine();
     PageDriver page;
-    page.Load(GeneratedPage(static_cast<int>(state.range(0))), "ftp://example.org/checkout");
+    page.Load(html, "ftp://example.org/checkout");
     const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
     for (auto _ : state)
         benchmark::DoNotOptimize(FillPage(doc.Get(), FillMode::Fill, ""));
 }
-BENCHMARK(FillGeneratedPage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BuildPageModel(benchmark::State& state) {
-    const std::string html = GeneratedPage(static_cast<int>(state.range(0)));
+void BuildLoop(benchmark::State& state, const std::string& html) {
     for (auto _ : state) {
         PageDriver page;
         page.Load(html, "ftp://example.org/checkout");
         benchmark::DoNotOptimize(page.GetDocument().All().size());
     }
 }
+
+void FillGeneratedPage(benchmark::State& state) { FillLoop(state, GeneratedPage(static_cast<int>(state.range(0)))); }
+BENCHMARK(FillGeneratedPage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BuildPageModel(benchmark::State& state) { BuildLoop(state, GeneratedPage(static_cast<int>(state.range(0)))); }
 BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Pages a hostile site can serve. Prefixes: about 420 KB of fields whose names are prefixes of each other and
@@ -102,24 +106,10 @@ const std::string& HostilePage(int which) {
     return pages[which];
 }
 
-void FillHostilePage(benchmark::State& state) {
-    Machine();
-    PageDriver page;
-    page.Load(HostilePage(static_cast<int>(state.range(0))), "ftp://example.org/hostile");
-    const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FillPage(doc.Get(), FillMode::Fill, ""));
-}
+void FillHostilePage(benchmark::State& state) { FillLoop(state, HostilePage(static_cast<int>(state.range(0)))); }
 BENCHMARK(FillHostilePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BuildHostilePageModel(benchmark::State& state) {
-    const std::string& html = HostilePage(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        PageDriver page;
-        page.Load(html, "ftp://example.org/hostile");
-        benchmark::DoNotOptimize(page.GetDocument().All().size());
-    }
-}
+void BuildHostilePageModel(benchmark::State& state) { BuildLoop(state, HostilePage(static_cast<int>(state.range(0)))); }
 BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A forms file of 10,000 recorded forms, three fields each.

@@ -22,14 +22,15 @@ std::string FormKey(int f) {
     return "http://site" + std::to_string(f % kSites) + ".example/p" + std::to_string(f) + "|/go";
 }
 
-// The installation with profile "Home" loaded and its two files written once.
-test::ProfileInstall& Install() {
-    static test::ProfileInstall* install = [] {
-        auto* made = new test::ProfileInstall();
-        made->WriteProfile("Home", {{"Personal", "UserID", "ann"}});
-        made->Register({"Home"});
+// The installation with profile "Home" loaded and its two files written once; removed at exit.
+struct BenchInstall {
+    test::ProfileInstall install;
+
+    BenchInstall() {
+        install.WriteProfile("Home", {{"Personal", "UserID", "ann"}});
+        install.Register({"Home"});
         RegWriteString("CurrentProfile", "Home", kSectionCommon);
-        (void)made->Profile().LoadProfile("Home");
+        (void)install.Profile().LoadProfile("Home");
         MemIniFile sites(SitesFileName("Home"));
         MemIniFile forms(FormsFileName("Home"));
         for (int s = 0; s < kSites; ++s) {
@@ -53,9 +54,11 @@ test::ProfileInstall& Install() {
         }
         sites.UpdateFile();
         forms.UpdateFile();
-        return made;
-    }();
-    return *install;
+    }
+};
+
+void Install() {
+    static BenchInstall install;
 }
 
 void ReadFormsFileOnce(benchmark::State& state) {

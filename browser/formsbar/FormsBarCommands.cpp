@@ -154,7 +154,7 @@ void TVBandFormsForm::actSubmittedExecute() {
 
 void TVBandFormsForm::actResetRatingExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     const std::string site = info->Key;
     ResetQuickFormsRating(m_formsProfileName, site);
@@ -163,7 +163,7 @@ void TVBandFormsForm::actResetRatingExecute() {
 
 void TVBandFormsForm::actRepairIconExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     const std::string site = info->Key;
     const std::string content = info->Content;
@@ -174,7 +174,7 @@ void TVBandFormsForm::actRepairIconExecute() {
 
 void TVBandFormsForm::actDisabledExecute() {
     const TNodeInfo* info = SelectedInfo();
-    if (!info)
+    if (!info || info->Kind != NodeKind::Site)
         return;
     m_disabledTicked = !m_disabledTicked;
     const std::string site = info->Key;
@@ -186,11 +186,10 @@ std::string TVBandFormsForm::LoginsReport() const {
     const MemIniFile sites(SitesFileName(m_formsProfileName));
     const MemIniFile forms(FormsFileName(m_formsProfileName));
     const TProfile* profile = ThreadProfile();
-    return BuildLoginsReport({sites, forms, profile ? profile->FName() : m_formsProfileName,
-                              [](const std::string& value) { return DecryptValue(value, ""); },
-                              [profile](const std::string& key) {
-                                  return profile ? profile->Getvalue(key, 0) : std::string();
-                              }});
+    return BuildLoginsReport(
+        {sites, forms, profile ? profile->FName() : m_formsProfileName,
+         [](const std::string& value) { return DecryptValue(value, ""); },
+         [profile](const std::string& key) { return profile ? profile->Getvalue(key, 0) : std::string(); }});
 }
 
 void TVBandFormsForm::actPrintExecute() {

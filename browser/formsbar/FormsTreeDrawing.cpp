@@ -7,7 +7,9 @@ namespace ovra {
 namespace {
 
 // Sites and the forms of local files share the root; the forms go after every site.
-int RootRank(const TNodeInfo& info) { return info.Kind == NodeKind::Site ? 0 : 1; }
+int RootRank(const TNodeInfo& info) {
+    return info.Kind == NodeKind::Site ? 0 : 1;
+}
 
 const TNodeInfo* SiteOf(const TreeNode& node) {
     const TNodeInfo* info = InfoOf(&node);
@@ -17,7 +19,9 @@ const TNodeInfo* SiteOf(const TreeNode& node) {
     return InfoOf(site);
 }
 
-constexpr ColorValue Hex(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+constexpr ColorValue Hex(unsigned rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 } // namespace
 

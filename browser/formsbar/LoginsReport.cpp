@@ -2,6 +2,7 @@
 
 #include "engine/QuickFormsStore.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/HtmlEscape.h"
 
 #include <vector>
 
@@ -21,34 +22,18 @@ struct TypedField {
 
 } // namespace
 
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string BuildLoginsReport(const LoginsSource& source) {
     const auto value = [&](const CustomIniFile& file, const std::string& section, const std::string& key) {
         return source.decrypt(file.ReadString(section, key, ""));
     };
-    std::string page = "<html><head><title>Logins for " + HtmlEscape(source.profileName) +
+    std::string page = "<html><head><title>Logins for " + EscapeHtml(source.profileName) +
                        "</title></head><body bgcolor=#FFFFFF text=#000000 >";
     for (const std::string& site : source.sites.ReadSections()) {
         const std::string title = value(source.sites, site, std::string(kTitleKey));
         std::string heading = "<p style=\"background:#E0E0E0\"><b>&nbsp;&nbsp;";
         heading += title.empty() || title == site
-                       ? HtmlEscape(site) + "</b></p>"
-                       : HtmlEscape(title) + "</b><br>&nbsp;&nbsp;" + HtmlEscape(site) + "</p>";
+                       ? EscapeHtml(site) + "</b></p>"
+                       : EscapeHtml(title) + "</b><br>&nbsp;&nbsp;" + EscapeHtml(site) + "</p>";
         bool headed = false;
         for (const auto& [entry, stored] : source.sites.ReadSectionValues(site)) {
             if (!IsFormEntryKey(entry))
@@ -72,20 +57,19 @@ std::string BuildLoginsReport(const LoginsSource& source) {
             if (loginText.empty())
                 loginText = source.profileValue("UserID");
             std::string passwordText = value(source.forms, form, password.name + std::string(kValueSuffix));
-            const bool switchedOff = SameText(value(source.forms, form, password.name + std::string(kDelSuffix)), "true");
+            const bool switchedOff =
+                SameText(value(source.forms, form, password.name + std::string(kDelSuffix)), "true");
             if (passwordText.empty() || switchedOff)
                 passwordText = source.profileValue("Password");
 
             const std::string address = value(source.forms, form, std::string(kUrlKey));
-            const std::string formTitle = HtmlEscape(Trim(value(source.forms, form, std::string(kTitleKey))));
+            const std::string formTitle = EscapeHtml(Trim(value(source.forms, form, std::string(kTitleKey))));
             if (!headed)
                 page += heading;
             headed = true;
-            page += IsLinkable(address) ? "<a href=\"" + HtmlEscape(address) + "\">" + formTitle + "</a>"
-                                        : formTitle;
-            page += "<table><tr><td><i>Login :</i></td><td>" + HtmlEscape(loginText) +
-                    "</td></tr><tr><td><i>Password :</i></td><td>" + HtmlEscape(passwordText) +
-                    "</td></tr></table>";
+            page += IsLinkable(address) ? "<a href=\"" + EscapeHtml(address) + "\">" + formTitle + "</a>" : formTitle;
+            page += "<table><tr><td><i>Login :</i></td><td>" + EscapeHtml(loginText) +
+                    "</td></tr><tr><td><i>Password :</i></td><td>" + EscapeHtml(passwordText) + "</td></tr></table>";
         }
     }
     return page + "</body></html>";

@@ -22,7 +22,4 @@ struct LoginsSource {
 
 [[nodiscard]] std::string BuildLoginsReport(const LoginsSource& source);
 
-// Text as HTML character data or a quoted attribute value.
-[[nodiscard]] std::string HtmlEscape(std::string_view text);
-
 } // namespace ovra

@@ -1,5 +1,6 @@
 #include "browser/formsbar/TVBandFormsForm.h"
 
+#include "browser/dragdrop/DragPayload.h"
 #include "core/FileRoutines.h"
 #include "core/PageKeys.h"
 #include "core/ProfileStore.h"
@@ -9,7 +10,6 @@
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
 #include "core/browseraccess/SiteIcons.h"
-#include "browser/dragdrop/DragPayload.h"
 #include "core/pagekeys/FormKeys.h"
 #include "engine/PageFillState.h"
 #include "engine/QuickFormsEdit.h"
@@ -18,6 +18,7 @@
 #include "platform/fs/Files.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
 #include <cmath>
@@ -51,10 +52,13 @@ TVBandFormsForm::TVBandFormsForm(FormsBarView& view, HWND parent) : m_view(view)
     m_tree.SetExpansionEvents([this](TreeNode& node) { TreeExpanding(node); },
                               [this](TreeNode& node) { TreeExpanded(node); },
                               [this](TreeNode& node) { TreeCollapsed(node); });
-    m_handle = CreateWindow(kClassName, "", [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
-        WindowContextScope scope(*m_context);
-        return WindowProc(msg, wParam, lParam);
-    }, parent);
+    m_handle = CreateWindow(
+        kClassName, "",
+        [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+            WindowContextScope scope(*m_context);
+            return WindowProc(msg, wParam, lParam);
+        },
+        parent);
 }
 
 TVBandFormsForm::~TVBandFormsForm() {
@@ -62,9 +66,15 @@ TVBandFormsForm::~TVBandFormsForm() {
 }
 
 LRESULT TVBandFormsForm::WindowProc(UINT msg, WPARAM, LPARAM lParam) {
-    if (msg == WM_COPYDATA)
+    if (msg != WM_COPYDATA)
+        return 0;
+    try {
         return WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    return 0;
+    } catch (const std::exception& error) {
+        // The sender goes on; the user learns why the bar could not follow.
+        (void)ShowMessageBox({m_view.OwnerWindow(), error.what(), "OvraScribe", MsgButtons::Ok, MsgIcon::Error});
+        return 0;
+    }
 }
 
 void TVBandFormsForm::FormShow() {
@@ -111,11 +121,15 @@ void TVBandFormsForm::BuildTree() {
     }
     m_tree.EndUpdate();
     if (m_profileMenu.empty()) {
+        // The list may make a sole profile current and tell every window, this one too, which rebuilds
+        // meanwhile: the menu is replaced whole, never appended to twice.
         std::vector<std::string> names;
         GetProfileList(names);
+        std::vector<std::string> others;
         for (const std::string& name : names)
             if (name != m_formsProfileName)
-                m_profileMenu.push_back(name);
+                others.push_back(name);
+        m_profileMenu = std::move(others);
     }
 }
 
@@ -208,8 +222,9 @@ void TVBandFormsForm::AddFormNodes(const std::string& site, TreeNode* parent) {
         if (address.empty())
             address = formKey.substr(0, formKey.find('|'));
         const int image = rating > 0 ? kSubmittedFormImage : kFormImage;
-        TreeNode* formNode = m_tree.Add(parent, title, image, image,
-                                        std::make_unique<TNodeInfo>(NodeKind::Form, formKey, entry, address, rating, 0));
+        TreeNode* formNode =
+            m_tree.Add(parent, title, image, image,
+                       std::make_unique<TNodeInfo>(NodeKind::Form, formKey, entry, address, rating, 0));
 
         const IniPairs lines = forms.ReadSectionValues(formKey);
         for (const auto& [key, stored] : lines) {

@@ -179,7 +179,7 @@ private:
     std::unique_ptr<MemIniFile> m_formsIni;
 
     CurrentPageMarks m_marks;
-    std::map<std::string, int> m_iconCache;                   // icon file path -> picture index
+    std::map<std::string, int> m_iconCache; // icon file path -> picture index
     // ExpandedNodes: per expanded node its kind and Key "=" Content, lower-cased (lines match without case).
     std::unordered_set<std::string> m_expanded;
 

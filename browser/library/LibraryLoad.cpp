@@ -11,6 +11,7 @@
 #include "platform/com/ComError.h"
 #include "platform/host/PageFillHook.h"
 #include "platform/window/Window.h"
+#include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ void StartQtSide() {
     std::shared_ptr<QtMessagePump> pump;
     if (!QtMessagePump::ActiveOnThisThread())
         pump = std::make_shared<QtMessagePump>();
+    InstallQtUi(); // the add-on's message boxes and the desktop's colours through Qt
     CreateDebugForm();
     QObject::connect(app, &QObject::destroyed, [pump]() mutable {
         FreeDebugForm();

@@ -7,7 +7,8 @@
 //      notifications that carry a password;
 //   4. the COM server with its type library and the factories of its five classes;
 //   5. when the process runs a Qt application: the window layer's pump in Qt's event loop (unless the
-//      program runs one already) and the hidden debug window. Image lists and forms are made on first
+//      program runs one already), Qt's message boxes and desktop for the UI services, and the hidden debug
+//      window. Image lists and forms are made on first
 //      use, so a program without Qt (ovra-regsvr) loads the library too;
 //   6. the page fill of the scripted browser.
 // Unloading lets go of the hidden registration browser and of the browser window list.

@@ -4,6 +4,7 @@
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolbarWindow.h"
 #include "browser/toolbar/ToolbarWndProcs.h"
+#include "browser/visualstyles/ThemeContext.h"
 #include "browser/windowlist/BrowserBandList.h"
 #include "browser/windowlist/ThreadVariables.h"
 #include "core/Settings.h"
@@ -38,7 +39,8 @@ bool TToolBand::InitToolbarWindow() {
     m_toolbarWnd = CreateToolbar(m_parentWnd);
     if (m_toolbarWnd == 0)
         return false;
-    SetSavedParentWndProc(SetWindowProc(m_parentWnd, InCurrentWindowContext(&BandParentWndProc)));
+    m_hookedWnd = m_parentWnd;
+    SetSavedParentWndProc(SetWindowProc(m_hookedWnd, InCurrentWindowContext(&BandParentWndProc)));
     return true;
 }
 
@@ -53,6 +55,8 @@ HRESULT TToolBand::SetSite(IUnknown* site) {
             m_parentWnd = 0;
             return E_FAIL;
         }
+        // The toolbar is made, and everything below runs, in the library's visual-styles context.
+        const ThemeContextScope themed;
         if (m_parentWnd == 0 || !InitToolbarWindow())
             return E_FAIL;
         ComPtr<IInputObjectSite> inputSite;
@@ -164,7 +168,7 @@ void TToolBand::ReleaseSinks() {
 HRESULT TToolBand::CloseDW(uint32_t) {
     return GuardedCall([&] {
         if (IsWindow(m_toolbarWnd)) {
-            (void)SetWindowProc(m_parentWnd, SavedParentWndProc());
+            (void)SetWindowProc(m_hookedWnd, SavedParentWndProc());
             SetSavedParentWndProc(nullptr);
             UnregisterBandWindow(std::to_string(m_toolbarWnd));
             DestroyToolbar(m_toolbarWnd);

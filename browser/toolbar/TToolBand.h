@@ -60,6 +60,8 @@ private:
     std::shared_ptr<ToolBandSink> m_sink;
     ComPtr<IWebBrowser2> m_browser;
     HWND m_toolbarWnd = 0;
+    // The window whose procedure the toolbar replaced: the site's, kept when the site goes before CloseDW.
+    HWND m_hookedWnd = 0;
     std::shared_ptr<TToolBandForm> m_form;
 };
 

@@ -62,18 +62,16 @@ void TToolBandForm::Init() {
     OldToolbarProc = SetWindowProc(ToolbarWnd, InCurrentWindowContext(&ToolbarWndProc));
 }
 
+// Looked up each time rather than trusted from before: a bar frees its form when it closes, and the list is
+// what it clears then.
 bool TToolBandForm::FindLinksForm() {
-    if (LinksForm)
-        return true;
-    const auto node = BrowserBandList::Get().FindByToolBandForm(ThreadToolBandForm());
+    const auto node = BrowserBandList::Get().FindByToolBandForm(this);
     LinksForm = node ? node->LinksForm : nullptr;
     return LinksForm != nullptr;
 }
 
 bool TToolBandForm::FindFormsForm() {
-    if (FormsForm)
-        return true;
-    const auto node = BrowserBandList::Get().FindByToolBandForm(ThreadToolBandForm());
+    const auto node = BrowserBandList::Get().FindByToolBandForm(this);
     FormsForm = node ? node->FormsForm : nullptr;
     return FormsForm != nullptr;
 }
@@ -86,8 +84,9 @@ void TToolBandForm::Done() {
 }
 
 void TToolBandForm::UpdateProfileButton() {
-    const std::string cur = CurrentProfileName();
     GetProfileList(Profiles);
+    // Read after the list: listing a single profile makes it current.
+    const std::string cur = CurrentProfileName();
     int32_t image = kImageProfileOpen;
     if (IsProfileEncrypted(cur)) {
         const TProfile* profile = ThreadProfile();

@@ -48,8 +48,8 @@ public:
     void Init();
     // Takes it down: frees the window's profile (its cached password stays for the other windows).
     void Done();
-    // The window's Linking / QuickForms bar form, looked up in BrowserBandList when not yet known; true when
-    // there is one.
+    // The window's Linking / QuickForms bar form as BrowserBandList names it now (kept in LinksForm /
+    // FormsForm); true when there is one.
     bool FindLinksForm();
     bool FindFormsForm();
     // Lists the profiles again and shows the current one on the profile button with its lock state.

@@ -3,6 +3,7 @@
 #include "browser/server/OvraClassIds.h"
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolBandTexts.h"
+#include "browser/toolbar/ToolbarBars.h"
 #include "browser/toolbar/ToolbarDialogs.h"
 #include "browser/toolbar/ToolbarIds.h"
 #include "browser/toolbar/ToolbarMenus.h"
@@ -52,6 +53,11 @@ constexpr std::array kCommands{
     Command{kButtonMain, [](TToolBandForm& f) { Navigate(f, std::string(OvraConst::HomePage)); }},
     Command{kButtonProfile, [](TToolBandForm&) { RunProfilesEditor(); }},
     Command{kButtonFill, [](TToolBandForm& f) { (void)f.FillForm(true, true, ""); }},
+    // A bar found shown is hidden; otherwise it is shown.
+    Command{kButtonLinking,
+            [](TToolBandForm& f) { ShowBrowserBar(f.Browser.Get(), CLSID_LinkingBar, !LinksBarShown(f)); }},
+    Command{kButtonQuickForms,
+            [](TToolBandForm& f) { ShowBrowserBar(f.Browser.Get(), CLSID_QuickFormsBar, !FormsBarShown(f)); }},
     Command{kMenuHelp, [](TToolBandForm& f) { Navigate(f, std::string(OvraConst::HomePage) + "manual.php"); }},
     Command{kMenuHomePage, [](TToolBandForm& f) { Navigate(f, std::string(OvraConst::HomePage)); }},
     Command{kMenuEMail,

@@ -24,7 +24,6 @@ struct ToolbarEntry {
 struct Toolbars {
     std::mutex mutex;
     std::map<HWND, std::shared_ptr<ToolbarEntry>> entries;
-    NativeWindowResolver resolver;
 };
 
 Toolbars& AllToolbars() {
@@ -36,15 +35,6 @@ std::shared_ptr<ToolbarEntry> EntryOf(HWND toolbar) {
     std::lock_guard lock(AllToolbars().mutex);
     const auto it = AllToolbars().entries.find(toolbar);
     return it == AllToolbars().entries.end() ? nullptr : it->second;
-}
-
-NativeWindow* NativeWindowOf(HWND wnd) {
-    NativeWindowResolver resolver;
-    {
-        std::lock_guard lock(AllToolbars().mutex);
-        resolver = AllToolbars().resolver;
-    }
-    return resolver ? resolver(wnd) : nullptr;
 }
 
 // The toolbar's control id, as its notifications carry it.
@@ -91,16 +81,16 @@ LRESULT ToolbarControlProc(HWND toolbar, UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CreateToolbar(HWND parent) {
     if (parent == 0)
         return 0;
-    HWND toolbar = 0;
+    auto entry = std::make_shared<ToolbarEntry>();
+    entry->parent = parent;
     try {
-        toolbar = CreateWindow("ToolbarWindow32", OvraConst::ApplicationTitle, &ToolbarControlProc, parent);
+        entry->control = CreateToolbarControl(parent, &ToolbarControlProc);
     } catch (const WindowError&) {
         return 0;
     }
-    auto entry = std::make_shared<ToolbarEntry>();
-    entry->parent = parent;
-    entry->control = CreateToolbarControl(NativeWindowOf(parent));
     ToolbarControl& control = *entry->control;
+    const HWND toolbar = control.Handle();
+    (void)SetWindowText(toolbar, OvraConst::ApplicationTitle);
     control.SetEvents(EventsFor(toolbar, parent));
     control.SetImageList(kToolbarImages);
     control.SetBitmapSize(kToolbarImageSize, kToolbarImageSize);
@@ -118,10 +108,9 @@ HWND CreateToolbar(HWND parent) {
     control.AddButtons(buttons);
     control.AutoSize();
     control.SetExtendedStyle(control.GetExtendedStyle() | TBSTYLE_EX_DRAWDDARROWS);
-    control.Show(true);
     {
         std::lock_guard lock(AllToolbars().mutex);
-        AllToolbars().entries[toolbar] = std::move(entry);
+        AllToolbars().entries[toolbar] = entry;
     }
     (void)ShowWindow(toolbar, SW_SHOW); // made visible, as a child window of the band site
     return toolbar;
@@ -137,19 +126,13 @@ bool DestroyToolbar(HWND toolbar) {
         entry = std::move(it->second);
         AllToolbars().entries.erase(it);
     }
-    (void)DestroyWindow(toolbar);
+    entry->control.reset(); // its window goes with it
     return true;
 }
 
 ToolbarControl* ToolbarControlOf(HWND toolbar) {
     const auto entry = EntryOf(toolbar);
     return entry ? entry->control.get() : nullptr;
-}
-
-NativeWindowResolver SetNativeWindowResolver(NativeWindowResolver resolver) {
-    std::lock_guard lock(AllToolbars().mutex);
-    std::swap(AllToolbars().resolver, resolver);
-    return resolver;
 }
 
 } // namespace ovra

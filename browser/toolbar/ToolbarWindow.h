@@ -5,11 +5,9 @@
 // tool tip wanted as WM_NOTIFY TTN_GETDISPINFOA; and it hands the WM_COMMAND of the menus it owns on to its
 // parent. Toolbars live on the thread that made them.
 
-#include "platform/ui/NativeWindow.h"
 #include "platform/ui/ToolbarControl.h"
 #include "platform/window/WindowTypes.h"
 
-#include <functional>
 
 namespace ovra {
 
@@ -24,9 +22,5 @@ bool DestroyToolbar(HWND toolbar);
 // The window procedure the toolbar window was made with: the control's own (WM_COMMAND goes on to the
 // parent, WM_SHOWWINDOW shows or hides the control; everything else is answered 0).
 [[nodiscard]] LRESULT ToolbarControlProc(HWND toolbar, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// Where the host keeps the widget of a window (null: none; the control is then made without a parent).
-using NativeWindowResolver = std::function<NativeWindow*(HWND)>;
-NativeWindowResolver SetNativeWindowResolver(NativeWindowResolver resolver);
 
 } // namespace ovra

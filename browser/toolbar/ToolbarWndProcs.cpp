@@ -6,6 +6,8 @@
 #include "core/WindowContext.h"
 #include "platform/window/Window.h"
 
+#include <exception>
+
 namespace ovra {
 
 LRESULT BandParentWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -25,7 +27,12 @@ LRESULT ToolbarWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (IsBrowserSettingChange(text ? std::string_view(text) : std::string_view()))
             return 0;
     } else if (msg == WM_COPYDATA && lParam) {
-        ToolbarCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        // A notification that cannot be applied (a profile file that cannot be read) is dropped; the
+        // message still goes on.
+        try {
+            ToolbarCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        } catch (const std::exception&) {
+        }
     }
     return call.Form() ? CallWindowProc(call.Form()->OldToolbarProc, wnd, msg, wParam, lParam) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/com/GlobalMemory.h"
 #include "platform/com/IUnknown.h"
+#include "platform/com/PointL.h"
 
 #include <cstdint>
 #include <optional>
@@ -69,11 +70,6 @@ struct STGMEDIUM {
 
 // Frees what a medium holds and empties it.
 void ReleaseStgMedium(STGMEDIUM& medium);
-
-struct POINTL {
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 struct IEnumFORMATETC : IUnknown {
     static constexpr IID kIid = MakeGuid("{00000103-0000-0000-C000-000000000046}");

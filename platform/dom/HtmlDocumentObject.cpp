@@ -6,6 +6,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/HtmlObjects.h"
+#include "platform/dom/PrintPreview.h"
 #include "platform/dom/Window.h"
 
 namespace ovra {
@@ -139,7 +140,7 @@ public:
     HRESULT Exec(const GUID* group, uint32_t commandId, uint32_t, const Variant*, Variant*) override {
         if (group || commandId != OLECMDID_PRINTPREVIEW)
             return OLECMDERR_E_NOTSUPPORTED;
-        return PageCall(m_page, [&](Document& d) { d.ExecPrintPreview(); });
+        return PageCall(m_page, [&](Document& d) { RunPrintPreview(d); });
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/dom/PageDriver.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageError.h"
 #include "platform/fs/Files.h"
 
@@ -53,13 +54,8 @@ Document& PageDriver::GetDocument() const {
 }
 
 Element& PageDriver::Find(std::string_view name, int occurrence) const {
-    for (Element* e : GetDocument().All()) {
-        const std::string* key = e->FindAttribute("name");
-        if (!key)
-            key = e->FindAttribute("id");
-        if (key && *key == name && occurrence-- == 0)
-            return *e;
-    }
+    if (Element* found = FindNamedElement(GetDocument(), name, occurrence))
+        return *found;
     throw PageError("the page has no element named '" + std::string(name) + "'");
 }
 

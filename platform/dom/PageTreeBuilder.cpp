@@ -163,7 +163,10 @@ void PageTreeBuilder::InitialiseState(Element& element, Element* form, Element* 
     if (tag == "input") {
         const std::string* value = element.FindAttribute("value");
         const std::string type = element.Type();
-        element.Mutable().value = value ? *value : (type == "checkbox" || type == "radio") ? "on" : "";
+        // An empty value needs no live state of its own: most fields of a page start empty.
+        const std::string initial = value ? *value : (type == "checkbox" || type == "radio") ? "on" : "";
+        if (!initial.empty())
+            element.Mutable().value = initial;
         element.m_checked = element.FindAttribute("checked") != nullptr;
     } else if (tag == "option" && select) {
         element.m_select = select;

@@ -1,6 +1,7 @@
 #include "platform/dom/UserActions.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/PageNode.h"
 
@@ -9,21 +10,6 @@
 namespace ovra {
 
 namespace {
-
-std::invalid_argument Refused(std::string_view action, const Element& element) {
-    return std::invalid_argument(std::string(action) + " is not possible on element " + element.TagName() + " #" +
-                                 std::to_string(element.Index()));
-}
-
-bool TakesText(const Element& e) {
-    if (e.Tag() == "textarea")
-        return true;
-    if (e.Tag() != "input")
-        return false;
-    const std::string type = e.Type();
-    return type != "checkbox" && type != "radio" && type != "hidden" && type != "submit" && type != "button" &&
-           type != "reset" && type != "image" && type != "file";
-}
 
 // Keeps the page of an element alive for one user action: a handler of its events may load another page
 // into the window, and the action ends on the page it began on.
@@ -96,11 +82,7 @@ void UserActions::Paste(std::string_view text) {
 }
 
 void UserActions::DropText(Element& field, std::string_view text) {
-    const auto page = KeepPage(field);
-    if (!TakesText(field))
-        throw Refused("drop", field);
-    FireEvent(field, PageEventType::Drop, std::string(text));
-    field.SetValue(field.Value() + std::string(text), ChangeSource::User);
+    DropTextOnField(field, text);
 }
 
 void UserActions::Click(Element& element) {

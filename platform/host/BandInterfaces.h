@@ -2,7 +2,9 @@
 // The interfaces between the browser and the objects it hosts in its window: tool bands, explorer bars and
 // command-bar buttons (the add-on implements them; the host calls them), and the site the host gives them.
 
+#include "platform/com/DataTransfer.h" // POINTL
 #include "platform/com/IUnknown.h"
+#include "platform/com/PointL.h"
 #include "platform/window/WindowTypes.h"
 
 #include <cstdint>
@@ -24,11 +26,6 @@ struct IDockingWindow : IOleWindow {
     virtual HRESULT ShowDW(bool show) = 0;
     virtual HRESULT CloseDW(uint32_t reserved) = 0;
     virtual HRESULT ResizeBorderDW(const void* border, IUnknown* site, bool reserved) = 0;
-};
-
-struct POINTL {
-    int32_t x = 0;
-    int32_t y = 0;
 };
 
 inline constexpr uint32_t DBIM_MINSIZE = 0x1;

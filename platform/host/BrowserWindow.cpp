@@ -52,6 +52,10 @@ BrowserWindow::BrowserWindow(BrowserHost& host, bool visible)
     m_bandAreaWnd = CreateWindow("OvraBandArea", "", NoHandling, m_frameWnd);
     m_barAreaWnd = CreateWindow("OvraExplorerBarArea", "", NoHandling, m_frameWnd);
     m_commandBarWnd = CreateWindow("OvraCommandBar", "", NoHandling, m_frameWnd);
+    // The hidden automation browser keeps its windows hidden, so what the add-on puts in them is too.
+    if (m_visible) {
+        for (const HWND wnd : {m_frameWnd, m_bandAreaWnd, m_barAreaWnd, m_commandBarWnd}) (void)ShowWindow(wnd, SW_SHOW);
+    }
     m_browser = MakeCom<WebBrowser>(*this, nullptr);
 }
 
@@ -83,7 +87,7 @@ bool BrowserWindow::Owns(IUnknown* browser) const
 
 void BrowserWindow::Navigate(std::string url)
 {
-    if (!m_closed) m_host.QueueNavigation(*this, std::move(url));
+    if (!m_closed) m_host.QueueNavigation(*this, AddressWithScheme(url));
 }
 
 void BrowserWindow::FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url)

@@ -1,7 +1,9 @@
 #include "platform/host/PageSource.h"
 
 #include "platform/text/AnsiText.h"
+#include "platform/text/HtmlEscape.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -32,21 +34,6 @@ bool IsValidUtf8WithMultibyte(std::string_view text)
         i += extra + 1;
     }
     return multibyte;
-}
-
-std::string EscapeHtml(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string DecodePercent(std::string_view text)
@@ -130,6 +117,28 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
 }
 
 } // namespace
+
+std::string AddressWithScheme(std::string_view address)
+{
+    // A scheme is letters, digits, "+", "-" and "." after a first letter, ended by ":"; "host:8080" is a
+    // host with a port, not a scheme.
+    const auto colon = address.find(':');
+    const auto isSchemeChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    };
+    if (colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(address[0])) &&
+        std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeChar)) {
+        const std::string_view rest = address.substr(colon + 1);
+        const auto portEnd = rest.find_first_of("/?#");
+        const std::string_view port = rest.substr(0, portEnd);
+        const bool isPort = !port.empty() && std::all_of(port.begin(), port.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        if (!isPort) return std::string(address);
+    }
+    if (address.empty()) return {};
+    return "http://" + std::string(address);
+}
 
 bool IsLocalFileAddress(std::string_view url)
 {

@@ -21,6 +21,10 @@ struct LoadedPage {
 [[nodiscard]] std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits,
                                                  std::string* error);
 
+// The address a browser opens for what was typed or stored: one without a scheme (a site key such as
+// "example.com/path", also with a port) is taken as a web address, "http://" put in front; any other stays.
+[[nodiscard]] std::string AddressWithScheme(std::string_view address);
+
 // True for a file: address (without regard to case).
 [[nodiscard]] bool IsLocalFileAddress(std::string_view url);
 

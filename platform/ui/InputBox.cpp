@@ -30,8 +30,8 @@ FakeInputBoxes::FakeInputBoxes()
     : m_answers(std::make_shared<std::deque<std::optional<std::string>>>()),
       m_shown(std::make_shared<std::vector<InputBoxRequest>>()),
       m_whileOpen(std::make_shared<std::function<void()>>()) {
-    m_previous = SetInputBoxSink([answers = m_answers, shown = m_shown,
-                                  whileOpen = m_whileOpen](const InputBoxRequest& request) -> std::optional<std::string> {
+    m_previous = SetInputBoxSink([answers = m_answers, shown = m_shown, whileOpen = m_whileOpen](
+                                     const InputBoxRequest& request) -> std::optional<std::string> {
         shown->push_back(request);
         if (*whileOpen)
             (*whileOpen)();
@@ -43,6 +43,8 @@ FakeInputBoxes::FakeInputBoxes()
     });
 }
 
-FakeInputBoxes::~FakeInputBoxes() { SetInputBoxSink(std::move(m_previous)); }
+FakeInputBoxes::~FakeInputBoxes() {
+    SetInputBoxSink(std::move(m_previous));
+}
 
 } // namespace ovra

@@ -1,8 +1,17 @@
 #include "platform/ui/ScriptedToolbar.h"
 
+#include "platform/window/Window.h"
+
 #include <algorithm>
 
 namespace ovra {
+
+ScriptedToolbar::ScriptedToolbar(HWND parent, WindowProc proc)
+    : m_wnd(CreateWindow("ToolbarWindow32", "", std::move(proc), parent)) {}
+
+ScriptedToolbar::~ScriptedToolbar() {
+    (void)DestroyWindow(m_wnd);
+}
 
 int32_t ScriptedToolbar::AddString(std::string_view text) {
     m_strings.emplace_back(text);

@@ -11,6 +11,13 @@ namespace ovra {
 
 class ScriptedToolbar final : public ToolbarControl {
 public:
+    // Creates the control's window, a child of `parent` of class "ToolbarWindow32" (throws WindowError when it
+    // cannot be made); the control destroys it.
+    ScriptedToolbar(HWND parent, WindowProc proc);
+    ~ScriptedToolbar() override;
+    ScriptedToolbar(const ScriptedToolbar&) = delete;
+    ScriptedToolbar& operator=(const ScriptedToolbar&) = delete;
+
     // Pixels around the image and text of a button, per character of its text, a drop-down arrow's width
     // and a separator's width.
     static constexpr int32_t kPadding = 7;
@@ -38,6 +45,7 @@ public:
     void Show(bool show) override { m_shown = show; }
     [[nodiscard]] bool IsShown() const override { return m_shown; }
     [[nodiscard]] NativeWindow* Window() const override { return nullptr; }
+    [[nodiscard]] HWND Handle() const override { return m_wnd; }
 
     // --- What a script sees and does.
     [[nodiscard]] const std::vector<Button>& Buttons() const { return m_buttons; }
@@ -58,6 +66,7 @@ private:
     [[nodiscard]] bool HasSeparateArrow(const ToolbarButton& button) const;
     Button* FindButton(int32_t id);
 
+    HWND m_wnd = 0;
     ToolbarEvents m_events;
     std::string m_imageList;
     UiSize m_bitmapSize{16, 15};

@@ -23,15 +23,15 @@ std::string EscapeMnemonics(std::string_view text) {
     return escaped;
 }
 
-std::unique_ptr<ToolbarControl> CreateToolbarControl(NativeWindow* parent) {
+std::unique_ptr<ToolbarControl> CreateToolbarControl(HWND parent, WindowProc proc) {
     ToolbarFactory factory;
     {
         std::lock_guard lock(g_factoryMutex);
         factory = g_factory;
     }
     if (factory)
-        return factory(parent);
-    return std::make_unique<ScriptedToolbar>();
+        return factory(parent, std::move(proc));
+    return std::make_unique<ScriptedToolbar>(parent, std::move(proc));
 }
 
 ToolbarFactory SetToolbarFactory(ToolbarFactory factory) {

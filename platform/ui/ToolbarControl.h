@@ -1,11 +1,13 @@
 #pragma once
 // The toolbar control of the add-on's toolbar window, as the logic drives it: buttons with ids, images from a
 // named image list and texts; drop-down arrows; button sizes and the toolbar's full size as the toolbar
-// messages report them; tool-tip texts asked for on demand. The Qt programs install the Qt control
-// (platform/ui/qt); without it every toolbar is a ScriptedToolbar, which keeps the state and lays the buttons
-// out by fixed metrics, so the logic runs the same without a display.
+// messages report them; tool-tip texts asked for on demand. Each control is a child window of the window
+// layer. The Qt programs install the Qt control (platform/ui/qt); without it every toolbar is a
+// ScriptedToolbar, which keeps the state and lays the buttons out by fixed metrics, so the logic runs the
+// same without a display.
 
 #include "platform/ui/NativeWindow.h"
+#include "platform/window/WindowTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,17 +90,21 @@ public:
     virtual void Show(bool show) = 0;
     // True when the control was shown last (whether or not its parent is on screen).
     [[nodiscard]] virtual bool IsShown() const = 0;
-    // The window of the control, as owner of menus and dialogs; null for a scripted toolbar.
+    // The widget of the control, as owner of menus and dialogs; null for a scripted toolbar.
     [[nodiscard]] virtual NativeWindow* Window() const = 0;
+    // The control's window in the window layer.
+    [[nodiscard]] virtual HWND Handle() const = 0;
 };
 
 // A text shown literally on a button or in a menu: every "&" doubled.
 [[nodiscard]] std::string EscapeMnemonics(std::string_view text);
 
-using ToolbarFactory = std::function<std::unique_ptr<ToolbarControl>(NativeWindow* parent)>;
+// Makes a control with a child window of `parent` whose window procedure is `proc`; the window goes with the
+// control. Throws WindowError when the window cannot be made.
+using ToolbarFactory = std::function<std::unique_ptr<ToolbarControl>(HWND parent, WindowProc proc)>;
 
-// A new toolbar control inside `parent` (null: none), made by the installed factory or scripted.
-[[nodiscard]] std::unique_ptr<ToolbarControl> CreateToolbarControl(NativeWindow* parent);
+// A new toolbar control made by the installed factory, or scripted.
+[[nodiscard]] std::unique_ptr<ToolbarControl> CreateToolbarControl(HWND parent, WindowProc proc);
 // Installs the process-wide factory and returns the previous one (empty restores scripted toolbars).
 ToolbarFactory SetToolbarFactory(ToolbarFactory factory);
 

@@ -104,8 +104,7 @@ public:
     // Adds a node under `parent` (null: a root node). A node with a record takes its place among its siblings
     // by the order (after those it ranks equal with, so equal nodes keep the order they came in); a node
     // without one goes last.
-    TreeNode* Add(TreeNode* parent, std::string text, int image, int selectedImage,
-                  std::unique_ptr<TreeNodeData> data);
+    TreeNode* Add(TreeNode* parent, std::string text, int image, int selectedImage, std::unique_ptr<TreeNodeData> data);
     // Deletes a node with its children and records; the selection and first row let go of them.
     void Delete(TreeNode* node);
     void DeleteChildren(TreeNode* node);

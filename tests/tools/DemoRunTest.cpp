@@ -17,7 +17,8 @@
 namespace ovra {
 namespace {
 
-// What the installation creates holds profile data: owner-only whatever the umask, and still after a write.
+// What registration and the demo profile create holds profile data: owner-only whatever the umask (the
+// profiles folder, the profile, the registry database), and still after a write.
 TEST(DemoRunTest, AFreshInstallIsOwnerOnly) {
     test::TempRoot root;
     const std::string install = root.Path() + "OvraScribe/";

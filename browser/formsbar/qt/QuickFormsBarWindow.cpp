@@ -30,7 +30,7 @@ QColor ToQColor(ColorValue color) {
 }
 
 MouseButton ButtonOf(Qt::MouseButton button) {
-    return button == Qt::RightButton ? MouseButton::Right
+    return button == Qt::RightButton    ? MouseButton::Right
            : button == Qt::MiddleButton ? MouseButton::Middle
                                         : MouseButton::Left;
 }

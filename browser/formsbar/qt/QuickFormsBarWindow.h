@@ -22,6 +22,7 @@ namespace ovra {
 class QtTreeView;
 
 class QuickFormsBarWindow final : public QWidget, public FormsBarView {
+    Q_OBJECT
 public:
     // The bar's window is made as a child of `parent` (0: top-level) in the current window context.
     explicit QuickFormsBarWindow(HWND parent = 0, QWidget* parentWidget = nullptr);

@@ -57,12 +57,13 @@ public:
         const auto text = ReadTextData(data);
         if (!text)
             return DV_E_FORMATETC;
+        const auto activations = HintActivations();
         (void)source->GiveFeedback(okEffects); // shows the drag hint beside the cursor
         auto* mime = new QMimeData;
         mime->setText(ToQString(*text));
         QDrag drag(QGuiApplication::instance());
         drag.setMimeData(mime);
-        if (const QPixmap hint = TakeShownHintPicture(); !hint.isNull()) {
+        if (const QPixmap hint = TakeShownHintPicture(activations); !hint.isNull()) {
             drag.setPixmap(hint);
             drag.setHotSpot(QPoint(-15, -15));
         }

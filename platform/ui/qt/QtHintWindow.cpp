@@ -13,6 +13,7 @@ namespace {
 constexpr int kMargin = 2;
 
 QPointer<QLabel> g_lastShown;
+unsigned long long g_activations = 0;
 
 class QtHintWindow final : public HintWindow {
 public:
@@ -46,6 +47,7 @@ public:
         m_label->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         m_label->show();
         g_lastShown = m_label;
+        ++g_activations;
     }
 
     void ReleaseHandle() override { m_label->hide(); }
@@ -58,8 +60,10 @@ private:
 
 std::unique_ptr<HintWindow> CreateQtHintWindow() { return std::make_unique<QtHintWindow>(); }
 
-QPixmap TakeShownHintPicture() {
-    if (!g_lastShown || !g_lastShown->isVisible())
+unsigned long long HintActivations() { return g_activations; }
+
+QPixmap TakeShownHintPicture(unsigned long long activations) {
+    if (g_activations == activations || !g_lastShown || !g_lastShown->isVisible())
         return {};
     QPixmap picture = g_lastShown->grab();
     g_lastShown->hide();

@@ -10,8 +10,12 @@ namespace ovra {
 // A new Qt hint window (what the Qt programs install as the hint-window factory).
 [[nodiscard]] std::unique_ptr<HintWindow> CreateQtHintWindow();
 
-// The picture of the hint window shown last when it is still shown, which is then hidden: the Qt drag loop
-// draws the drag hint as its drag picture instead of a window of its own. Null when no hint is shown.
-[[nodiscard]] QPixmap TakeShownHintPicture();
+// How many times a hint window was shown in the process so far.
+[[nodiscard]] unsigned long long HintActivations();
+
+// The picture of the hint window shown last, when it was shown after `activations` (a count taken earlier)
+// and is still shown; that window is then hidden. The Qt drag loop draws the drop source's hint as its drag
+// picture this way instead of a window of its own. Null otherwise.
+[[nodiscard]] QPixmap TakeShownHintPicture(unsigned long long activations);
 
 } // namespace ovra

@@ -5,6 +5,8 @@
 #include "platform/ui/qt/QtPopupMenu.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/QtUi.h"
+#include "platform/window/Window.h"
+#include "platform/window/qt/WidgetWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,9 +54,11 @@ QRect GlobalRect(const QWidget* widget) {
 // widget that the parent already destroyed instead of freeing it twice.
 class QtToolbarHandle final : public ToolbarControl {
 public:
-    explicit QtToolbarHandle(QtToolbar* toolbar) : m_toolbar(toolbar) {}
-    // Later: the toolbar may be closed from inside one of its own button's signals.
+    QtToolbarHandle(QtToolbar* toolbar, HWND wnd) : m_toolbar(toolbar), m_wnd(wnd) {}
+    // The widget goes later: the toolbar may be closed from inside one of its own button's signals. Its
+    // window goes now.
     ~QtToolbarHandle() override {
+        (void)DestroyWindow(m_wnd);
         if (m_toolbar) {
             m_toolbar->hide();
             m_toolbar->deleteLater();
@@ -101,9 +105,11 @@ public:
     }
     bool IsShown() const override { return m_toolbar && m_toolbar->IsShown(); }
     NativeWindow* Window() const override { return m_toolbar ? m_toolbar->Window() : nullptr; }
+    HWND Handle() const override { return m_wnd; }
 
 private:
     QPointer<QtToolbar> m_toolbar;
+    HWND m_wnd;
 };
 
 } // namespace
@@ -306,8 +312,17 @@ bool QtToolbar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallQtToolbars() {
-    SetToolbarFactory([](NativeWindow* parent) -> std::unique_ptr<ToolbarControl> {
-        return std::make_unique<QtToolbarHandle>(new QtToolbar(AsWidget(parent)));
+    SetToolbarFactory([](HWND parent, WindowProc proc) -> std::unique_ptr<ToolbarControl> {
+        auto* toolbar = new QtToolbar(nullptr);
+        HWND wnd = 0;
+        try {
+            // The widget goes into the parent window's widget and takes the current visual style.
+            wnd = CreateChildWidgetWindow(toolbar, "ToolbarWindow32", parent, std::move(proc));
+        } catch (...) {
+            delete toolbar;
+            throw;
+        }
+        return std::make_unique<QtToolbarHandle>(toolbar, wnd);
     });
     SetPopupMenuHandler(&TrackQtPopupMenu);
 }

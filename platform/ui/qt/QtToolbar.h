@@ -34,6 +34,8 @@ public:
     void Show(bool show) override { setVisible(show); }
     [[nodiscard]] bool IsShown() const override { return !isHidden(); }
     [[nodiscard]] NativeWindow* Window() const override;
+    // The window belongs to the logic's handle of the control (InstallQtToolbars).
+    [[nodiscard]] HWND Handle() const override { return 0; }
 
     // The button widget of a command id (for tests and pictures); null when there is none.
     [[nodiscard]] QToolButton* ButtonWidget(int32_t id) const;

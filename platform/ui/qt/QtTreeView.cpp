@@ -55,10 +55,14 @@ public:
     void BeginInsert(TreeNode* parent, int row) override { beginInsertRows(IndexOf(parent), row, row); }
     void EndInsert() override { endInsertRows(); }
     void BeginRemove(TreeNode* parent, int first, int last) override {
+        m_view.m_hot = nullptr;
         beginRemoveRows(IndexOf(parent), first, last);
     }
     void EndRemove() override { endRemoveRows(); }
-    void BeginReset() override { beginResetModel(); }
+    void BeginReset() override {
+        m_view.m_hot = nullptr;
+        beginResetModel();
+    }
     void EndReset() override {
         endResetModel();
         SyncExpansion();

@@ -69,25 +69,29 @@ QWidget* WidgetOfWindow(HWND wnd) {
     return it == table.widgets.end() ? nullptr : it->second.data();
 }
 
-HWND CreateChildWidgetWindow(QWidget* widget, std::string_view className, HWND parent, WindowProc proc) {
-    const std::string caption = Utf8ToAnsi(widget->windowTitle().toStdString());
+void EmbedWidget(HWND wnd, QWidget* widget) {
     QPointer<QWidget> guarded(widget);
-    const HWND wnd = CreateWindow(className, caption,
-                                  [guarded, proc](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-                                      if (msg == WM_SHOWWINDOW && guarded)
-                                          guarded->setVisible(w != 0);
-                                      return proc ? proc(h, msg, w, l) : 0;
-                                  },
-                                  parent);
+    WindowProc own = SetWindowProc(wnd, nullptr);
+    (void)SetWindowProc(wnd, [guarded, own](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == WM_SHOWWINDOW && guarded)
+            guarded->setVisible(w != 0);
+        return CallWindowProc(own, h, msg, w, l);
+    });
     AttachWidget(wnd, widget);
     if (QStyle* style = StyleFor(CurrentCommonControlsVersion()))
         ApplyStyle(widget, style);
-    if (QWidget* container = WidgetOfWindow(parent)) {
+    if (QWidget* container = WidgetOfWindow(GetParent(wnd))) {
         widget->setParent(container);
         if (QLayout* layout = container->layout())
             layout->addWidget(widget);
     }
-    widget->setVisible(false); // windows start hidden until ShowWindow
+    widget->setVisible(IsWindowVisible(wnd));
+}
+
+HWND CreateChildWidgetWindow(QWidget* widget, std::string_view className, HWND parent, WindowProc proc) {
+    const std::string caption = Utf8ToAnsi(widget->windowTitle().toStdString());
+    const HWND wnd = CreateWindow(className, caption, std::move(proc), parent);
+    EmbedWidget(wnd, widget);
     QObject::connect(widget, &QObject::destroyed, [wnd] { DestroyWindow(wnd); });
     return wnd;
 }

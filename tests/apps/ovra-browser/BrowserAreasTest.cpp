@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,8 +166,15 @@ TEST_F(BrowserAreasTest, TheAreasHoldTheBandsWidgetsSizedByTheirBandInfoAndTheVi
     ASSERT_TRUE(bandWidget);
     EXPECT_EQ(bandWidget->parentWidget(), areas->BandArea());
     EXPECT_TRUE(bandWidget->isVisible());
+    EXPECT_TRUE(IsWindowVisible(band->window)); // the window's areas are shown, the band in them too
     EXPECT_EQ(GetParent(band->window), window.BandArea());
     EXPECT_TRUE(areas->BarArea()->isHidden());
+    // A band that makes its widget straight into the area's widget is laid out there too.
+    auto* direct = new QLabel("made in the area", WidgetOfWindow(window.BandArea()));
+    direct->show();
+    QApplication::processEvents();
+    EXPECT_GE(areas->BandArea()->layout()->indexOf(direct), 0);
+    delete direct;
 
     // The entries come from the registry; picking one opens the bar through the host.
     QMenu* toolbars = frame.menuBar()->findChild<QMenu*>("toolbarsMenu");
@@ -206,6 +214,7 @@ TEST_F(BrowserAreasTest, TheAreasHoldTheBandsWidgetsSizedByTheirBandInfoAndTheVi
     toolbarEntry->trigger();
     EXPECT_TRUE(areas->BandArea()->isHidden());
     EXPECT_FALSE(bandWidget->isVisible());
+    EXPECT_FALSE(IsWindowVisible(band->window));
     emit bars->aboutToShow();
     EntryOf(bars, "Test Linking")->trigger();
     EXPECT_FALSE(window.FindBand(kBar));

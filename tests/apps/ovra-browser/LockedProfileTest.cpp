@@ -4,7 +4,9 @@
 #include "core/RC6.h"
 #include "core/Settings.h"
 #include "tests/apps/RegisterAddOn.h"
+#include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
+
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/ui/FakeHintWindows.h"
 #include "platform/ui/FakeMessageBoxes.h"
 #include "platform/ui/ScriptedDragService.h"
+#include "tests/browser/RecordingField.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -16,34 +17,7 @@
 namespace ovra {
 namespace {
 
-// A field that takes text drops and notes what it saw, DraggedKey included.
-class RecordingTarget final : public ComObject<IDropTarget> {
-public:
-    HRESULT DragEnter(IDataObject*, uint32_t, POINTL, uint32_t* effect) override {
-        keyOnEnter = DraggedKey();
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT DragOver(uint32_t, POINTL, uint32_t* effect) override {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT DragLeave() override {
-        ++left;
-        return S_OK;
-    }
-    HRESULT Drop(IDataObject* data, uint32_t, POINTL, uint32_t* effect) override {
-        keyOnDrop = DraggedKey();
-        dropped = ReadTextData(data);
-        *effect = DROPEFFECT_COPY;
-        return S_OK;
-    }
-
-    std::string keyOnEnter;
-    std::string keyOnDrop;
-    std::optional<std::string> dropped;
-    int left = 0;
-};
+using test::RecordingField;
 
 class DragTextTest : public ::testing::Test {
 protected:
@@ -51,7 +25,7 @@ protected:
     FakeMessageBoxes boxes;
     FakeHintWindows hints;
     ScriptedDragService drags;
-    ComPtr<RecordingTarget> field = MakeCom<RecordingTarget>();
+    ComPtr<RecordingField> field = MakeCom<RecordingField>();
 
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;

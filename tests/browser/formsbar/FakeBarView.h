@@ -8,6 +8,7 @@
 #include "platform/host/IWebBrowser2.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,7 @@ public:
     std::vector<std::string> bars;
 
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override {
-        return E_NOTIMPL;
-    }
+    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override { return E_NOTIMPL; }
     HRESULT Navigate(const std::string& url, const Variant&, const Variant&, const Variant&, const Variant&) override {
         navigated.push_back(url);
         return S_OK;
@@ -61,10 +60,13 @@ public:
     int treeHeight = 300;
     std::vector<std::string> iconsLoaded;
     int headerChanges = 0;
+    bool failIcons = false; // the picture list fails as a display without memory would
     int localized = 0;
 
     NativeWindow* OwnerWindow() override { return nullptr; }
     int AddTreeIcon(const std::string& path) override {
+        if (failIcons)
+            throw std::runtime_error("cannot load the picture '" + path + "'");
         iconsLoaded.push_back(path);
         return 100 + static_cast<int>(iconsLoaded.size()) - 1;
     }

@@ -71,16 +71,23 @@ TEST_P(FormsBarCommandsTest, DeletingASiteRemovesItsFormsAndKeepsItsIcon) {
 TEST_P(FormsBarCommandsTest, DeletingALocalFormRemovesItsEntryFromTheLocalSite) {
     Select("Local");
     form->actDeleteExecute();
-    EXPECT_EQ(Keys(SitesFileName("Home"), "_"), (std::vector<std::string>{"ov_title", "ov_icon", "ov_count", "ov_disabled"}));
+    EXPECT_EQ(Keys(SitesFileName("Home"), "_"),
+              (std::vector<std::string>{"ov_title", "ov_icon", "ov_count", "ov_disabled"}));
     EXPECT_EQ(Sections(FormsFileName("Home")).size(), 3u);
     EXPECT_FALSE(OtherShows("file:///home/a/form.htm|/local"));
 }
 
 TEST_P(FormsBarCommandsTest, DeletingAFieldRemovesAllItsEntriesAndNoOtherFields) {
     const std::string key = "http://x.example|/f";
-    WriteHome({{"x.example", {{"f1", key}}}},
-              {{key, {{"login.type", "text"}, {"login.value", "a"}, {"login.name", "UserID"}, {"login.Del", "true"},
-                      {"login.x.type", "text"}, {"login.x.value", "b"}, {"log.value", "c"}, {"x.login.value", "d"}}}});
+    WriteHome({{"x.example", {{"f1", key}}}}, {{key,
+                                                {{"login.type", "text"},
+                                                 {"login.value", "a"},
+                                                 {"login.name", "UserID"},
+                                                 {"login.Del", "true"},
+                                                 {"login.x.type", "text"},
+                                                 {"login.x.value", "b"},
+                                                 {"log.value", "c"},
+                                                 {"x.login.value", "d"}}}});
     form->BuildTree();
     form->Tree().Expand(Node("x.example"));
     Select("login");
@@ -96,8 +103,8 @@ TEST_P(FormsBarCommandsTest, DeletingAFieldRemovesAllItsEntriesAndNoOtherFields)
 
 TEST_P(FormsBarCommandsTest, RenamingWritesTheTitleAndTellsTheOtherBars) {
     Select("Low");
-    inputs.Answer("Low");   // unchanged
-    inputs.Answer("   ");   // blanks only
+    inputs.Answer("Low"); // unchanged
+    inputs.Answer("   "); // blanks only
     inputs.Answer(std::nullopt);
     for (int i = 0; i < 3; ++i)
         form->actRenameExecute();
@@ -161,6 +168,13 @@ TEST_P(FormsBarCommandsTest, ResetRepairAndDisableWriteThroughTheProfilesEncrypt
     EXPECT_TRUE(FileExists(outside)) << "a stored icon name never reaches out of the icon folder";
     EXPECT_EQ(browser->navigated, (std::vector<std::string>{"high.example", "low.example"}));
 
+    // The site commands take no form: no section of that name appears in the sites file.
+    Select("Log in");
+    form->actResetRatingExecute();
+    form->actRepairIconExecute();
+    form->actDisabledExecute();
+    EXPECT_FALSE(MemIniFile(SitesFileName("Home")).SectionExists("http://high.example/a|/login"));
+
     Select("Low");
     EXPECT_FALSE(form->pmMainPopup().disabledTicked);
     form->actDisabledExecute();
@@ -177,33 +191,53 @@ TEST_P(FormsBarCommandsTest, CopyingAFormCreatesItsSiteInTheTargetUnderTheSameNu
     form->actCopyToExecute("Work", CopyMode::Copy);
     const MemIniFile sites(SitesFileName("Work"));
     const MemIniFile forms(FormsFileName("Work"));
-    EXPECT_EQ(sites.ReadSectionValues("high.example"),
-              (IniPairs{{"ov_title", ""}, {"ov_icon", ""}, {"ov_count", "x"}, {"ov_disabled", "0"},
-                        {"f2", "http://high.example/b|/search"}}));
-    EXPECT_EQ(forms.ReadSectionValues("http://high.example/b|/search"),
-              (IniPairs{{"ov_title", ""}, {"ov_url", ""}, {"ov_count", "x"}, {"q.type", "text"},
-                        {"q.value", "shoes"}, {"q.del", "UserID"}}));
+    EXPECT_EQ(sites.ReadSectionValues("high.example"), (IniPairs{{"ov_title", ""},
+                                                                 {"ov_icon", ""},
+                                                                 {"ov_count", "x"},
+                                                                 {"ov_disabled", "0"},
+                                                                 {"f2", "http://high.example/b|/search"}}));
+    EXPECT_EQ(forms.ReadSectionValues("http://high.example/b|/search"), (IniPairs{{"ov_title", ""},
+                                                                                  {"ov_url", ""},
+                                                                                  {"ov_count", "x"},
+                                                                                  {"q.type", "text"},
+                                                                                  {"q.value", "shoes"},
+                                                                                  {"q.del", "UserID"}}));
 }
 
 TEST_P(FormsBarCommandsTest, CopyingASiteTheTargetHasAddsOnlyTheFormsItLacks) {
-    WriteStore("Work",
-               {{"high.example", {{"ov_title", "Theirs"}, {"ov_count", "1"}, {"f1", "http://high.example/b|/search"},
-                                  {"f3", "t|/own"}}},
-                {"keep.example", {{"ov_count", "1"}}}},
-               {{"http://high.example/b|/search", {{"ov_title", "old"}, {"stale.value", "x"}}}, {"t|/own", {{"ov_title", "own"}}}},
-               "");
+    WriteStore(
+        "Work",
+        {{"high.example",
+          {{"ov_title", "Theirs"}, {"ov_count", "1"}, {"f1", "http://high.example/b|/search"}, {"f3", "t|/own"}}},
+         {"keep.example", {{"ov_count", "1"}}}},
+        {{"http://high.example/b|/search", {{"ov_title", "old"}, {"stale.value", "x"}}},
+         {"t|/own", {{"ov_title", "own"}}}},
+        "");
     Select("high.example");
     form->actCopyToExecute("Work", CopyMode::Copy);
     const MemIniFile sites(SitesFileName("Work"));
-    EXPECT_EQ(sites.ReadSectionValues("high.example"),
-              (IniPairs{{"ov_title", ""}, {"ov_count", "5"}, {"f1", "http://high.example/b|/search"},
-                        {"f3", "t|/own"}, {"ov_icon", ""}, {"ov_disabled", "0"},
-                        {"f2", "http://high.example/a|/login"}, {"f4", "http://high.example/gone|/x"}}));
+    EXPECT_EQ(sites.ReadSectionValues("high.example"), (IniPairs{{"ov_title", ""},
+                                                                 {"ov_count", "5"},
+                                                                 {"f1", "http://high.example/b|/search"},
+                                                                 {"f3", "t|/own"},
+                                                                 {"ov_icon", ""},
+                                                                 {"ov_disabled", "0"},
+                                                                 {"f2", "http://high.example/a|/login"},
+                                                                 {"f4", "http://high.example/gone|/x"}}));
     EXPECT_TRUE(sites.SectionExists("keep.example"));
     const MemIniFile forms(FormsFileName("Work"));
     EXPECT_EQ(forms.ReadString("http://high.example/b|/search", "stale.value", "gone"), "gone");
     EXPECT_EQ(forms.ReadString("http://high.example/a|/login", "pass.value", ""), "hunter2");
     EXPECT_TRUE(forms.SectionExists("t|/own"));
+}
+
+TEST_P(FormsBarCommandsTest, WithoutBothSourceFilesNothingIsCopiedOrMoved) {
+    ASSERT_TRUE(RemoveFile(FormsFileName("Home")));
+    Select("Low");
+    form->actCopyToExecute("Work", CopyMode::Move);
+    EXPECT_FALSE(FileExists(SitesFileName("Work")));
+    EXPECT_TRUE(MemIniFile(SitesFileName("Home")).SectionExists("low.example"));
+    EXPECT_TRUE(boxes.Shown().empty()) << "no confirmation for a move that copied nothing";
 }
 
 TEST_P(FormsBarCommandsTest, ALockedTargetAsksItsPasswordOnceAndGetsEveryValueUnderIt) {
@@ -251,8 +285,8 @@ TEST_P(FormsBarCommandsTest, MenuFollowsTheSelectedNodeAndListsTheOtherProfiles)
         const char* node;
         bool siteOrForm, disabled, tools;
     };
-    for (const Case& c : {Case{"Low", true, true, true}, Case{"Log in", true, false, false},
-                          Case{"pass", false, false, false}}) {
+    for (const Case& c :
+         {Case{"Low", true, true, true}, Case{"Log in", true, false, false}, Case{"pass", false, false, false}}) {
         form->Tree().Expand(Node("Log in"));
         Select(c.node);
         const FormsMenuState menu = form->pmMainPopup();
@@ -280,13 +314,23 @@ TEST_P(FormsBarCommandsTest, TheLoginsReportListsLoginFormsEscapedWithSafeLinksO
     WriteHome({{"a.example", {{"ov_title", "A <Shop>"}, {"f1", "a|/login"}, {"f2", "a|/three"}, {"f3", "a|/nopass"}}},
                {"b.example", {{"ov_title", "b.example"}, {"f1", "b|/login"}}},
                {"c.example", {{"f1", "c|/nopass"}}}},
-              {{"a|/login", {{"ov_title", " Sign \"in\" "}, {"ov_url", "https://a.example/in?x=1&y=2"},
-                             {"user.type", "text"}, {"user.value", ""}, {"pw.type", "password"},
-                             {"pw.value", "p<w>"}, {"pw.del", "true"}}},
+              {{"a|/login",
+                {{"ov_title", " Sign \"in\" "},
+                 {"ov_url", "https://a.example/in?x=1&y=2"},
+                 {"user.type", "text"},
+                 {"user.value", ""},
+                 {"pw.type", "password"},
+                 {"pw.value", "p<w>"},
+                 {"pw.del", "true"}}},
                {"a|/three", {{"x.type", "text"}, {"y.type", "text"}, {"z.type", "password"}}},
                {"a|/nopass", {{"x.type", "text"}, {"y.type", "text"}}},
-               {"b|/login", {{"ov_title", "B"}, {"ov_url", "javascript:alert(1)"}, {"u.type", "text"},
-                             {"u.value", "<script>"}, {"p.type", "PASSWORD"}, {"p.value", "pw"}}},
+               {"b|/login",
+                {{"ov_title", "B"},
+                 {"ov_url", "javascript:alert(1)"},
+                 {"u.type", "text"},
+                 {"u.value", "<script>"},
+                 {"p.type", "PASSWORD"},
+                 {"p.value", "pw"}}},
                {"c|/nopass", {{"x.type", "text"}}}});
     EXPECT_EQ(form->LoginsReport(),
               "<html><head><title>Logins for Home</title></head><body bgcolor=#FFFFFF text=#000000 >"

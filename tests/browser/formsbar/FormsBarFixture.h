@@ -4,15 +4,15 @@
 // answers without a display, a browser that records what it is asked, and a dump of the tree.
 
 #include "browser/formsbar/TVBandFormsForm.h"
-#include "tests/browser/formsbar/FakeBarView.h"
 #include "core/RC6.h"
 #include "core/browseraccess/SiteIcons.h"
 #include "engine/QuickFormsStore.h"
 #include "platform/fs/Files.h"
 #include "platform/ui/FakeHintWindows.h"
 #include "platform/ui/FakeMessageBoxes.h"
-#include "platform/ui/ScriptedDragService.h"
 #include "platform/ui/InputBox.h"
+#include "platform/ui/ScriptedDragService.h"
+#include "tests/browser/formsbar/FakeBarView.h"
 #include "tests/core/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -128,27 +128,60 @@ private:
 
 // A plain fixture with two sites, a local-file form and an empty-titled form: the tree most tests start from.
 inline Sections SampleSites() {
-    return {{"low.example", {{"ov_title", "Low"}, {"ov_icon", ""}, {"ov_count", "1"}, {"ov_disabled", "0"},
-                             {"f1", "http://low.example|/in"}}},
-            {"high.example", {{"ov_title", ""}, {"ov_icon", ""}, {"ov_count", "5"}, {"ov_disabled", "0"},
-                              {"f1", "http://high.example/a|/login"}, {"f2", "http://high.example/b|/search"},
-                              {"f3", "http://high.example/gone|/x"}}},
-            {"_", {{"ov_title", "_"}, {"ov_icon", ""}, {"ov_count", "0"}, {"ov_disabled", "0"},
-                   {"f1", "file:///home/a/form.htm|/local"}}}};
+    return {{"low.example",
+             {{"ov_title", "Low"},
+              {"ov_icon", ""},
+              {"ov_count", "1"},
+              {"ov_disabled", "0"},
+              {"f1", "http://low.example|/in"}}},
+            {"high.example",
+             {{"ov_title", ""},
+              {"ov_icon", ""},
+              {"ov_count", "5"},
+              {"ov_disabled", "0"},
+              {"f1", "http://high.example/a|/login"},
+              {"f2", "http://high.example/b|/search"},
+              {"f3", "http://high.example/gone|/x"}}},
+            {"_",
+             {{"ov_title", "_"},
+              {"ov_icon", ""},
+              {"ov_count", "0"},
+              {"ov_disabled", "0"},
+              {"f1", "file:///home/a/form.htm|/local"}}}};
 }
 
 inline Sections SampleForms() {
-    return {{"http://low.example|/in", {{"ov_title", "Sign in"}, {"ov_url", "http://low.example/in.htm"},
-                                        {"ov_count", "1"}, {"user.type", "text"}, {"user.value", "ann"}}},
+    return {{"http://low.example|/in",
+             {{"ov_title", "Sign in"},
+              {"ov_url", "http://low.example/in.htm"},
+              {"ov_count", "1"},
+              {"user.type", "text"},
+              {"user.value", "ann"}}},
             {"http://high.example/a|/login",
-             {{"ov_title", " Log in "}, {"ov_url", "http://high.example/a/"}, {"ov_count", "4"},
-              {"login.type", "text"}, {"login.value", "anna"}, {"login.name", "UserID"},
-              {"pass.type", "password"}, {"pass.value", "hunter2"},
-              {"e.mail.type", "text"}, {"e.mail.value", "a@b"}, {"e.mail.del", "true"}}},
-            {"http://high.example/b|/search", {{"ov_title", ""}, {"ov_url", ""}, {"ov_count", "x"},
-                                               {"q.type", "text"}, {"q.value", "shoes"}, {"q.del", "UserID"}}},
-            {"file:///home/a/form.htm|/local", {{"ov_title", "Local"}, {"ov_url", "file:///home/a/form.htm"},
-                                                {"ov_count", "2"}, {"n.type", "text"}, {"n.value", "v"}}}};
+             {{"ov_title", " Log in "},
+              {"ov_url", "http://high.example/a/"},
+              {"ov_count", "4"},
+              {"login.type", "text"},
+              {"login.value", "anna"},
+              {"login.name", "UserID"},
+              {"pass.type", "password"},
+              {"pass.value", "hunter2"},
+              {"e.mail.type", "text"},
+              {"e.mail.value", "a@b"},
+              {"e.mail.del", "true"}}},
+            {"http://high.example/b|/search",
+             {{"ov_title", ""},
+              {"ov_url", ""},
+              {"ov_count", "x"},
+              {"q.type", "text"},
+              {"q.value", "shoes"},
+              {"q.del", "UserID"}}},
+            {"file:///home/a/form.htm|/local",
+             {{"ov_title", "Local"},
+              {"ov_url", "file:///home/a/form.htm"},
+              {"ov_count", "2"},
+              {"n.type", "text"},
+              {"n.value", "v"}}}};
 }
 
 } // namespace ovra::test

@@ -60,11 +60,21 @@ TEST_F(FormsBarNotificationsTest, ChangesAreAppliedAtOnceOrKeptForTheNextRepaint
         }
         view.onScreen = c.onScreen;
         switch (c.event) {
-        case Event::Rename: Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed"); break;
-        case Event::OwnRename: Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed", form->Handle()); break;
-        case Event::NoData: SendCode(cdQuickFormsChanged, false); break;
-        case Event::Language: SendCode(cdLanguageChanged); break;
-        case Event::Profile: SendCode(cdProfileChanged); break;
+        case Event::Rename:
+            Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed");
+            break;
+        case Event::OwnRename:
+            Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed", form->Handle());
+            break;
+        case Event::NoData:
+            SendCode(cdQuickFormsChanged, false);
+            break;
+        case Event::Language:
+            SendCode(cdLanguageChanged);
+            break;
+        case Event::Profile:
+            SendCode(cdProfileChanged);
+            break;
         }
         EXPECT_EQ(form->NeedRebuild(), c.needRebuild);
         EXPECT_EQ(form->PendingOp(), c.pendingOp);
@@ -96,8 +106,12 @@ TEST_F(FormsBarNotificationsTest, EachOperationChangesOneSiteOrNode) {
     const Case cases[] = {
         {QuickFormsOp::qfRebuild, "", "", addSite, {"new.example", "Low changed", "New form"}, {}},
         {QuickFormsOp::qfRefreshSite, "low.example", "", addSite, {"Low changed"}, {"new.example", "New form"}},
-        {QuickFormsOp::qfReloadSiteForms, "high.example", "http://high.example/c|/new", addSite,
-         {"New form", "Low"}, {"Low changed"}},
+        {QuickFormsOp::qfReloadSiteForms,
+         "high.example",
+         "http://high.example/c|/new",
+         addSite,
+         {"New form", "Low"},
+         {"Low changed"}},
         {QuickFormsOp::qfRefreshSite, "_", "", nullptr, {"Local"}, {}},
         {QuickFormsOp::qfDeleteSite, "low.example", "", nullptr, {"high.example"}, {"Low"}},
         {QuickFormsOp::qfDeleteForm, "http://high.example/a|/login", "", nullptr, {"high.example"}, {"Log in", "pass"}},
@@ -127,6 +141,23 @@ TEST_F(FormsBarNotificationsTest, EachOperationChangesOneSiteOrNode) {
             EXPECT_EQ(dump.find("Local #"), dump.rfind("Local #")) << "local forms are never listed twice";
         }
     }
+}
+
+TEST_F(FormsBarNotificationsTest, AnErrorWhileFollowingANotificationIsReportedAndTheSenderGoesOn) {
+    RegisterBandWindow(form->Handle(), 3);
+    ForceDirectories(IconFolder());
+    WriteFileAtomic(IconFolder() + "low.ico", std::string("\0\0\1\0\1\0", 6));
+    auto sites = SampleSites();
+    sites[0].entries[1].second = "low.ico";
+    WriteHome(sites, SampleForms());
+    view.failIcons = true;
+    FakeMessageBoxes boxes;
+    NotifyProfileChanged(0, "", "");
+    UnregisterBandWindow(std::to_string(form->Handle()));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind("\rTVerticalBandForm.InitProfileControls\r", 0), 0u) << boxes.Shown()[0].text;
+    EXPECT_NE(boxes.Shown()[0].text.find("low.ico"), std::string::npos);
+    EXPECT_EQ(SiteText(), "(none)") << "the nodes added before the error stay; this one was not";
 }
 
 TEST_F(FormsBarNotificationsTest, AChangeSentByAnotherProcessIsFollowed) {

@@ -99,8 +99,8 @@ TEST_P(FormsBarTreeTest, ClicksOpenSitesAndForms) {
     // A press on the expand button only expands.
     form->TreeMouseDown(MouseButton::Left, Node("b.example"), true);
     form->TreeClick();
-    EXPECT_EQ(browser->navigated, (std::vector<std::string>{"empty.example", "http://b.example/x/page.htm?id=1",
-                                                            "http://b.example/x"}));
+    EXPECT_EQ(browser->navigated,
+              (std::vector<std::string>{"empty.example", "http://b.example/x/page.htm?id=1", "http://b.example/x"}));
 }
 
 TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPassword) {
@@ -137,6 +137,33 @@ TEST_P(FormsBarTreeTest, PressingAFieldDragsItsValueAndTheHintsNeverShowAPasswor
     EXPECT_EQ(form->Tree().Selected(), Node("login"));
 }
 
+TEST_P(FormsBarTreeTest, APressWhileTheProfileIsNotLoadedLoadsItOrStartsTheEditor) {
+    WriteHome(SampleSites(), SampleForms());
+    form->BuildTree();
+    install.Profile().ClearProfile();
+    FakeMessageBoxes boxes;
+    install.answers = {std::nullopt}; // the password dialog is cancelled
+    // Loading tells every window, this bar too, which clears and rebuilds its tree meanwhile: the press
+    // goes on with the node found again, never with the one deleted.
+    RegisterBandWindow(form->Handle(), 3);
+    form->TreeMouseDown(MouseButton::Middle, Node("Low"), false);
+    UnregisterBandWindow(std::to_string(form->Handle()));
+    if (GetParam()) {
+        // Still locked: the password was asked once, then the profiles editor is started (here it is not
+        // installed, and its start fails with the system's box).
+        EXPECT_EQ(install.asked, (std::vector<std::string>{"Home"}));
+        EXPECT_TRUE(browser->navigated.empty());
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    } else {
+        EXPECT_TRUE(install.Profile().FLoaded());
+        EXPECT_EQ(browser->navigated, (std::vector<std::string>{"low.example"}));
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
+    // A press on the header always starts the editor.
+    form->HeaderMouseDown(MouseButton::Left);
+    EXPECT_EQ(boxes.Shown().size(), GetParam() ? 2u : 1u);
+}
+
 TEST(FormsTreeDrawingTest, ItemStylesFollowStateAndMarks) {
     TreeModel tree;
     tree.SetCompare(TreeCompare);
@@ -144,9 +171,12 @@ TEST(FormsTreeDrawingTest, ItemStylesFollowStateAndMarks) {
     TreeNode* off = tree.Add(nullptr, "d", 0, 0, std::make_unique<TNodeInfo>(NodeKind::Site, "d", "", "d", 0, 1));
     TreeNode* form = tree.Add(site, "f", 2, 2, std::make_unique<TNodeInfo>(NodeKind::Form, "s/a|/x", "f1", "", 1, 0));
     TreeNode* offForm = tree.Add(off, "g", 2, 2, std::make_unique<TNodeInfo>(NodeKind::Form, "d|/y", "f1", "", 1, 0));
-    TreeNode* field = tree.Add(form, "n", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "n.value", "", -1, -1));
-    TreeNode* struck = tree.Add(form, "m", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "m.value", "", -1, 3));
-    TreeNode* offField = tree.Add(offForm, "o", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "d|/y", "o.value", "", -1, -1));
+    TreeNode* field =
+        tree.Add(form, "n", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "n.value", "", -1, -1));
+    TreeNode* struck =
+        tree.Add(form, "m", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "s/a|/x", "m.value", "", -1, 3));
+    TreeNode* offField =
+        tree.Add(offForm, "o", 4, 5, std::make_unique<TNodeInfo>(NodeKind::Field, "d|/y", "o.value", "", -1, -1));
     const CurrentPageMarks none;
     const CurrentPageMarks marked{"s", {"prefix s/a|/x suffix"}};
     const CurrentPageMarks markedOff{"d", {"d|/y"}};
@@ -192,7 +222,7 @@ TEST_P(FormsBarTreeTest, MarkingThePageScrollsItsSiteToAboutTheMiddle) {
         return form->Tree().TopItem() ? form->Tree().TopItem()->Text() : "";
     };
     EXPECT_EQ(topFor(44), "s4");
-    EXPECT_EQ(topFor(90), "s6");    // three rows: two above it
+    EXPECT_EQ(topFor(90), "s6");   // three rows: two above it
     EXPECT_EQ(topFor(3000), "s9"); // fewer rows above than wanted: the first node
     EXPECT_EQ(form->Marks().site, "s4");
     EXPECT_EQ(form->Marks().forms, (std::vector<std::string>{""}));

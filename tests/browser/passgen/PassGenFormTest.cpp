@@ -1,3 +1,4 @@
+// The password generator's window. With OVRA_SCREENSHOTS naming a folder, the window is saved there.
 #include "browser/passgen/TPassGenForm.h"
 
 #include "browser/dragdrop/DraggedKey.h"
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace ovra {
 namespace {
@@ -51,6 +54,9 @@ TEST_F(PassGenFormTest, OpensWithAnEightCharacterPasswordOfLettersAndDigits) {
         EXPECT_TRUE(c.isLetterOrNumber()) << password.toStdString();
     EXPECT_TRUE(Child<QGroupBox>(form, "gbCase")->font().bold());
     EXPECT_FALSE(Child<QRadioButton>(form, "rbMisc")->font().bold()) << "only the group captions are bold";
+    if (const char* folder = std::getenv("OVRA_SCREENSHOTS")) {
+        EXPECT_TRUE(form->grab().save(QString(folder) + "/password-generator.png"));
+    }
 }
 
 TEST_F(PassGenFormTest, GenerateFollowsTheChoices) {

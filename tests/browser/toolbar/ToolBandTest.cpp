@@ -56,7 +56,10 @@ protected:
             sinks.push_back(sink);
             return sink;
         });
-        m_parent = CreateWindow("BandSite", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+        m_parent = CreateWindow("BandSite", "", [this](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+            ++siteMessages;
+            return 0;
+        });
         (void)ShowWindow(m_parent, SW_SHOW);
         browser = MakeCom<test::RecordingBrowser>();
         site = MakeCom<BandSite>(m_parent, ComPtr<IWebBrowser2>(browser));
@@ -83,6 +86,7 @@ protected:
     FakeMessageBoxes boxes;
     Log log;
     bool advisable = true;
+    int siteMessages = 0; // messages that reached the site window's own procedure
     std::vector<std::weak_ptr<ToolBandSink>> sinks;
     ComPtr<test::RecordingBrowser> browser;
     ComPtr<BandSite> site;
@@ -124,6 +128,20 @@ TEST_F(ToolBandTest, NilSiteReleasesTheKeptSite) {
     void* kept = reinterpret_cast<void*>(1);
     EXPECT_EQ(band->GetSite(IInputObjectSite::kIid, &kept), E_FAIL);
     EXPECT_EQ(kept, nullptr);
+}
+
+TEST_F(ToolBandTest, CloseAfterTheSiteWentGivesTheSiteWindowItsProcedureBack) {
+    ASSERT_EQ(band->SetSite(site->Identity()), S_OK);
+    HWND parent = 0;
+    ASSERT_EQ(site->GetWindow(&parent), S_OK);
+    int before = siteMessages;
+    (void)SendMessage(parent, WM_COMMAND, 0, 0);
+    EXPECT_EQ(siteMessages, before + 1); // through the toolbar's procedure
+    EXPECT_EQ(band->SetSite(nullptr), E_FAIL);
+    ASSERT_EQ(band->CloseDW(0), S_OK);
+    before = siteMessages;
+    (void)SendMessage(parent, WM_COMMAND, 0, 0);
+    EXPECT_EQ(siteMessages, before + 1);
 }
 
 TEST_F(ToolBandTest, SiteWithoutBrowserMakesNoForm) {
@@ -169,8 +187,8 @@ TEST_F(ToolBandTest, HidingClosesBothBarsAndDisablesBothSinks) {
     EXPECT_TRUE(IsWindowVisible(toolbar));
 
     ASSERT_EQ(band->ShowDW(false), S_OK);
-    EXPECT_EQ(browser->bars, (std::vector<std::pair<std::string, bool>>{{GuidToString(CLSID_LinkingBar), false},
-                                                                         {GuidToString(CLSID_QuickFormsBar), false}}));
+    EXPECT_EQ(browser->bars, (std::vector<std::string>{GuidToString(CLSID_LinkingBar) + " hide",
+                                                        GuidToString(CLSID_QuickFormsBar) + " hide"}));
     EXPECT_FALSE(sinks[0].lock()->Enabled());
     EXPECT_FALSE(sinks[1].lock()->Enabled());
     EXPECT_FALSE(ThreadToolBandForm()->Visible);
@@ -240,7 +258,7 @@ TEST_F(ToolButtonTest, TogglesTheToolbarAndShowsOneThatWasClosed) {
     ASSERT_EQ(band->CloseDW(0), S_OK);
     // Closed by the browser: the node's form is gone, and the button shows the toolbar.
     ASSERT_EQ(button->Exec(nullptr, 0, 0, nullptr, nullptr), S_OK);
-    EXPECT_EQ(browser->bars, (std::vector<std::pair<std::string, bool>>{{toolBand, true}, {toolBand, true}}));
+    EXPECT_EQ(browser->bars, (std::vector<std::string>{toolBand + " show", toolBand + " show"}));
 
     EXPECT_EQ(button->SetSite(nullptr), S_OK);
     ComPtr<IInputObjectSite> kept;

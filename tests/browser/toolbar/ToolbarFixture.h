@@ -15,6 +15,7 @@
 #include "platform/ui/FakeMessageBoxes.h"
 #include "platform/ui/FakePopupMenus.h"
 #include "platform/ui/ScriptedToolbar.h"
+#include "tests/browser/formsbar/FakeBarView.h"
 #include "tests/core/ProfileTestSupport.h"
 
 #include <memory>
@@ -23,48 +24,6 @@
 #include <vector>
 
 namespace ovra::test {
-
-// A browser that shows nothing and records the navigations and bars asked of it.
-class RecordingBrowser final : public ComObject<IWebBrowser2> {
-public:
-    HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, uint16_t, const DISPPARAMS&, Variant*, EXCEPINFO*, uint32_t*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT Navigate(const std::string& url, const Variant&, const Variant&, const Variant&,
-                     const Variant&) override {
-        navigations.push_back(url);
-        return S_OK;
-    }
-    HRESULT ShowBrowserBar(const Variant& classId, const Variant& show, const Variant&) override {
-        bars.emplace_back(classId.ToText(), show.ToBool());
-        return S_OK;
-    }
-    HRESULT Quit() override { return S_OK; }
-    HRESULT get_ReadyState(READYSTATE* state) override {
-        *state = READYSTATE_COMPLETE;
-        return S_OK;
-    }
-    HRESULT get_Busy(bool* busy) override {
-        *busy = false;
-        return S_OK;
-    }
-    HRESULT get_Document(ComPtr<IUnknown>* document) override {
-        *document = nullptr;
-        return S_OK;
-    }
-    HRESULT get_Type(std::string* type) override {
-        *type = "";
-        return S_OK;
-    }
-    HRESULT get_LocationURL(std::string* url) override {
-        *url = "about:blank";
-        return S_OK;
-    }
-
-    std::vector<std::string> navigations;
-    std::vector<std::pair<std::string, bool>> bars; // class id text, show
-};
 
 class ToolbarMachine {
 public:

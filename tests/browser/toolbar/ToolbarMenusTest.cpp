@@ -3,6 +3,8 @@
 // unlocked; an unlocked one; the Auto Fill check mark), and the choices made in them.
 
 #include "browser/server/OvraClassIds.h"
+#include "browser/formsbar/TVBandFormsForm.h"
+#include "browser/windowlist/BrowserBandList.h"
 #include "platform/shell/StartProcess.h"
 #include "tests/browser/toolbar/ToolbarFixture.h"
 
@@ -117,6 +119,14 @@ TEST_F(ToolbarMenusTest, ProfileButtonAndMenuFollowTheLockState) {
     EXPECT_EQ(machine.ProfileButton().button.image, 1);
 }
 
+TEST_F(ToolbarMenusTest, TheOnlyProfileBecomesCurrentAndTheButtonShowsIt) {
+    machine.install.WriteProfile("Solo", {{"Personal", "FirstName", "Anna"}});
+    machine.install.Register({"Solo"});
+    machine.Open();
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Solo");
+    EXPECT_EQ(machine.ProfileButton().text, "Solo"); // not the name that was current before the list was read
+}
+
 TEST_F(ToolbarMenusTest, ChoosingAProfileMakesItCurrentAndLoadsIt) {
     auto& install = machine.install;
     install.WriteProfile("Home", {{"Personal", "FirstName", "Anna"}});
@@ -177,11 +187,11 @@ TEST_F(ToolbarMenusTest, CommandsOfTheMainMenu) {
     const auto& browser = *machine.recorder;
 
     machine.Toolbar().Click(100); // a whole drop-down button: no command of its own
-    EXPECT_TRUE(browser.navigations.empty());
+    EXPECT_TRUE(browser.navigated.empty());
     ToolbarCommand(100);
     machine.OpenMenu(100, 200);
     machine.OpenMenu(100, 210);
-    EXPECT_EQ(browser.navigations, (std::vector<std::string>{home, home + "manual.php", home}));
+    EXPECT_EQ(browser.navigated, (std::vector<std::string>{home, home + "manual.php", home}));
 
     machine.OpenMenu(100, 230);
     machine.OpenMenu(100, 250);
@@ -194,8 +204,32 @@ TEST_F(ToolbarMenusTest, CommandsOfTheMainMenu) {
     EXPECT_EQ(machine.boxes.Shown().size(), 2u);
 
     machine.OpenMenu(100, 260);
-    EXPECT_EQ(browser.bars, (std::vector<std::pair<std::string, bool>>{{GuidToString(CLASS_ToolBand), false}}));
+    EXPECT_EQ(browser.bars, (std::vector<std::string>{GuidToString(CLASS_ToolBand) + " hide"}));
     SetDocumentOpener("xdg-open");
+}
+
+TEST_F(ToolbarMenusTest, BarButtonsShowTheirBarOrHideItWhenShown) {
+    TToolBandForm& form = machine.Open();
+    IUnknown* browser = machine.recorder->Identity();
+    BrowserBandList::Get().SetToolBandForm(browser, &form);
+    test::FakeBarView view;
+    auto bar = std::make_unique<TVBandFormsForm>(view);
+    BrowserBandList::Get().SetFormsForm(browser, bar.get());
+    const std::string links = GuidToString(CLSID_LinkingBar);
+    const std::string forms = GuidToString(CLSID_QuickFormsBar);
+
+    machine.Toolbar().Click(130); // no Linking bar: shown
+    machine.Toolbar().Click(140); // a QuickForms bar that is not shown: shown
+    bar->BandVisible = true;
+    machine.Toolbar().Click(140);
+    // The bar closed and freed its form: the toolbar keeps no copy of it, and shows the bar again.
+    BrowserBandList::Get().SetFormsForm(browser, nullptr);
+    bar.reset();
+    machine.Toolbar().Click(140);
+    EXPECT_EQ(machine.recorder->bars,
+              (std::vector<std::string>{links + " show", forms + " show", forms + " hide", forms + " show"}));
+    EXPECT_EQ(form.FormsForm, nullptr);
+    BrowserBandList::Get().SetToolBandForm(browser, nullptr);
 }
 
 TEST_F(ToolbarMenusTest, LogoutTellsEveryWindow) {

@@ -3,6 +3,7 @@
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
+#include "platform/window/Window.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
 #include "tests/platform/host/LocalHttpServer.h"
@@ -387,6 +388,8 @@ TEST_F(BrowserHostTest, TheAutomationBrowserIsAHiddenWindowWithItsToolBands)
     BrowserWindow* window = host.WindowOf(browser.Get());
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(IsWindowVisible(window->BandArea())); // what the add-on makes there stays unseen
+    EXPECT_TRUE(IsWindowVisible(host.OpenWindow().BandArea()));
     ASSERT_NE(window->FindBand(test::kToolBandId), nullptr);
     EXPECT_EQ(ShowBar(browser.Get(), test::kToolBandId, true), S_OK);
     EXPECT_EQ(browser->Quit(), S_OK);

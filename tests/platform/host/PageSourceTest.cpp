@@ -11,6 +11,24 @@ namespace {
 
 using test::HttpRoute;
 
+TEST(PageSourceTest, AnAddressWithoutSchemeIsAWebAddress)
+{
+    struct Case {
+        const char* address;
+        const char* opened;
+    };
+    for (const Case& c : {Case{"example.com", "http://example.com"},
+                          Case{"example.com/a/b?x=1", "http://example.com/a/b?x=1"},
+                          Case{"example.com:8080/a", "http://example.com:8080/a"},
+                          Case{"localhost:631", "http://localhost:631"},
+                          Case{"https://example.com/", "https://example.com/"},
+                          Case{"file:///tmp/a.htm", "file:///tmp/a.htm"},
+                          Case{"about:blank", "about:blank"},
+                          Case{"mailto:a@b.example", "mailto:a@b.example"},
+                          Case{"", ""}})
+        EXPECT_EQ(AddressWithScheme(c.address), c.opened) << c.address;
+}
+
 TEST(PageSourceTest, LocalPagesByKind)
 {
     test::TempRoot root;

@@ -24,6 +24,7 @@ QLabel* ShownHint() {
 TEST(QtDrag, HintWindowShowsPlainTextWhereAsked) {
     InstallQtUi();
     auto hint = CreateHintWindow();
+    const auto before = HintActivations();
     const std::string text = "[City] = K\xF6ln <b>";
     const HintRect needed = hint->CalcHintRect(text);
     EXPECT_GT(needed.right, 0);
@@ -34,10 +35,11 @@ TEST(QtDrag, HintWindowShowsPlainTextWhereAsked) {
     EXPECT_EQ(label->text(), QString::fromUtf8("[City] = K\u00f6ln <b>"));
     EXPECT_EQ(label->geometry().topLeft(), QPoint(100, 50));
 
-    // The drag loop takes the shown hint as its picture.
-    EXPECT_FALSE(TakeShownHintPicture().isNull());
+    // The drag loop takes the hint shown since it began as its picture, and only that one.
+    EXPECT_TRUE(TakeShownHintPicture(HintActivations()).isNull());
+    EXPECT_FALSE(TakeShownHintPicture(before).isNull());
     EXPECT_EQ(ShownHint(), nullptr);
-    EXPECT_TRUE(TakeShownHintPicture().isNull());
+    EXPECT_TRUE(TakeShownHintPicture(before).isNull());
     hint.reset();
     EXPECT_EQ(ShownHint(), nullptr);
 }

@@ -7,9 +7,13 @@
 #include "platform/ui/qt/QtPopupMenu.h"
 #include "platform/ui/qt/QtToolbar.h"
 #include "platform/ui/qt/QtUi.h"
+#include "platform/window/Window.h"
+#include "platform/window/qt/WidgetWindow.h"
+#include "tests/fixtures/TempRoot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -31,7 +35,9 @@ protected:
             images.push_back(image);
         }
         RegisterImageList("test18", images);
-        m_control = CreateToolbarControl(AsNativeWindow(&m_parent));
+        new QHBoxLayout(&m_parent);
+        AttachWidget(m_parentWnd, &m_parent);
+        m_control = CreateToolbarControl(m_parentWnd, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
         m_control->SetImageList("test18");
         m_control->SetBitmapSize(18, 18);
         const int32_t name = m_control->AddString("Main");
@@ -46,17 +52,42 @@ protected:
         m_control->SetEvents({[this](int32_t id) { log.push_back("command " + std::to_string(id)); },
                               [this](int32_t id) { log.push_back("drop " + std::to_string(id)); },
                               [](int32_t id) { return id == 130 ? std::string("<b>Linking</b>") : std::string(); }});
+        (void)ShowWindow(m_control->Handle(), SW_SHOW); // child windows are made hidden
         m_parent.resize(600, 40);
         m_parent.show();
+        QApplication::processEvents(); // lays the buttons out
     }
-    ~QtToolbarTest() override { SetToolbarFactory({}); SetPopupMenuHandler({}); }
+    ~QtToolbarTest() override {
+        m_control.reset();
+        DestroyWindow(m_parentWnd);
+        SetToolbarFactory({});
+        SetPopupMenuHandler({});
+    }
 
     QtToolbar& Toolbar() { return *m_parent.findChild<QtToolbar*>("ToolbarWindow32"); }
 
+    static HWND NewWindow() {
+        return CreateWindow("BandSite", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    }
+
     std::vector<std::string> log;
+    test::TempRoot m_root;
+    HWND m_parentWnd = NewWindow();
     QWidget m_parent;
     std::unique_ptr<ToolbarControl> m_control;
 };
+
+TEST_F(QtToolbarTest, TheControlIsAChildWindowInItsParentsWidget) {
+    const HWND toolbar = m_control->Handle();
+    EXPECT_EQ(GetParent(toolbar), m_parentWnd);
+    EXPECT_EQ(GetClassName(toolbar), "ToolbarWindow32");
+    EXPECT_EQ(WidgetOfWindow(toolbar), &Toolbar());
+    EXPECT_EQ(Toolbar().parentWidget(), &m_parent);
+    (void)ShowWindow(toolbar, SW_HIDE);
+    EXPECT_FALSE(m_control->IsShown());
+    m_control.reset();
+    EXPECT_FALSE(IsWindow(toolbar));
+}
 
 TEST_F(QtToolbarTest, ButtonsCommandOrDropDownByTheirStyle) {
     Toolbar().ButtonWidget(100)->click();
@@ -107,11 +138,15 @@ TEST_F(QtToolbarTest, ToolTipsAreAskedForAndShownAsPlainText) {
 
 TEST_F(QtToolbarTest, ControlLetsGoOfAWidgetItsParentDestroyed) {
     auto parent = std::make_unique<QWidget>();
-    auto control = CreateToolbarControl(AsNativeWindow(parent.get()));
+    new QHBoxLayout(parent.get());
+    const HWND parentWnd = NewWindow();
+    AttachWidget(parentWnd, parent.get());
+    auto control = CreateToolbarControl(parentWnd, {});
     parent.reset();
     EXPECT_FALSE(control->IsShown());
     EXPECT_EQ(control->Window(), nullptr);
     control.reset(); // no second delete
+    DestroyWindow(parentWnd);
 }
 
 TEST(QtPopupMenuTest, ItemsCarryStateAndTheBitmapOfTheirState) {

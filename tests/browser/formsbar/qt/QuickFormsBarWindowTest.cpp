@@ -3,6 +3,9 @@
 // OVRA_SCREENSHOT set (a file name), the bar with its menu open is saved there as a picture.
 
 #include "browser/formsbar/qt/QuickFormsBarWindow.h"
+#include "platform/dom/PrintPreview.h"
+#include "platform/host/BrowserHost.h"
+#include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtTreeView.h"
 #include "tests/browser/formsbar/FormsBarFixture.h"
 
@@ -10,7 +13,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QTest>
+
+#include <filesystem>
 
 namespace ovra::test {
 namespace {
@@ -105,6 +111,76 @@ TEST_F(QuickFormsBarWindowTest, TheMenuShowsTheItemsOfTheSelectedNode) {
         painter.drawPixmap(bar->width() - 60, 120, menu->grab());
         EXPECT_TRUE(picture.save(file));
     }
+}
+
+TEST_F(QuickFormsBarWindowTest, TheMenuAndItsBoxesSpeakTheUsersLanguage) {
+    const std::string lang = install.Root().Path() + "inst/Lang/";
+    std::filesystem::create_directories(lang);
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "resources/lang"))
+        std::filesystem::copy_file(entry.path(), lang + entry.path().filename().string());
+    RunCoreStartup();
+    RegWriteString("Lang", "German", kSectionCommon);
+    QuickFormsBarWindow german;
+    german.show();
+    EXPECT_EQ(german.Caption("actDelete"), "L\xF6schen");
+    german.Form().BuildTree();
+    german.Tree().Model().Select(german.Form().FindNodeByKey("low.example", true));
+    QStringList shown;
+    for (QAction* action : german.PopupMenu()->actions())
+        if (action->isVisible())
+            shown << action->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("L\u00F6schen")));
+    EXPECT_TRUE(shown.contains("Kopieren nach..."));
+}
+
+// Print: the report goes to a hidden browser window of its own and is shown in the print preview; with
+// OVRA_PREVIEW_SCREENSHOT set, the preview is saved there as a picture.
+TEST_F(QuickFormsBarWindowTest, PrintShowsTheLoginsReportInThePreview) {
+    WriteQuickForms("Home",
+                    {{"shop.example", {{"ov_title", "Shop"}, {"f1", "https://shop.example/login|/auth"}}},
+                     {"mail.example", {{"ov_title", "Mail"}, {"f1", "https://mail.example|/in"}}}},
+                    {{"https://shop.example/login|/auth",
+                      {{"ov_title", "Sign in"},
+                       {"ov_url", "https://shop.example/login"},
+                       {"email.type", "text"},
+                       {"email.value", "anna@example.org"},
+                       {"pw.type", "password"},
+                       {"pw.value", "t0ps3cret"}}},
+                     {"https://mail.example|/in",
+                      {{"ov_title", "Webmail"},
+                       {"ov_url", "https://mail.example/"},
+                       {"user.type", "text"},
+                       {"user.value", ""},
+                       {"pass.type", "password"},
+                       {"pass.value", "m4il"}}}},
+                    "");
+    BrowserHost host;
+    host.RegisterAutomationBrowser();
+    BrowserWindow& window = host.OpenWindow();
+    window.RunNavigation("about:blank");
+    bar->Form().SetBrowser(window.Browser());
+    bar->Form().BuildTree();
+    bar->Tree().Model().Select(bar->Form().FindNodeByKey("shop.example", true));
+
+    std::string shown;
+    const auto previous = SetPrintPreviewHandler([&](const std::string& html, const std::string& title) {
+        shown = html;
+        QtPrintPreview preview(html, title);
+        preview.Dialog().resize(720, 560);
+        preview.Dialog().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview.Dialog()));
+        if (const char* file = std::getenv("OVRA_PREVIEW_SCREENSHOT")) {
+            EXPECT_TRUE(preview.Dialog().grab().save(file));
+        }
+        preview.Dialog().close();
+    });
+    bar->findChild<QAction*>("actPrint")->trigger();
+    SetPrintPreviewHandler(previous);
+
+    EXPECT_NE(shown.find("Logins for Home"), std::string::npos);
+    EXPECT_NE(shown.find("anna@example.org"), std::string::npos);
+    EXPECT_NE(shown.find(">anna<"), std::string::npos) << "an empty login prints the profile's user id";
+    EXPECT_EQ(host.Windows(), std::vector<BrowserWindow*>{&window}) << "the report's window is gone";
 }
 
 } // namespace

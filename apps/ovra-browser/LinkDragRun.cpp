@@ -1,0 +1,99 @@
+#include "apps/ovra-browser/LinkDragRun.h"
+
+#include "browser/linkbar/TVBandLinksForm.h"
+#include "core/Settings.h"
+#include "core/TProfile.h"
+#include "core/WindowContext.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
+#include "platform/dom/Window.h"
+#include "platform/host/BrowserHost.h"
+#include "platform/host/PageDropTarget.h"
+#include "platform/text/AnsiText.h"
+#include "platform/ui/ScriptedDragService.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include <memory>
+#include <ostream>
+
+namespace ovra {
+
+namespace {
+
+// The bar's node of the key, shown (its section expanded); null when the tree has none.
+QTreeWidgetItem* KeyNode(QTreeWidget& tree, const TProfile& profile, const std::string& key)
+{
+    tree.expandAll();
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QVariant row = (*it)->data(0, Qt::UserRole);
+        if ((*it)->parent() && row.isValid() && row.toULongLong() < profile.name().size() &&
+            SameText(profile.name()[row.toULongLong()], key))
+            return *it;
+    }
+    return nullptr;
+}
+
+// A Qt application for the bar when the program has none yet (the headless run).
+std::unique_ptr<QApplication> EnsureApplication()
+{
+    if (QApplication::instance()) return nullptr;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ovra-browser";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
+
+int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& profileName, const std::string& dragLink,
+                std::ostream& err)
+{
+    const auto equals = dragLink.find('=');
+    const std::string key = dragLink.substr(0, equals);
+    const std::string fieldName = equals == std::string::npos ? std::string() : dragLink.substr(equals + 1);
+    Element* field = window.Page() ? FindNamedElement(window.Page()->GetDocument(), fieldName) : nullptr;
+    if (!field) {
+        err << "ovra-browser: the page has no field '" << fieldName << "'\n";
+        return 1;
+    }
+    const auto application = EnsureApplication();
+    auto& context = *static_cast<WindowContext*>(window.Context());
+    const WindowContextScope scope(context);
+    // The window's profile, as the toolbar makes it.
+    if (!context.Profile()) context.SetProfile(std::make_unique<TProfile>());
+    TProfile& profile = *context.Profile();
+    const std::string name = profileName.empty() ? RegReadString("CurrentProfile", kSectionCommon) : profileName;
+    if (!profile.LoadProfile(name)) {
+        err << "ovra-browser: profile '" << name << "' could not be loaded\n";
+        return 1;
+    }
+
+    ScriptedDragService drags;
+    TVBandLinksForm bar(nullptr, &context);
+    bar.show();
+    QApplication::processEvents();
+    auto& tree = *bar.findChild<QTreeWidget*>("Tree");
+    const QTreeWidgetItem* node = KeyNode(tree, profile, key);
+    if (!node) {
+        err << "ovra-browser: the Linking bar shows no key '" << key << "'\n";
+        return 1;
+    }
+    drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(MakeCom<PageDropTarget>(host, window, *field))});
+    const QPoint at = tree.visualItemRect(node).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &press);
+    const auto finished = drags.Finished();
+    if (finished.empty() || finished.back().effect == DROPEFFECT_NONE) {
+        err << "ovra-browser: the field '" << fieldName << "' did not take the value of " << key << "\n";
+        return 1;
+    }
+    err << "ovra-browser: dragged " << key << " onto " << fieldName << "\n";
+    return 0;
+}
+
+} // namespace ovra

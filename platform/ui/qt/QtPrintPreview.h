@@ -1,0 +1,32 @@
+#pragma once
+// The print preview of a page with Qt Print Support: the page's markup laid out as rich text, in the preview
+// dialog, from which the user prints it.
+
+#include <memory>
+#include <string>
+
+class QPrintPreviewDialog;
+
+namespace ovra {
+
+class QtPrintPreview {
+public:
+    // `html` and `title` are Windows-1252.
+    QtPrintPreview(const std::string& html, const std::string& title);
+    ~QtPrintPreview();
+    QtPrintPreview(const QtPrintPreview&) = delete;
+    QtPrintPreview& operator=(const QtPrintPreview&) = delete;
+
+    [[nodiscard]] QPrintPreviewDialog& Dialog();
+    // Shows the dialog until the user closes it.
+    void Exec();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The preview a Qt program installs for its documents (SetPrintPreviewHandler).
+void ShowQtPrintPreview(const std::string& html, const std::string& title);
+
+} // namespace ovra

@@ -1,0 +1,109 @@
+#pragma once
+// The editor's logic over a test installation (tests/core/ProfileTestSupport.h): a view that answers the
+// profile-name dialog from a queue, files that fail on request, and a fixed today.
+
+#include "editor/ProfilesEditor.h"
+#include "platform/fs/Files.h"
+#include "platform/ui/FakeMessageBoxes.h"
+#include "tests/core/ProfileTestSupport.h"
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace ovra::test {
+
+inline constexpr CalendarDate kToday{17, 12, 2026};
+
+class FakeEditorView final : public EditorView {
+public:
+    std::string Caption(EditorCaption which) const override {
+        switch (which) {
+        case EditorCaption::Window:
+            return "Profiles Editor";
+        case EditorCaption::New:
+            return "New profile";
+        case EditorCaption::Delete:
+            return "Delete profile";
+        case EditorCaption::Copy:
+            return "Copy profile";
+        case EditorCaption::Rename:
+            return "Rename profile";
+        case EditorCaption::TopItemName:
+            return "Profiles";
+        }
+        return {};
+    }
+    bool AskProfileName(UserFormMode mode, const std::string&, std::string& name) override {
+        shownName = name;
+        modes.push_back(mode);
+        if (names.empty() || !names.front()) {
+            if (!names.empty())
+                names.pop_front();
+            return false;
+        }
+        name = *names.front();
+        names.pop_front();
+        return true;
+    }
+    NativeWindow* Owner() override { return nullptr; }
+    void ShowPages() override {}
+    void ShowTree() override {}
+    void ShowLists() override {}
+    void ShowState() override {}
+
+    // Answers of the name dialog in order: the name typed (OK) or nullopt (Cancel).
+    std::deque<std::optional<std::string>> names;
+    std::vector<UserFormMode> modes;
+    std::string shownName; // what the dialog showed last
+};
+
+// Real files, except that a write, rename or removal of a path ending in `failOn` throws.
+class FailingFiles final : public ProfileFileSystem {
+public:
+    void Write(const std::string& path, std::string_view bytes) override {
+        Check(path, "write");
+        ProfileFileSystem::Write(path, bytes);
+    }
+    void RenameNoReplace(const std::string& from, const std::string& to) override {
+        Check(to, "rename");
+        ProfileFileSystem::RenameNoReplace(from, to);
+    }
+    void Remove(const std::string& path) override {
+        Check(path, "delete");
+        ProfileFileSystem::Remove(path);
+    }
+    std::string failOn;
+
+private:
+    void Check(const std::string& path, const char* what) const {
+        if (!failOn.empty() && path.ends_with(failOn))
+            throw std::runtime_error(std::string("cannot ") + what + " '" + path + "': injected failure");
+    }
+};
+
+class EditorFixture {
+public:
+    EditorFixture() : editor(view, files, [] { return kToday; }) {}
+
+    std::string Read(const std::string& file) const { return ReadFileBytes(install.DataDir() + file); }
+    bool Exists(const std::string& file) const { return FileExists(install.DataDir() + file); }
+    void Write(const std::string& file, const std::string& bytes) const {
+        WriteFileAtomic(install.DataDir() + file, bytes);
+    }
+    // Creates the editor's window state and loads the selected profile, as the first activation does.
+    void Start() {
+        editor.Create(std::nullopt);
+        editor.FirstActivation();
+    }
+    void SelectProfile(const std::string& name) { editor.Select(editor.FindProfileNode(name)); }
+
+    ProfileInstall install;
+    FakeMessageBoxes boxes;
+    FakeEditorView view;
+    FailingFiles files;
+    ProfilesEditor editor;
+};
+
+} // namespace ovra::test

@@ -1,0 +1,171 @@
+// The main window run offscreen as the user drives it: New, Lock and Save through its commands and dialogs,
+// with the files they leave and the notifications another process receives; the keyboard of the pages.
+
+#include "core/NotifyRecord.h"
+#include "core/RC6.h"
+#include "editor/forms/TProfilesForm.h"
+#include "editor/forms/TUserForm.h"
+#include "platform/ini/IniFile.h"
+#include "platform/window/Window.h"
+#include "tests/editor/forms/FormFixture.h"
+#include "tests/fixtures/ForkedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <fstream>
+
+namespace ovra {
+namespace {
+
+// Types `name` into the name dialog once it is open and presses Enter in it.
+void AnswerNameDialog(const QString& name) {
+    QTimer::singleShot(0, [name] {
+        TUserForm* dialog = UserForm();
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameEdit()->setText(name);
+        test::PressKey(dialog->NameEdit(), Qt::Key_Return);
+    });
+}
+
+// A toolbar window in a process of its own that writes every notification 1003 it receives into `log`, one
+// line "name|password state" each (a password state of one character 0 written as "<0>").
+test::ForkedChild ToolbarProcess(const std::string& log) {
+    return test::ForkedChild([log](test::ChildChannel& channel) {
+        SetProductProcess(true);
+        const HWND wnd = CreateWindow("TBandWindow", "", [log](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (msg == WM_COPYDATA && data->dwData == cdProfileChanged)
+                if (const auto record = ReadNotifyRecord(*data)) {
+                    const std::string state = RecordText(record->S2);
+                    std::ofstream(log, std::ios::app)
+                        << RecordText(record->S1) << "|" << (state == kLockedPasswordState ? "<0>" : state) << "\n";
+                }
+            return 1;
+        });
+        RegisterBandWindow(wnd, 1);
+        channel.Report(1);
+        channel.ServeUntilCommand();
+    });
+}
+
+std::string ReadText(const std::string& path) {
+    return FileExists(path) ? ReadFileBytes(path) : std::string();
+}
+
+TEST(ProfilesFormTest, NewLockAndSaveLeaveALockedProfileAndTellTheOtherProcess) {
+    test::FormInstall install;
+    const std::string log = install.Root().Path() + "notices.txt";
+    test::ForkedChild toolbar = ToolbarProcess(log);
+    ASSERT_EQ(toolbar.Read(), 1u);
+    SetProductProcess(true);
+
+    TProfilesForm form(std::nullopt);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(DirectoryExists(install.DataDir())) << "the profiles folder is made at start";
+    EXPECT_FALSE(form.findChild<QAction*>("actDel")->isEnabled()) << "the root is selected";
+
+    form.Editor().Select(std::nullopt); // a click beside every node: the New button still works
+    EXPECT_FALSE(form.findChild<QAction*>("actNew")->isEnabled());
+    AnswerNameDialog(" Home ");
+    form.findChild<QPushButton*>("sbNew")->click();
+    ASSERT_TRUE(FileExists(install.DataDir() + "Home.ini"));
+    EXPECT_EQ(form.findChild<QLabel*>("LabelTree")->text(), "Home");
+    EXPECT_TRUE(form.findChild<QAction*>("actLock")->isEnabled());
+
+    install.typedPassword = "pw";
+    form.findChild<QPushButton*>("sbLock")->click();
+    form.findChild<QLineEdit*>("eFirstName")->setText("Ann");
+    auto* save = form.findChild<QPushButton*>("btnSave");
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(install.boxes.Shown().empty()) << install.boxes.Shown().front().text;
+
+    const MemIniFile file(install.DataDir() + "Home.ini");
+    EXPECT_EQ(file.ReadString("OvraScribe", "Encrypted", ""), "1");
+    EXPECT_EQ(DecryptString(file.ReadString("OvraScribe", "Value", ""), "pw"), "pw");
+    EXPECT_EQ(DecryptString(file.ReadString("Personal", "FirstName", ""), "pw"), "Ann");
+    EXPECT_EQ(DecryptString(file.ReadString("Personal", "Title", ""), "pw"), "Mr");
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Profiles") << "New makes nothing current";
+
+    toolbar.Command(0);
+    toolbar.Wait();
+    // New: the list changed; Lock and Save: the name and the password.
+    EXPECT_EQ(ReadText(log), "|\nHome|pw\nHome|pw\n");
+    form.close();
+}
+
+TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    WriteFileAtomic(install.DataDir() + "Home.ini", "[Personal]\r\nFirstName=Ann\r\n");
+    RegWriteString("Home", "", kSectionProfiles);
+    TProfilesForm form(std::nullopt);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.Editor().IsLoaded());
+    EXPECT_EQ(form.Pages()->currentIndex(), 1);
+
+    auto* first = form.findChild<QLineEdit*>("eFirstName");
+    first->setFocus();
+    test::PressKey(first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("eMiddleName"));
+    test::PressKey(form.findChild<QComboBox*>("eLanguage"), Qt::Key_Return);
+    EXPECT_EQ(form.Pages()->currentWidget()->objectName(), "tsContact");
+
+    auto* city = form.findChild<QLineEdit*>("eCity");
+    city->setText("Bath");
+    test::PressKey(city, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_NE(ReadFileBytes(install.DataDir() + "Home.ini").find("City=Bath\r\n"), std::string::npos);
+}
+
+TEST(ProfilesFormTest, ALanguageChangeRelocalisesTheWindowAndItsLists) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    TProfilesForm form(std::nullopt);
+    auto* sex = form.findChild<QComboBox*>("eSex");
+    EXPECT_EQ(sex->itemText(0), "Male");
+    EXPECT_EQ(form.Editor().Nodes().front().caption, "Profiles");
+
+    RegWriteString("Lang", "German", kSectionCommon);
+    const TNotifyRecord record = MakeNotifyRecord(0, 0, "", "");
+    const COPYDATASTRUCT data{cdLanguageChanged, sizeof record, &record};
+    ASSERT_TRUE(SendMessage(FindWindow("TProfilesForm"), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).Delivered());
+    EXPECT_EQ(form.windowTitle(), "Profil-Editor");
+    EXPECT_EQ(form.Editor().Nodes().front().caption, "Profile");
+    EXPECT_NE(sex->itemText(0), "Male");
+    auto* menu = form.findChild<QMenu*>("pmSex");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[1]->isChecked()) << "German, the interface language";
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(sex->itemText(0), "Male");
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_FALSE(menu->actions()[1]->isChecked());
+}
+
+TEST(ProfilesFormTest, ADoubleClickOnALabelStartsTheToolsProgramOrSaysWhyNot) {
+    test::FormInstall install;
+    ForceDirectories(install.DataDir());
+    TProfilesForm form(std::nullopt);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form.findChild<QLabel*>("cCity"), &click);
+    ASSERT_EQ(install.boxes.Shown().size(), 1u);
+    EXPECT_EQ(install.boxes.Shown()[0].icon, MsgIcon::Error);
+}
+
+} // namespace
+} // namespace ovra
