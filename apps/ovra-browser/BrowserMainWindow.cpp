@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QToolBar>
@@ -29,6 +30,9 @@ HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& proce
     HostOptions options;
     options.context = HostWindowContextHooks();
     options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
+    // A modal loop (a dialog of a call into the add-on) runs inside the program's own loop: a navigation
+    // asked for meanwhile waits for it to end.
+    options.mayNavigate = [] { return QThread::currentThread()->loopLevel() <= 1; };
     options.openToolBands = false; // opened once the areas are there to hold them
     options.bandsChanged = std::move(bandsChanged);
     return options;
@@ -88,7 +92,11 @@ void BrowserMainWindow::Open(const std::string& address)
 
 void BrowserMainWindow::ProcessPending()
 {
-    if (m_host.ProcessPending()) Refresh();
+    if (m_host.ProcessPending()) {
+        Refresh();
+    } else if (m_host.HasPending()) {
+        QTimer::singleShot(50, this, [this] { ProcessPending(); }); // a modal loop runs: try again after it
+    }
 }
 
 void BrowserMainWindow::Refresh()
