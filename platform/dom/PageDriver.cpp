@@ -34,7 +34,7 @@ void PageDriver::AddPage(std::string url, std::string html) {
 }
 
 void PageDriver::Load(std::string_view html, std::string url) {
-    m_actions.Reset();
+    Reset();
     m_window->Load(html, std::move(url));
 }
 
@@ -57,50 +57,6 @@ Element& PageDriver::Find(std::string_view name, int occurrence) const {
     if (Element* found = FindNamedElement(GetDocument(), name, occurrence))
         return *found;
     throw PageError("the page has no element named '" + std::string(name) + "'");
-}
-
-void PageDriver::Focus(Element& field) {
-    m_actions.Focus(field);
-}
-
-void PageDriver::Blur() {
-    m_actions.Blur();
-}
-
-void PageDriver::Type(std::string_view text) {
-    m_actions.Type(text);
-}
-
-std::string PageDriver::Cut() {
-    return m_actions.Cut();
-}
-
-void PageDriver::Paste(std::string_view text) {
-    m_actions.Paste(text);
-}
-
-void PageDriver::DropText(Element& field, std::string_view text) {
-    m_actions.DropText(field, text);
-}
-
-void PageDriver::Click(Element& element) {
-    m_actions.Click(element);
-}
-
-void PageDriver::ChooseOption(Element& list, int index) {
-    m_actions.ChooseOption(list, index);
-}
-
-void PageDriver::PressEnter() {
-    m_actions.PressEnter();
-}
-
-void PageDriver::RightClick(Element& element) {
-    m_actions.RightClick(element);
-}
-
-int PageDriver::SubmitCount(const Element& form) const {
-    return m_actions.SubmitCount(form);
 }
 
 } // namespace ovra
