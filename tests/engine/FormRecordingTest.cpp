@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,12 @@ TEST_F(FormRecordingTest, AFirstRecordWritesTheSiteTheFormAndTheFieldInOrder) {
     EXPECT_EQ(Forms(), "[https://shop.example/join|/go]\r\nov_title=Join\r\nov_url=https://shop.example/join?x=1\r\n"
                        "ov_count=0\r\ngiven.type=text\r\ngiven.value=Anna\r\nmail.type=text\r\nmail.value=empty\r\n");
     EXPECT_EQ(iconCalls, 1); // the site has its icon now
+    // They hold what the user typed: the owner's alone.
+    for (const std::string& file : {SitesFileName("Home"), FormsFileName("Home")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 }
 
 TEST_F(FormRecordingTest, DropsLinkOrStoreTextAndSwitchedOffEntriesComeBack) {

@@ -148,6 +148,11 @@ TEST(PageEventsTest, TheSinksFollowTheGateAndTheirMode) {
                                     MakeDispParams({Variant(ComPtr<IUnknown>()), Variant("file:///x")}), nullptr,
                                     nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
+    // A page that is no HTML document connects nothing.
+    m.Navigate("file://" + m.machine.install.Root().WriteFile("notes.txt", "<input name=x>"));
+    EXPECT_FALSE(m.pageSink->Connect(TEventSink::SinkMode::Page));
+    EXPECT_FALSE(m.pageSink->Enabled());
+    EXPECT_EQ(m.pageSink->ConnectionCount(), 0u);
     // OnQuit disconnects both.
     m.window.Quit();
     EXPECT_EQ(m.pageSink->Cookie(), -1);
