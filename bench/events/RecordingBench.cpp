@@ -45,5 +45,6 @@ BENCHMARK(RecordEntry)->Iterations(kEntries)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return ovra::bench::RunWithRatios(argc, argv, {{"RecordEntry/iterations:1000", "WriteFormsFileOncePerEntry/iterations:1000"}});
+    return ovra::bench::RunWithRatios(argc, argv,
+                                      {{"RecordEntry/iterations:1000", "WriteFormsFileOncePerEntry/iterations:1000"}});
 }

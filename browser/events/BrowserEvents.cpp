@@ -40,8 +40,8 @@ std::string AddressArgument(const DISPPARAMS& params, const std::vector<size_t>&
 // 1: the event is the window's own; 0: a frame's; -1: it cannot be told.
 int ConcernsTopLevel(IWebBrowser2* browser, const DISPPARAMS& params, const std::vector<size_t>& map) {
     const Variant* about = Argument(params, map, 0);
-    const ComPtr<IUnknown> aboutIdentity = about && about->IsObject() ? IdentityOf(about->ToUnknown().Get())
-                                                                       : ComPtr<IUnknown>();
+    const ComPtr<IUnknown> aboutIdentity =
+        about && about->IsObject() ? IdentityOf(about->ToUnknown().Get()) : ComPtr<IUnknown>();
     const ComPtr<IUnknown> ownIdentity = IdentityOf(browser);
     if (!aboutIdentity || !ownIdentity)
         return -1;
@@ -80,8 +80,7 @@ private:
     // FillForm loads the current profile first (and may ask for its password) unless the window holds it.
     static bool WouldPrepare() {
         const TProfile* profile = ThreadProfile();
-        return !(profile && profile->FLoaded() &&
-                 profile->FName() == RegReadString("CurrentProfile", kSectionCommon));
+        return !(profile && profile->FLoaded() && profile->FName() == RegReadString("CurrentProfile", kSectionCommon));
     }
 
     TToolBandForm& m_toolbar;

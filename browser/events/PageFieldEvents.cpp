@@ -153,8 +153,9 @@ void OnBlur(IHTMLDocument2* doc, IHTMLElement* element) {
     if (!form)
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
-    if (RecordFieldValue(profile->FName(), recorded,
-                         {MakeFieldKey(element), type, StoredValue(element, type, value)}, IconOf(doc)).disabled)
+    if (RecordFieldValue(profile->FName(), recorded, {MakeFieldKey(element), type, StoredValue(element, type, value)},
+                         IconOf(doc))
+            .disabled)
         return;
     SetColors(element, LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.formKey);

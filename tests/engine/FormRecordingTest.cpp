@@ -87,9 +87,8 @@ TEST_F(FormRecordingTest, SubmitsCountTheFormAndRaiseTheSiteAndCountsStopAtTheTo
 
     // A second form counted lower leaves the site's rating; a count at the top stays there.
     const RecordedForm other{kForm.site, "https://shop.example/b|/go", "", "https://shop.example/b"};
-    MemIniFile::Modify(FormsFileName("Home"), [&](MemIniFile& file) {
-        file.WriteString(other.formKey, "ov_count", std::to_string(INT_MAX));
-    });
+    MemIniFile::Modify(FormsFileName("Home"),
+                       [&](MemIniFile& file) { file.WriteString(other.formKey, "ov_count", std::to_string(INT_MAX)); });
     RecordSubmit("Home", other, std::nullopt, {});
     RecordSubmit("Home", kForm, std::nullopt, {});
     sites = MemIniFile(SitesFileName("Home"));
@@ -127,16 +126,14 @@ TEST_F(FormRecordingTest, ALockedProfileStoresEveryValueEnciphered) {
     const std::string forms = ReadFileBytes(FormsFileName("Lock"));
     EXPECT_EQ(forms.find("Anna"), std::string::npos);
     EXPECT_EQ(forms.find("=0\r\n"), std::string::npos); // even the count
-    EXPECT_EQ(DecryptValue(MemIniFile(FormsFileName("Lock")).ReadString(kForm.formKey, "given.value", ""), ""),
-              "Anna");
+    EXPECT_EQ(DecryptValue(MemIniFile(FormsFileName("Lock")).ReadString(kForm.formKey, "given.value", ""), ""), "Anna");
 }
 
 TEST_F(FormRecordingTest, ChangesOfOtherWritersAreSeenAndKept) {
     RecordFieldValue("Home", kForm, {"a", "text", "1"}, {});
     // Another writer rewrites the file (the bar renames the form), of the same size and in the same second.
-    MemIniFile::Modify(FormsFileName("Home"), [](MemIniFile& forms) {
-        forms.WriteString(kForm.formKey, "ov_title", "Sign");
-    });
+    MemIniFile::Modify(FormsFileName("Home"),
+                       [](MemIniFile& forms) { forms.WriteString(kForm.formKey, "ov_title", "Sign"); });
     RecordFieldValue("Home", kForm, {"b", "text", "2"}, {});
     const MemIniFile forms(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_title", ""), "Sign");
@@ -171,7 +168,8 @@ TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
     for (const std::string who : {"child", "parent"}) {
         EXPECT_TRUE(sites.SectionExists(who + ".example")) << who;
         for (int i = 0; i < kFields; ++i) {
-            EXPECT_EQ(forms.ReadString("https://" + who + ".example/p|/go", "f" + std::to_string(i) + ".value", ""), who);
+            EXPECT_EQ(forms.ReadString("https://" + who + ".example/p|/go", "f" + std::to_string(i) + ".value", ""),
+                      who);
             EXPECT_EQ(forms.ReadString(kForm.formKey, who + std::to_string(i) + ".value", ""), who);
         }
     }

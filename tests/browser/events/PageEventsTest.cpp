@@ -32,25 +32,76 @@ struct Script {
 
 TEST(PageEventsTest, ScriptsOfUserActionsRecordWhatChanged) {
     const std::vector<Script> scripts = {
-        {"a field entered and left unchanged", [](auto& m, UserActions& u) { u.Focus(m.Field("mail")); u.Blur(); },
-         {}, 0},
-        {"a field outside any form", [](auto& m, UserActions& u) {
-             u.Focus(m.Field("search")); u.Type("x"); u.Blur(); u.DropText(m.Field("search"), "y"); }, {}, 0},
-        {"typed and left", [](auto& m, UserActions& u) { u.Focus(m.Field("given")); u.Type("Anna"); u.Blur(); },
-         {"given.type=text", "given.value=Anna"}, 1},
-        {"emptied", [](auto& m, UserActions& u) { u.Focus(m.Field("mail")); (void)u.Cut(); u.Blur(); },
-         {"mail.type=text", "mail.value=empty"}, 1},
-        {"a box ticked", [](auto& m, UserActions& u) { u.Click(m.Field("news")); u.Blur(); },
-         {"news.type=checkbox", "news.value=True"}, 1},
-        {"a radio button without a value", [](auto& m, UserActions& u) { u.Click(m.Field("plan")); u.Blur(); },
-         {"plan.type=radio", "plan.value="}, 1},
-        {"an option chosen", [](auto& m, UserActions& u) { u.ChooseOption(m.Field("town"), 1); u.Blur(); },
-         {"town.type=select-one", "town.value=York"}, 1},
-        {"Enter in a typed field", [](auto& m, UserActions& u) { u.Focus(m.Field("given")); u.Type("Bo"); u.PressEnter(); },
-         {"given.type=text", "given.value=Bo"}, 1},
-        {"a submit with no field being edited", [](auto& m, UserActions& u) {
-             u.Focus(m.Field("given")); u.Type("Cy"); u.Blur(); u.Click(m.Field("send")); },
-         {"given.type=text", "given.value=Cy"}, 2},
+        {"a field entered and left unchanged",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("mail"));
+             u.Blur();
+         },
+         {},
+         0},
+        {"a field outside any form",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("search"));
+             u.Type("x");
+             u.Blur();
+             u.DropText(m.Field("search"), "y");
+         },
+         {},
+         0},
+        {"typed and left",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type("Anna");
+             u.Blur();
+         },
+         {"given.type=text", "given.value=Anna"},
+         1},
+        {"emptied",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("mail"));
+             (void)u.Cut();
+             u.Blur();
+         },
+         {"mail.type=text", "mail.value=empty"},
+         1},
+        {"a box ticked",
+         [](auto& m, UserActions& u) {
+             u.Click(m.Field("news"));
+             u.Blur();
+         },
+         {"news.type=checkbox", "news.value=True"},
+         1},
+        {"a radio button without a value",
+         [](auto& m, UserActions& u) {
+             u.Click(m.Field("plan"));
+             u.Blur();
+         },
+         {"plan.type=radio", "plan.value="},
+         1},
+        {"an option chosen",
+         [](auto& m, UserActions& u) {
+             u.ChooseOption(m.Field("town"), 1);
+             u.Blur();
+         },
+         {"town.type=select-one", "town.value=York"},
+         1},
+        {"Enter in a typed field",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type("Bo");
+             u.PressEnter();
+         },
+         {"given.type=text", "given.value=Bo"},
+         1},
+        {"a submit with no field being edited",
+         [](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type("Cy");
+             u.Blur();
+             u.Click(m.Field("send"));
+         },
+         {"given.type=text", "given.value=Cy"},
+         2},
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.what);
@@ -98,8 +149,9 @@ TEST(PageEventsTest, DropsLinkWhileALinkingDragIsUnderWayAndStoreTextOtherwise) 
     m.Act([&](UserActions& u) { u.DropText(m.Field("mail"), "a@b"); });
     const auto lines = m.FormLines(url + "|/go");
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
-              (std::vector<std::string>{"given.type=text", "given.name=FirstName", "mail.type=text", "mail.value=a@b"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 3, lines.end()),
+        (std::vector<std::string>{"given.type=text", "given.name=FirstName", "mail.type=text", "mail.value=a@b"}));
     // The field is emptied before the drop puts its text in; it shows the linked colour with readable text.
     EXPECT_EQ(m.Field("given").Value(), "Anna");
     EXPECT_EQ(PageDriver::BackgroundOf(m.Field("given")), "#dee0fc");
@@ -115,7 +167,11 @@ TEST(PageEventsTest, NothingIsRecordedForASwitchedOffSiteOrWithoutAProfile) {
         test::EventsMachine m;
         WriteFileAtomic(m.SitesFile(), "[_]\r\nov_title=_\r\nov_icon=x\r\nov_count=0\r\nov_disabled=1\r\n");
         m.Open("page.html", kPage);
-        m.Act([&](UserActions& u) { u.Focus(m.Field("given")); u.Type("A"); u.PressEnter(); });
+        m.Act([&](UserActions& u) {
+            u.Focus(m.Field("given"));
+            u.Type("A");
+            u.PressEnter();
+        });
         EXPECT_FALSE(FileExists(m.FormsFile()));
         EXPECT_TRUE(m.notices.empty());
     }
@@ -123,7 +179,11 @@ TEST(PageEventsTest, NothingIsRecordedForASwitchedOffSiteOrWithoutAProfile) {
         test::EventsMachine m;
         ThreadProfile()->ClearProfile();
         m.Open("page.html", kPage);
-        m.Act([&](UserActions& u) { u.Focus(m.Field("given")); u.Type("A"); u.Blur(); });
+        m.Act([&](UserActions& u) {
+            u.Focus(m.Field("given"));
+            u.Type("A");
+            u.Blur();
+        });
         EXPECT_FALSE(FileExists(m.SitesFile()));
         EXPECT_TRUE(m.notices.empty());
     }
@@ -141,7 +201,11 @@ TEST(PageEventsTest, TheSinksFollowTheGateAndTheirMode) {
     EXPECT_EQ(m.browserSink->Invoke(DISPID_ONQUIT, DISPATCH_PROPERTYGET, {}, nullptr, nullptr, nullptr),
               DISP_E_EXCEPTION);
     m.pageSink->SetEnabled(false);
-    m.Act([&](UserActions& u) { u.Focus(m.Field("given")); u.Type("A"); u.Blur(); });
+    m.Act([&](UserActions& u) {
+        u.Focus(m.Field("given"));
+        u.Type("A");
+        u.Blur();
+    });
     EXPECT_FALSE(FileExists(m.FormsFile()));
     // A browser event of a frame is not the window's.
     EXPECT_EQ(m.browserSink->Invoke(DISPID_DOCUMENTCOMPLETE, DISPATCH_METHOD,

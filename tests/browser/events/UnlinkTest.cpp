@@ -38,7 +38,10 @@ protected:
 };
 
 TEST_F(UnlinkTest, AStoredFieldIsSwitchedOffAndEmptied) {
-    m.Act([&](UserActions& u) { u.Focus(m.Field("colour")); u.Type("x"); });
+    m.Act([&](UserActions& u) {
+        u.Focus(m.Field("colour"));
+        u.Type("x");
+    });
     ASSERT_EQ(RightClickAndUnlink("colour"), S_OK);
     EXPECT_EQ(Stored("colour.Del"), "true");
     EXPECT_EQ(Stored("colour.value"), "red");
