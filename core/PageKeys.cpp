@@ -209,4 +209,17 @@ std::string ActionFromTagText(std::string_view tagText) {
     return blank == std::string::npos ? value : value.substr(0, blank);
 }
 
+std::string AddressOrigin(std::string_view address) {
+    std::string trimmed = TrimLeft(address);
+    while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ')
+        trimmed.pop_back();
+    const AddressParts parts = SplitAddress(trimmed);
+    const std::string scheme = AnsiLowerCase(std::string(parts.scheme));
+    if (scheme == "file")
+        return "file://";
+    if (!parts.hasAuthority || parts.host.empty())
+        return {};
+    return scheme + "://" + AnsiLowerCase(std::string(parts.host)) + std::string(parts.port);
+}
+
 } // namespace ovra

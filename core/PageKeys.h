@@ -39,4 +39,9 @@ namespace ovra {
 // markup has none. The letter case of the markup stays.
 [[nodiscard]] std::string ActionFromTagText(std::string_view tagText);
 
+// The origin of an address as a browser reads it: scheme, "://", host and port (letters in lower case), so
+// that two addresses name one origin only when all three agree; empty for an address without a host of its
+// own other than a local file ("file://" for every local file).
+[[nodiscard]] std::string AddressOrigin(std::string_view address);
+
 } // namespace ovra

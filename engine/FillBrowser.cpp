@@ -1,5 +1,6 @@
 #include "engine/FillBrowser.h"
 
+#include "core/PageKeys.h"
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
 #include "core/TProfile.h"
@@ -11,12 +12,25 @@
 #include "platform/host/PageFillHook.h"
 
 #include <memory>
+#include <optional>
 
 namespace ovra {
 
-int FillBrowser(IWebBrowser2* browser, FillMode mode, std::string_view formKey) {
+namespace {
+
+std::string DocumentUrl(IHTMLDocument2* doc) {
+    std::string url;
+    CheckPageCall(doc->get_URL(&url), "URL");
+    return url;
+}
+
+// `topOrigin` set: frames of another origin are left out, with the frames inside them.
+int FillBrowserFrom(IWebBrowser2* browser, FillMode mode, std::string_view formKey,
+                    const std::optional<std::string>& topOrigin) {
     ComPtr<IHTMLDocument2> doc;
     if (!GetHtmlDocument(browser, doc))
+        return 0;
+    if (topOrigin && AddressOrigin(DocumentUrl(doc.Get())) != *topOrigin)
         return 0;
     const int result = FillPage(doc.Get(), mode, formKey);
     ComPtr<IHTMLFramesCollection2> frames;
@@ -34,9 +48,22 @@ int FillBrowser(IWebBrowser2* browser, FillMode mode, std::string_view formKey) 
         if (Failed(services->QueryService(SID_SWebBrowserApp, IWebBrowser2::kIid, frameBrowser.PutVoid())) ||
             !frameBrowser)
             continue;
-        (void)FillBrowser(frameBrowser.Get(), mode, formKey);
+        (void)FillBrowserFrom(frameBrowser.Get(), mode, formKey, topOrigin);
     }
     return result;
+}
+
+} // namespace
+
+int FillBrowser(IWebBrowser2* browser, FillMode mode, std::string_view formKey) {
+    std::optional<std::string> topOrigin;
+    if (AutomaticFillUnderWay()) {
+        ComPtr<IHTMLDocument2> doc;
+        if (!GetHtmlDocument(browser, doc))
+            return 0;
+        topOrigin = AddressOrigin(DocumentUrl(doc.Get()));
+    }
+    return FillBrowserFrom(browser, mode, formKey, topOrigin);
 }
 
 int FillBrowserWithProfile(IWebBrowser2* browser, const std::string& profileName) noexcept {

@@ -11,7 +11,8 @@ namespace ovra {
 
 // Fills the browser's HTML document (nothing when it shows none) and, through each frame's own browser,
 // the frames at any depth. Returns the count of fields of the browser's own document filled from stored
-// entries; frames are filled but not counted. Errors while the frames are walked reach the caller.
+// entries; frames are filled but not counted. Errors while the frames are walked reach the caller. During an
+// automatic fill (AutomaticFillScope) only frames of the page's own origin are filled.
 int FillBrowser(IWebBrowser2* browser, FillMode mode, std::string_view formKey);
 
 // The page fill of the scripted browser ("ovra-browser --fill"): loads the profile named (empty: the

@@ -52,4 +52,31 @@ FocusRecord& CurrentFocus() {
     return *context.Slot<FocusRecord>();
 }
 
+namespace {
+
+struct AutomaticFill {
+    bool underWay = false;
+};
+
+AutomaticFill& CurrentAutomaticFill() {
+    WindowContext& context = CurrentWindowContext();
+    if (!context.Slot<AutomaticFill>())
+        context.SetSlot(std::make_unique<AutomaticFill>());
+    return *context.Slot<AutomaticFill>();
+}
+
+} // namespace
+
+AutomaticFillScope::AutomaticFillScope() : m_previous(CurrentAutomaticFill().underWay) {
+    CurrentAutomaticFill().underWay = true;
+}
+
+AutomaticFillScope::~AutomaticFillScope() {
+    CurrentAutomaticFill().underWay = m_previous;
+}
+
+bool AutomaticFillUnderWay() {
+    return CurrentAutomaticFill().underWay;
+}
+
 } // namespace ovra

@@ -21,4 +21,19 @@ struct FocusRecord {
 };
 [[nodiscard]] FocusRecord& CurrentFocus();
 
+// While an automatic fill of the current window is under way (the page has just loaded, nobody asked), the
+// page's frames are filled only when they show the same origin as the page itself: a frame of another site
+// must not receive the profile's values unasked.
+class AutomaticFillScope {
+public:
+    AutomaticFillScope();
+    ~AutomaticFillScope();
+    AutomaticFillScope(const AutomaticFillScope&) = delete;
+    AutomaticFillScope& operator=(const AutomaticFillScope&) = delete;
+
+private:
+    bool m_previous;
+};
+[[nodiscard]] bool AutomaticFillUnderWay();
+
 } // namespace ovra

@@ -4,7 +4,10 @@
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
 # "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour),
-# and drags a profile value from the Linking bar onto a field of the empty page.
+# and drags a profile value from the Linking bar onto a field of the empty page. Then the user switches automatic
+# filling on, types into the empty page and submits it (what the profile's quick forms record is printed, stored
+# passwords masked), opens the page again, which is filled at once from the recorded entries in the linked-field
+# colour, and clears one field's link from the page's context menu.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
@@ -27,3 +30,12 @@ echo "== the example page after the fill"
 echo "== the example page after the first name was dragged from the Linking bar onto its field"
 "$build/apps/ovra-browser/ovra-browser" --headless "$here/resources/examples/signup.html" --profile Demo \
     --drag-link FirstName=given --dump
+page=$here/resources/examples/signup.html
+browse=$build/apps/ovra-browser/ovra-browser
+echo "== automatic filling on; the user types into the empty page and submits it: the recorded quick forms"
+"$browse" --headless "$page" --command autofill --act focus:given --act type:Anna --act blur \
+    --act focus:mail --act type:anna@home.example --act submit --dump-forms
+echo "== the page opened again, filled from the recorded entries as it loads"
+"$browse" --headless "$page" --dump
+echo "== the link of the e-mail field cleared from the page's context menu"
+"$browse" --headless "$page" --context-menu "OvraScribe: Clear Link" --target mail --dump --dump-forms

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -28,6 +29,9 @@ HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& proce
     HostOptions options;
     options.context = HostWindowContextHooks();
     options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
+    // A modal loop (a dialog of a call into the add-on) runs inside the program's own loop: a navigation
+    // asked for meanwhile waits for it to end.
+    options.mayNavigate = [] { return QThread::currentThread()->loopLevel() <= 1; };
     options.openToolBands = false; // opened once the areas are there to hold them
     options.bandsChanged = std::move(bandsChanged);
     return options;
@@ -88,7 +92,11 @@ bool BrowserMainWindow::PageShown() const
 
 void BrowserMainWindow::ProcessPending()
 {
-    if (m_host.ProcessPending()) Refresh();
+    if (m_host.ProcessPending()) {
+        Refresh();
+    } else if (m_host.HasPending()) {
+        QTimer::singleShot(50, this, [this] { ProcessPending(); }); // a modal loop runs: try again after it
+    }
 }
 
 void BrowserMainWindow::Refresh()

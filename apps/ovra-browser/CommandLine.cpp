@@ -15,12 +15,24 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
             line.fill = true;
         } else if (arg == "--dump") {
             line.dump = true;
-        } else if (arg == "--command") {
+        } else if (arg == "--dump-forms") {
+            line.dumpForms = true;
+        } else if (arg == "--command" || arg == "--act" || arg == "--context-menu") {
             if (i + 1 >= args.size()) {
-                error = "--command needs a command name";
+                error = arg + " needs a value";
                 return std::nullopt;
             }
-            line.commands.push_back(args[++i]);
+            using Kind = BrowserCommandLine::Step::Kind;
+            const Kind kind = arg == "--command" ? Kind::Command : arg == "--act" ? Kind::Act : Kind::ContextMenu;
+            line.steps.push_back({kind, args[++i], {}});
+        } else if (arg == "--target") {
+            if (i + 1 >= args.size() || line.steps.empty() ||
+                line.steps.back().kind != BrowserCommandLine::Step::Kind::ContextMenu ||
+                !line.steps.back().target.empty()) {
+                error = "--target NAME follows --context-menu ENTRY";
+                return std::nullopt;
+            }
+            line.steps.back().target = args[++i];
         } else if (arg == "--engine") {
             const std::string engine = i + 1 < args.size() ? args[++i] : std::string();
             if (engine != "gumbo" && engine != "web") {
@@ -59,6 +71,12 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
     if (!line.picture.empty() && line.engine != PageEngineKind::Web) {
         error = "--picture needs --engine web";
         return std::nullopt;
+    }
+    for (const auto& step : line.steps) {
+        if (step.kind == BrowserCommandLine::Step::Kind::ContextMenu && step.target.empty()) {
+            error = "--context-menu " + step.text + " needs --target NAME";
+            return std::nullopt;
+        }
     }
     if (line.headless && line.url.empty()) {
         error = "--headless needs an address";

@@ -1,12 +1,15 @@
 #pragma once
 // The command line of ovra-browser:
 //   ovra-browser [URL]                                             the window
-//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... [--drag-link KEY=FIELD] [--dump]
-//                               [--engine gumbo|web [--picture FILE]]   the scripted run
+//   ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |
+//                --context-menu ENTRY --target NAME]... [--drag-link KEY=FIELD] [--dump] [--dump-forms]
+//                [--engine gumbo|web [--picture FILE]]                the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
-// those given with --command (ToolbarScript.h); without toolbar commands --profile names the profile of the
-// drag. The scripted run reads pages into the page model with the HTML parser ("gumbo", the default) or shows
-// them in the real browser engine offscreen ("web").
+// the steps: toolbar commands (ToolbarScript.h), the user's actions on the page and context-menu entries
+// (UserScript.h), in the order given; without toolbar commands --profile names the profile of the drag.
+// --dump prints the page's fields, --dump-forms the quick-form entries of the current profile (FormsDump.h).
+// The scripted run reads pages into the page model with the HTML parser ("gumbo", the default) or shows them
+// in the real browser engine offscreen ("web").
 // A URL without a scheme is a local file.
 
 #include <optional>
@@ -23,10 +26,16 @@ struct BrowserCommandLine {
     std::string url;
     std::string profile;
     bool fill = false;
-    std::vector<std::string> commands; // --command, in order
+    struct Step {
+        enum class Kind { Command, Act, ContextMenu } kind;
+        std::string text;   // the command, the action, the menu entry
+        std::string target; // --target of a context-menu entry
+    };
+    std::vector<Step> steps; // in order
     std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
     std::string picture; // a PNG file the page is drawn into at the end (with --engine web)
+    bool dumpForms = false;
 };
 
 // nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.

@@ -1,10 +1,13 @@
 #include "apps/ovra-browser/HeadlessRun.h"
 
 #include "apps/ovra-browser/FieldDump.h"
+#include "apps/ovra-browser/FormsDump.h"
 #include "apps/ovra-browser/ToolbarScript.h"
+#include "apps/ovra-browser/UserScript.h"
 #include "apps/ovra-browser/LinkDragRun.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
+#include "core/Settings.h"
 #include "core/SecureWipe.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
@@ -67,17 +70,21 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     // A page is never shown short without a word: say which frames it lacks and why.
     if (const Window* page = window.Page())
         for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
-    int code = 0;
-    std::vector<std::string> commands;
+    using Step = BrowserCommandLine::Step;
+    std::vector<Step> steps;
     if (line.fill)
-        commands.push_back("fill");
-    commands.insert(commands.end(), line.commands.begin(), line.commands.end());
-    // The profile is chosen on the toolbar for its commands (a drag alone shows it in the Linking bar).
-    if (!line.profile.empty() && !commands.empty())
-        commands.insert(commands.begin(), "profile:" + line.profile);
-    for (const std::string& command : commands) {
+        steps.push_back({Step::Kind::Command, "fill", {}});
+    steps.insert(steps.end(), line.steps.begin(), line.steps.end());
+    // The profile is chosen on the toolbar for its steps (a drag alone shows it in the Linking bar).
+    if (!line.profile.empty() && !steps.empty())
+        steps.insert(steps.begin(), {Step::Kind::Command, "profile:" + line.profile, {}});
+    int code = 0;
+    for (const Step& step : steps) {
         std::string error;
-        if (!RunToolbarCommand(window, command, error)) {
+        const bool done = step.kind == Step::Kind::Command ? RunToolbarCommand(window, step.text, error)
+                          : step.kind == Step::Kind::Act   ? RunUserAction(window, step.text, error)
+                                                           : RunContextMenu(window, step.text, step.target, error);
+        if (!done) {
             err << "ovra-browser: " << error << "\n";
             code = 1;
             break;
@@ -99,6 +106,12 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (web && !line.picture.empty() && !SaveLivePagePicture(web->Page(), line.picture, 800, 600)) {
         err << "ovra-browser: cannot write the picture " << line.picture << "\n";
         code = 1;
+    }
+    if (line.dumpForms) {
+        window.Act([&](UserActions&) {
+            const std::string profile = RegReadString("CurrentProfile", kSectionCommon);
+            for (const auto& dumped : DumpQuickForms(profile)) out << dumped << "\n";
+        });
     }
     window.Quit();
     return code;

@@ -26,9 +26,9 @@ int main(int argc, char** argv)
     if (!line) {
         std::cerr << "ovra-browser: " << error << "\n"
                   << "usage: ovra-browser [URL]\n"
-                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME]... "
-                     "[--drag-link KEY=FIELD] [--dump]\n"
-                  << "                                [--engine gumbo|web [--picture FILE]]\n";
+                  << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |\n"
+                  << "                    --context-menu ENTRY --target NAME]... [--drag-link KEY=FIELD] [--dump]\n"
+                  << "                    [--dump-forms] [--engine gumbo|web [--picture FILE]]\n";
         return 2;
     }
     try {

@@ -2,6 +2,7 @@
 // (sites only, as the bar opens), building it with every site's forms read (Expand All), and one command
 // (renaming a form, which writes the file and tells every bar), each against reading the forms file once.
 
+#include "bench/common/QuickFormsInstall.h"
 #include "bench/common/RatioReport.h"
 #include "browser/formsbar/TVBandFormsForm.h"
 #include "engine/QuickFormsStore.h"
@@ -15,50 +16,14 @@ namespace {
 
 using namespace ovra;
 
-constexpr int kForms = 10000;
-constexpr int kSites = 500;
+constexpr int kForms = bench::kQuickForms;
 
 std::string FormKey(int f) {
-    return "http://site" + std::to_string(f % kSites) + ".example/p" + std::to_string(f) + "|/go";
+    return bench::QuickFormKey(f);
 }
 
-// The installation with profile "Home" loaded and its two files written once; removed at exit.
-struct BenchInstall {
-    test::ProfileInstall install;
-
-    BenchInstall() {
-        install.WriteProfile("Home", {{"Personal", "UserID", "ann"}});
-        install.Register({"Home"});
-        RegWriteString("CurrentProfile", "Home", kSectionCommon);
-        (void)install.Profile().LoadProfile("Home");
-        MemIniFile sites(SitesFileName("Home"));
-        MemIniFile forms(FormsFileName("Home"));
-        for (int s = 0; s < kSites; ++s) {
-            const std::string site = "site" + std::to_string(s) + ".example";
-            sites.WriteString(site, kTitleKey, "Site " + std::to_string(s));
-            sites.WriteString(site, kIconKey, "");
-            sites.WriteString(site, kCountKey, std::to_string(s % 7));
-            sites.WriteString(site, kDisabledKey, "0");
-        }
-        for (int f = 0; f < kForms; ++f) {
-            const std::string key = FormKey(f);
-            sites.WriteString("site" + std::to_string(f % kSites) + ".example", "f" + std::to_string(f / kSites + 1),
-                              key);
-            forms.WriteString(key, kTitleKey, "Form " + std::to_string(f));
-            forms.WriteString(key, kUrlKey, "http://site.example/p" + std::to_string(f) + "?x=1");
-            forms.WriteString(key, kCountKey, std::to_string(f % 5));
-            for (const char* field : {"email", "name", "zip"}) {
-                forms.WriteString(key, std::string(field) + ".type", "text");
-                forms.WriteString(key, std::string(field) + ".value", "value of " + std::string(field));
-            }
-        }
-        sites.UpdateFile();
-        forms.UpdateFile();
-    }
-};
-
 void Install() {
-    static BenchInstall install;
+    (void)bench::QuickFormsInstall::Get();
 }
 
 void ReadFormsFileOnce(benchmark::State& state) {

@@ -5,22 +5,31 @@
 namespace ovra {
 namespace {
 
-std::mutex g_mutex;
-ToolBandSinkMaker g_maker;
+// Function-local, so a maker installed by another file's static initialiser is never overwritten by this
+// file's own initialisation running later.
+std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+ToolBandSinkMaker& Maker() {
+    static ToolBandSinkMaker maker;
+    return maker;
+}
 
 } // namespace
 
 ToolBandSinkMaker SetToolBandSinkMaker(ToolBandSinkMaker maker) {
-    std::lock_guard lock(g_mutex);
-    std::swap(g_maker, maker);
+    std::lock_guard lock(Mutex());
+    std::swap(Maker(), maker);
     return maker;
 }
 
 std::shared_ptr<ToolBandSink> MakeToolBandSink(IWebBrowser2* browser) {
     ToolBandSinkMaker maker;
     {
-        std::lock_guard lock(g_mutex);
-        maker = g_maker;
+        std::lock_guard lock(Mutex());
+        maker = Maker();
     }
     return maker ? maker(browser) : nullptr;
 }

@@ -3,13 +3,10 @@
 // a file, focuses, types, cuts, pastes, drops, clicks, chooses, submits and right-clicks with the events in
 // a browser's order, reads back what the page shows, and makes single operations of single elements fail.
 //
-// Event order: a field that takes the focus blurs the one that had it first (blur, then focus); typing
-// raises a keyup per character after the character is in; cut and paste raise their event before the text
-// moves; a drop raises its event, then the dropped text is inserted; a click on a box, radio button or
-// button focuses it first; a right click focuses a field and then raises contextmenu, which bubbles, so a
-// connected form hears it from any of its fields.
+// The actions and their event order are those of UserActions.h.
 
 #include "platform/dom/PageNode.h"
+#include "platform/dom/UserActions.h"
 #include "platform/dom/Window.h"
 
 #include <filesystem>
@@ -22,7 +19,8 @@ namespace ovra {
 
 class Document;
 
-class PageDriver {
+// The user actions (Focus, Type, Blur, PressEnter...) and SubmitCount are those of UserActions.
+class PageDriver : public UserActions {
 public:
     explicit PageDriver(FrameLimits limits = {}, FrameHook onFrameLoaded = {});
 
@@ -40,42 +38,18 @@ public:
     // The first element of the page (frames not included) whose name or else id is `name`; throws
     // PageError when there is none.
     [[nodiscard]] Element& Find(std::string_view name, int occurrence = 0) const;
-    // The field that has the focus; none once its page is gone.
-    [[nodiscard]] Element* Focused() const { return m_focusedPage.expired() ? nullptr : m_focused; }
-
-    // User actions. Each throws std::invalid_argument for an element that cannot take it.
-    void Focus(Element& field);
-    void Blur();
-    void Type(std::string_view text);  // into the focused field
-    std::string Cut();                 // the focused field's whole text; returns it
-    void Paste(std::string_view text); // at the end of the focused field
-    void DropText(Element& field, std::string_view text);
-    void Click(Element& element); // checkbox, radio button, or a (submit) button
-    void ChooseOption(Element& list, int index);
-    void PressEnter(); // submits the focused field's form
-    void RightClick(Element& element);
-
     // Inspection.
     [[nodiscard]] static std::string ValueOf(const Element& field) { return field.Value(); }
     [[nodiscard]] static bool IsChecked(const Element& box) { return box.IsChecked(); }
     [[nodiscard]] static int SelectionOf(const Element& list) { return list.Selection(); }
     [[nodiscard]] static std::string BackgroundOf(const Element& e) { return e.Color(StyleColor::Background); }
     [[nodiscard]] static std::string TextColorOf(const Element& e) { return e.Color(StyleColor::Text); }
-    // How often a form was submitted.
-    [[nodiscard]] int SubmitCount(const Element& form) const;
-
     // Makes every later call of `operation` on `element` fail with PageError.
     static void InjectFault(Element& element, PageOperation operation) { element.InjectFault(operation); }
 
 private:
-    Element& RequireFocused() const;
-    void Submit(Element& form);
-
     std::map<std::string, std::string, std::less<>> m_pages;
     std::shared_ptr<Window> m_window;
-    Element* m_focused = nullptr;
-    std::weak_ptr<Document> m_focusedPage; // a handler may have loaded another page since
-    std::map<const Element*, int> m_submits;
 };
 
 } // namespace ovra

@@ -59,6 +59,7 @@ void BrowserHost::QueueNavigation(BrowserWindow& window, std::string url)
 bool BrowserHost::ProcessPending()
 {
     if (m_pending.empty()) return false;
+    if (m_options.mayNavigate && !m_options.mayNavigate()) return false;
     const Pending next = std::move(m_pending.front());
     m_pending.pop_front();
     next.window->RunNavigation(next.url);

@@ -21,6 +21,9 @@ struct HostOptions {
     WindowContextHooks context;
     // Called when work is queued, so that an event loop can call ProcessPending soon.
     std::function<void()> wake;
+    // False while no navigation may run: a call into the add-on is under way and runs a loop of its own (a
+    // modal dialog), and the page must not change under it. Queued navigations then wait. Empty: always.
+    std::function<bool()> mayNavigate;
     // Called after a window's bands or bars were opened, shown, hidden or closed, by the host or by the
     // add-on, so that a window on screen can lay out its areas anew.
     std::function<void(BrowserWindow&)> bandsChanged;
@@ -48,8 +51,9 @@ public:
 
     // Queues a navigation of `window`.
     void QueueNavigation(BrowserWindow& window, std::string url);
-    // Runs one queued navigation; false when none was queued.
+    // Runs one queued navigation; false when none was queued or none may run now (mayNavigate).
     bool ProcessPending();
+    [[nodiscard]] bool HasPending() const { return !m_pending.empty(); }
     // Runs queued navigations until none is left (those queued meanwhile included).
     void RunUntilIdle();
 

@@ -117,7 +117,7 @@ void BrowserWindow::ReleasePage()
     }
     for (auto& [window, browser] : m_frameBrowsers) browser->Detach();
     m_frameBrowsers.clear();
-    m_focused = nullptr;
+    m_actions.Reset();
     m_page.reset();
 }
 
@@ -366,12 +366,14 @@ HRESULT BrowserWindow::PressCommandButton(const CommandButton& button)
 
 void BrowserWindow::DeliverRightClick(Element& target)
 {
-    if (target.IsFocusable() && m_focused != &target) {
-        if (m_focused) ovra::FireEvent(*m_focused, PageEventType::Blur);
-        m_focused = &target;
-        ovra::FireEvent(target, PageEventType::Focus);
-    }
-    ovra::FireEvent(target, PageEventType::ContextMenu);
+    m_actions.RightClick(target);
+}
+
+void BrowserWindow::Act(const std::function<void(UserActions&)>& action)
+{
+    if (m_closed) return;
+    ScopedWindowContext scope(m_host.Options().context, Context());
+    action(m_actions);
 }
 
 HRESULT BrowserWindow::RunContextMenuEntry(const ContextMenuEntry& entry, Element& target)

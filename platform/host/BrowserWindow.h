@@ -12,8 +12,11 @@
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/BandSite.h"
 #include "platform/host/BrowserExtensions.h"
+#include "platform/dom/UserActions.h"
 #include "platform/host/WebBrowser.h"
+#include "platform/host/WindowContextHooks.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <optional>
@@ -102,6 +105,9 @@ public:
     // this thread and its method called with the right-clicked page's window. Errors of the run are its result.
     HRESULT RunContextMenuEntry(const ContextMenuEntry& entry, Element& target);
 
+    // The user's actions on the page shown, with the window's context current for the events they raise
+    // (platform/dom/UserActions.h); nothing happens once the window is closed.
+    void Act(const std::function<void(UserActions&)>& action);
     // IWebBrowser2::Quit: OnQuit, then every hosted object is closed and let go and the windows destroyed.
     void Quit();
 
@@ -138,7 +144,7 @@ private:
     std::string m_navigationError;
     std::shared_ptr<Window> m_page;
     std::map<const Window*, ComPtr<WebBrowser>> m_frameBrowsers;
-    Element* m_focused = nullptr;
+    UserActions m_actions;
 
     std::list<HostedBand> m_bands; // stable while band calls re-enter the window
     std::optional<CLSID> m_focusedBand;

@@ -58,6 +58,12 @@ struct IWebBrowser2 : IDispatch {
     // "HTML Document", "Text Document", "File Folder" or "<media type> Document".
     virtual HRESULT get_Type(std::string* type) = 0;
     virtual HRESULT get_LocationURL(std::string* url) = 0;
+    // Whether the window is shown; a hidden window (automation) asks nobody anything. A browser that cannot
+    // tell answers E_NOTIMPL.
+    virtual HRESULT get_Visible(bool* visible) {
+        (void)visible;
+        return E_NOTIMPL;
+    }
 };
 
 } // namespace ovra

@@ -206,9 +206,9 @@ bool PageMirror::HandleEvent(const LivePageEvent& event)
     }
     if (!event.type) return true;
     if (event.type == PageEventType::Focus) {
-        m_window.m_focused = element;
-    } else if (event.type == PageEventType::Blur && m_window.m_focused == element) {
-        m_window.m_focused = nullptr;
+        m_window.m_actions.FocusMoved(element);
+    } else if (event.type == PageEventType::Blur && m_window.m_actions.Focused() == element) {
+        m_window.m_actions.FocusMoved(nullptr);
     } else if (event.type == PageEventType::ContextMenu) {
         m_contextElement = element;
         m_contextPage = page;

@@ -94,6 +94,14 @@ HRESULT WebBrowser::get_LocationURL(std::string* url)
     return S_OK;
 }
 
+HRESULT WebBrowser::get_Visible(bool* visible)
+{
+    if (!visible) return E_POINTER;
+    if (!m_owner) return E_UNEXPECTED;
+    *visible = m_owner->Visible();
+    return S_OK;
+}
+
 HRESULT WebBrowser::FindConnectionPoint(const IID& eventIid, IConnectionPoint** point)
 {
     return m_points.Find(eventIid, point);

@@ -32,6 +32,7 @@ public:
     HRESULT get_Document(ComPtr<IUnknown>* document) override;
     HRESULT get_Type(std::string* type) override;
     HRESULT get_LocationURL(std::string* url) override;
+    HRESULT get_Visible(bool* visible) override;
 
     HRESULT FindConnectionPoint(const IID& eventIid, IConnectionPoint** point) override;
     // SID_SWebBrowserApp answers the browser itself.

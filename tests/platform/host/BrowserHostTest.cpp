@@ -179,6 +179,27 @@ TEST_F(BrowserHostTest, ANavigationAskedForInsideAnEventRunsAfterIt)
     sink->onEvent = nullptr;
 }
 
+// A call into the add-on that runs a loop of its own (a modal dialog) keeps the page: a navigation asked for
+// meanwhile waits until the call is over.
+TEST_F(BrowserHostTest, ANavigationWaitsWhileACallRunsAModalLoop)
+{
+    bool inCall = false;
+    HostOptions options;
+    options.mayNavigate = [&] { return !inCall; };
+    BrowserHost host(options);
+    BrowserWindow& window = host.OpenWindow();
+    const std::string first = Page("first.html", "<p>1</p>");
+    Navigate(host, window.Browser().Get(), first);
+    inCall = true;
+    (void)window.Browser()->Navigate(Page("second.html", "<p>2</p>"), Variant(0), Variant(0), Variant(0), Variant(0));
+    EXPECT_FALSE(host.ProcessPending()); // what the modal loop's timer would run
+    EXPECT_EQ(window.LocationURL(), first);
+    EXPECT_TRUE(host.HasPending());
+    inCall = false;
+    host.RunUntilIdle();
+    EXPECT_NE(window.LocationURL(), first);
+}
+
 TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage)
 {
     test::LocalHttpServer server;

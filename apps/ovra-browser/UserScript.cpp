@@ -1,0 +1,114 @@
+#include "apps/ovra-browser/UserScript.h"
+
+#include "platform/com/ComError.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/PageNode.h"
+#include "platform/dom/Window.h"
+#include "platform/host/BrowserExtensions.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace ovra {
+namespace {
+
+Element& Find(BrowserWindow& window, const std::string& name) {
+    if (!window.Page()) throw std::invalid_argument("the window shows no page");
+    for (Element* e : window.Page()->GetDocument().All()) {
+        const std::string* key = e->FindAttribute("name");
+        if (!key) key = e->FindAttribute("id");
+        if (key && *key == name) return *e;
+    }
+    throw std::invalid_argument("the page has no element named '" + name + "'");
+}
+
+// "NAME=REST" split at its first "=".
+std::pair<std::string, std::string> Assignment(const std::string& text, const std::string& action)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) throw std::invalid_argument(action + " needs NAME=...");
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+void Run(BrowserWindow& window, const std::string& verb, const std::string& arg, bool hasArg, const std::string& action)
+{
+    const auto needsArg = [&] {
+        if (!hasArg) throw std::invalid_argument(verb + " needs an argument: " + verb + ":...");
+    };
+    if (verb == "focus") {
+        needsArg();
+        Element& field = Find(window, arg);
+        window.Act([&](UserActions& user) { user.Focus(field); });
+    } else if (verb == "blur") {
+        window.Act([](UserActions& user) { user.Blur(); });
+    } else if (verb == "type") {
+        window.Act([&](UserActions& user) { user.Type(arg); });
+    } else if (verb == "cut") {
+        window.Act([](UserActions& user) { (void)user.Cut(); });
+    } else if (verb == "paste") {
+        window.Act([&](UserActions& user) { user.Paste(arg); });
+    } else if (verb == "drop") {
+        needsArg();
+        const auto [name, text] = Assignment(arg, action);
+        Element& field = Find(window, name);
+        window.Act([&](UserActions& user) { user.DropText(field, text); });
+    } else if (verb == "click") {
+        needsArg();
+        Element& element = Find(window, arg);
+        window.Act([&](UserActions& user) { user.Click(element); });
+    } else if (verb == "choose") {
+        needsArg();
+        const auto [name, indexText] = Assignment(arg, action);
+        int index = -1;
+        const auto [end, failure] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
+        if (failure != std::errc{} || end != indexText.data() + indexText.size())
+            throw std::invalid_argument("choose needs an option number: " + indexText);
+        Element& list = Find(window, name);
+        window.Act([&](UserActions& user) { user.ChooseOption(list, index); });
+    } else if (verb == "submit") {
+        window.Act([](UserActions& user) { user.PressEnter(); });
+    } else if (verb == "rightclick") {
+        needsArg();
+        Element& element = Find(window, arg);
+        window.Act([&](UserActions& user) { user.RightClick(element); });
+    } else {
+        throw std::invalid_argument("unknown action " + verb);
+    }
+}
+
+} // namespace
+
+bool RunUserAction(BrowserWindow& window, const std::string& action, std::string& error)
+{
+    const auto colon = action.find(':');
+    const std::string verb = action.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? std::string() : action.substr(colon + 1);
+    try {
+        Run(window, verb, arg, colon != std::string::npos, action);
+        return true;
+    } catch (const std::exception& failure) {
+        error = "--act " + action + ": " + failure.what();
+        return false;
+    }
+}
+
+bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error)
+{
+    try {
+        for (const ContextMenuEntry& menu : ListContextMenuEntries()) {
+            if (menu.text != entry) continue;
+            const HRESULT hr = window.RunContextMenuEntry(menu, Find(window, target));
+            if (Failed(hr)) {
+                const std::string why = TakeErrorInfoText();
+                throw std::runtime_error(why.empty() ? "the entry's page failed" : why);
+            }
+            return true;
+        }
+        throw std::invalid_argument("the page's context menu has no entry '" + entry + "'");
+    } catch (const std::exception& failure) {
+        error = "--context-menu " + entry + ": " + failure.what();
+        return false;
+    }
+}
+
+} // namespace ovra

@@ -1,0 +1,20 @@
+#pragma once
+// The user's actions in the scripted run, carried out on the window's page as the user would, with the
+// window's context current (BrowserWindow::Act):
+//   focus:NAME  blur  type:TEXT  cut  paste:TEXT  drop:NAME=TEXT  click:NAME  choose:NAME=INDEX
+//   submit (Enter in the focused field)  rightclick:NAME
+// and the page's context menu: the entry of that text run on the element NAME. NAME is an element's name,
+// or else its id, on the top page.
+
+#include "platform/host/BrowserWindow.h"
+
+#include <string>
+
+namespace ovra {
+
+// False with `error` for an unknown action, a missing element or an action the element cannot take.
+bool RunUserAction(BrowserWindow& window, const std::string& action, std::string& error);
+// False with `error` when no entry has that text, the element is missing or the entry's run failed.
+bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error);
+
+} // namespace ovra

@@ -1,0 +1,66 @@
+// The scripted run acts on the page as the user would: what is typed is recorded by the add-on's page events,
+// the page opened again is filled from it as it loads, the context menu's entry clears a field's link, and the
+// quick-form dump never prints a stored password.
+
+#include "core/Settings.h"
+#include "tests/apps/RegisterAddOn.h"
+#include "tests/fixtures/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace ovra {
+namespace {
+
+class UserScriptTest : public ::testing::Test {
+protected:
+    UserScriptTest() {
+        test::RegisterAddOn(m_root);
+        RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+        m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
+        RegWriteString("CurrentProfile", "Work", kSectionCommon);
+        m_page = m_root.WriteFile("page.html", "<form action=/in>Login <input name=user> Password "
+                                               "<input type=password name=pw></form>");
+    }
+    test::ProgramRun Browse(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", m_page});
+        return test::RunProgram("apps/ovra-browser/ovra-browser", args, m_root.Path() + "stderr.txt");
+    }
+    test::TempRoot m_root;
+    std::string m_page;
+};
+
+TEST_F(UserScriptTest, TypedEntriesAreRecordedRefilledAndUnlinkedWithPasswordsNeverPrinted) {
+    auto run = Browse({"--command", "autofill", "--act", "focus:user", "--act", "type:ann", "--act", "focus:pw",
+                       "--act", "type:Secret-1", "--act", "submit", "--dump-forms"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("user.value=ann\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pw.type=password\npw.value=********\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ov_count=1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Secret-1"), std::string::npos);
+
+    run = Browse({"--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\tuser\tann\t#dee0fc"), std::string::npos) << run.out;
+
+    run = Browse({"--context-menu", "OvraScribe: Clear Link", "--target", "user", "--dump", "--dump-forms"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\tuser\t\t\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("user.Del=true"), std::string::npos) << run.out;
+}
+
+TEST_F(UserScriptTest, BadStepsFailNamingTheStep) {
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--act", "focus:nobody"}, "no element named 'nobody'"},
+             {{"--act", "type:x"}, "no field has the focus"},
+             {{"--act", "jump"}, "unknown action jump"},
+             {{"--context-menu", "No Such Entry", "--target", "user"}, "no entry 'No Such Entry'"}}) {
+        const auto run = Browse(args);
+        EXPECT_EQ(run.exitCode, 1) << args[1];
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Browse({"--context-menu", "OvraScribe: Clear Link"}).exitCode, 2);
+    EXPECT_EQ(Browse({"--target", "user"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace ovra

@@ -1,0 +1,180 @@
+// Recording into the quick-form files: what a record writes and in which order, the rules of the counts and
+// the switched-off site, the icon asked for once in a while, and two processes recording into one pair of
+// files at the same time without losing an entry.
+
+#include "engine/FormRecording.h"
+
+#include "core/PwdCache.h"
+#include "core/ValueEncryption.h"
+#include "core/WindowContext.h"
+#include "engine/QuickFormsStore.h"
+#include "engine/QuickFormsTransaction.h"
+#include "platform/fs/Files.h"
+#include "platform/ini/IniFile.h"
+#include "tests/core/ProfileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ovra {
+namespace {
+
+const RecordedForm kForm{"shop.example", "https://shop.example/join|/go", "Join", "https://shop.example/join?x=1"};
+
+class FormRecordingTest : public ::testing::Test {
+protected:
+    FormRecordingTest() { ForgetParsedQuickForms(); }
+    ~FormRecordingTest() override { SetIconRetryInterval(std::chrono::minutes(10)); }
+
+    [[nodiscard]] std::string Sites() const { return ReadFileBytes(SitesFileName("Home")); }
+    [[nodiscard]] std::string Forms() const { return ReadFileBytes(FormsFileName("Home")); }
+    SiteIconFetch Icon(std::string name) {
+        return [this, name] {
+            ++iconCalls;
+            return name;
+        };
+    }
+
+    test::ProfileInstall install;
+    int iconCalls = 0;
+};
+
+TEST_F(FormRecordingTest, AFirstRecordWritesTheSiteTheFormAndTheFieldInOrder) {
+    RecordFieldValue("Home", kForm, {"given", "text", "Anna"}, Icon("shop.example.ico"));
+    RecordFieldValue("Home", kForm, {"mail", "text", ""}, Icon("unused"));
+    EXPECT_EQ(Sites(), "[shop.example]\r\nov_title=shop.example\r\nov_icon=shop.example.ico\r\nov_count=0\r\n"
+                       "ov_disabled=0\r\nf1=https://shop.example/join|/go\r\n");
+    EXPECT_EQ(Forms(), "[https://shop.example/join|/go]\r\nov_title=Join\r\nov_url=https://shop.example/join?x=1\r\n"
+                       "ov_count=0\r\ngiven.type=text\r\ngiven.value=Anna\r\nmail.type=text\r\nmail.value=empty\r\n");
+    EXPECT_EQ(iconCalls, 1); // the site has its icon now
+    // They hold what the user typed: the owner's alone.
+    for (const std::string& file : {SitesFileName("Home"), FormsFileName("Home")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+}
+
+TEST_F(FormRecordingTest, DropsLinkOrStoreTextAndSwitchedOffEntriesComeBack) {
+    MemIniFile::Modify(FormsFileName("Home"), [](MemIniFile& forms) {
+        forms.WriteString(kForm.formKey, "given.value", "old");
+        forms.WriteString(kForm.formKey, "given.Del", "true");
+    });
+    RecordDrop("Home", kForm, "given", "text", "", "FirstName", {});
+    MemIniFile forms(FormsFileName("Home"));
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "given.name", "-"), "FirstName");
+    EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.value"));
+    EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.del"));
+
+    RecordDrop("Home", kForm, "given", "text", "dropped", "", {});
+    forms = MemIniFile(FormsFileName("Home"));
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "given.value", "-"), "dropped");
+    EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.name"));
+}
+
+TEST_F(FormRecordingTest, SubmitsCountTheFormAndRaiseTheSiteAndCountsStopAtTheTop) {
+    RecordSubmit("Home", kForm, std::nullopt, {});
+    RecordSubmit("Home", kForm, RecordedField{"given", "text", "Anna"}, {});
+    MemIniFile sites(SitesFileName("Home"));
+    MemIniFile forms(FormsFileName("Home"));
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_count", ""), "2");
+    EXPECT_EQ(sites.ReadString(kForm.site, "ov_count", ""), "2");
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "given.value", ""), "Anna");
+
+    // A second form counted lower leaves the site's rating; a count at the top stays there.
+    const RecordedForm other{kForm.site, "https://shop.example/b|/go", "", "https://shop.example/b"};
+    MemIniFile::Modify(FormsFileName("Home"),
+                       [&](MemIniFile& file) { file.WriteString(other.formKey, "ov_count", std::to_string(INT_MAX)); });
+    RecordSubmit("Home", other, std::nullopt, {});
+    RecordSubmit("Home", kForm, std::nullopt, {});
+    sites = MemIniFile(SitesFileName("Home"));
+    forms = MemIniFile(FormsFileName("Home"));
+    EXPECT_EQ(forms.ReadString(other.formKey, "ov_count", ""), std::to_string(INT_MAX));
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_count", ""), "3");
+    EXPECT_EQ(sites.ReadString(kForm.site, "ov_count", ""), std::to_string(INT_MAX));
+    EXPECT_EQ(sites.ReadString(kForm.site, "f2", ""), other.formKey);
+}
+
+TEST_F(FormRecordingTest, ASwitchedOffSiteGetsNothingButItsMissingIcon) {
+    WriteFileAtomic(SitesFileName("Home"), "[shop.example]\r\nov_title=Shop\r\nov_icon=\r\nov_count=4\r\n"
+                                           "ov_disabled=1\r\n");
+    EXPECT_TRUE(RecordSubmit("Home", kForm, RecordedField{"given", "text", "Anna"}, Icon("shop.ico")).disabled);
+    EXPECT_EQ(Sites(), "[shop.example]\r\nov_title=Shop\r\nov_icon=shop.ico\r\nov_count=4\r\nov_disabled=1\r\n");
+    EXPECT_FALSE(FileExists(FormsFileName("Home")));
+}
+
+TEST_F(FormRecordingTest, AnIconThatCannotBeHadIsNotAskedForAtEveryRecord) {
+    RecordFieldValue("Home", kForm, {"a", "text", "1"}, Icon(""));
+    RecordFieldValue("Home", kForm, {"a", "text", "2"}, Icon(""));
+    EXPECT_EQ(iconCalls, 1);
+    SetIconRetryInterval(std::chrono::seconds(0));
+    RecordFieldValue("Home", kForm, {"a", "text", "3"}, Icon("shop.ico"));
+    EXPECT_EQ(iconCalls, 2);
+    EXPECT_EQ(MemIniFile(SitesFileName("Home")).ReadString(kForm.site, "ov_icon", ""), "shop.ico");
+}
+
+TEST_F(FormRecordingTest, ALockedProfileStoresEveryValueEnciphered) {
+    install.WriteProfile("Lock", {{"Personal", "FirstName", "Anna"}}, "pw");
+    PwdCache().Set("Lock", "pw");
+    ASSERT_TRUE(install.Profile().LoadProfile("Lock"));
+    const WindowContextScope window(install.Window());
+    RecordFieldValue("Lock", kForm, {"given", "text", "Anna"}, {});
+    const std::string forms = ReadFileBytes(FormsFileName("Lock"));
+    EXPECT_EQ(forms.find("Anna"), std::string::npos);
+    EXPECT_EQ(forms.find("=0\r\n"), std::string::npos); // even the count
+    EXPECT_EQ(DecryptValue(MemIniFile(FormsFileName("Lock")).ReadString(kForm.formKey, "given.value", ""), ""), "Anna");
+}
+
+TEST_F(FormRecordingTest, ChangesOfOtherWritersAreSeenAndKept) {
+    RecordFieldValue("Home", kForm, {"a", "text", "1"}, {});
+    // Another writer rewrites the file (the bar renames the form), of the same size and in the same second.
+    MemIniFile::Modify(FormsFileName("Home"),
+                       [](MemIniFile& forms) { forms.WriteString(kForm.formKey, "ov_title", "Sign"); });
+    RecordFieldValue("Home", kForm, {"b", "text", "2"}, {});
+    const MemIniFile forms(FormsFileName("Home"));
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_title", ""), "Sign");
+    EXPECT_EQ(forms.ReadString(kForm.formKey, "b.value", ""), "2");
+}
+
+TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
+    constexpr int kFields = 60;
+    const auto record = [](const std::string& who) {
+        for (int i = 0; i < kFields; ++i) {
+            const RecordedForm form{who + ".example", "https://" + who + ".example/p|/go", "", ""};
+            RecordFieldValue("Home", form, {"f" + std::to_string(i), "text", who}, {});
+            RecordFieldValue("Home", kForm, {who + std::to_string(i), "text", who}, {});
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            record("child");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    record("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const MemIniFile sites(SitesFileName("Home"));
+    const MemIniFile forms(FormsFileName("Home"));
+    for (const std::string who : {"child", "parent"}) {
+        EXPECT_TRUE(sites.SectionExists(who + ".example")) << who;
+        for (int i = 0; i < kFields; ++i) {
+            EXPECT_EQ(forms.ReadString("https://" + who + ".example/p|/go", "f" + std::to_string(i) + ".value", ""),
+                      who);
+            EXPECT_EQ(forms.ReadString(kForm.formKey, who + std::to_string(i) + ".value", ""), who);
+        }
+    }
+    EXPECT_EQ(sites.ReadSection(kForm.site).size(), 5u); // one site, one form: nothing doubled
+}
+
+} // namespace
+} // namespace ovra
