@@ -93,24 +93,40 @@
         return !!inset && parseFloat(inset[1]) >= 50;
     }
 
-    // The styles and the answers for the boxes around fields, kept while one run of this script looks at many
-    // fields (the page cannot change meanwhile) and dropped after it.
-    var styles = null, faded = null;
+    // What one run of this script has learnt about the boxes around fields, kept while it looks at many fields
+    // (the page cannot change meanwhile, and nothing here writes to it) and dropped after it: the style facts
+    // of each element, whether opacity or a clip takes it away, the clip its ancestors put around a box of each
+    // kind of positioning, and each document's scrollable area. Fields share their ancestors, so each ancestor's
+    // style and layout are read once a run, not once a field.
+    var run = null;
 
-    function styleOf(element) {
-        if (!styles) {
-            styles = new Map();
-            faded = new Map();
-            Promise.resolve().then(function () { styles = faded = null; });
+    function theRun() {
+        if (!run) {
+            run = { flags: new Map(), facts: new Map(), faded: new Map(), clips: new Map(), pages: new Map() };
+            Promise.resolve().then(function () { run = null; });
         }
-        var style = styles.get(element);
-        if (!style) styles.set(element, style = element.ownerDocument.defaultView.getComputedStyle(element));
-        return style;
+        return run;
+    }
+
+    function factsOf(element) {
+        var facts = theRun().facts;
+        var known = facts.get(element);
+        if (!known) {
+            var style = element.ownerDocument.defaultView.getComputedStyle(element);
+            known = {
+                visibility: style.visibility,
+                position: style.position,
+                clips: style.overflowX !== 'visible' || style.overflowY !== 'visible',
+                gone: Number(style.opacity) === 0 || clippedAway(style)
+            };
+            facts.set(element, known);
+        }
+        return known;
     }
 
     // Opacity 0 or a clip that leaves nothing, on the element or around it.
     function fadedOut(element) {
-        styleOf(element); // starts the run's maps
+        var faded = theRun().faded;
         var chain = [];
         var known = false;
         for (var node = element; node; node = node.parentElement) {
@@ -122,48 +138,104 @@
             chain.push(node);
         }
         for (var i = chain.length - 1; i >= 0; i--) {
-            var style = styleOf(chain[i]);
-            known = known || Number(style.opacity) === 0 || clippedAway(style);
+            known = known || factsOf(chain[i]).gone;
             faded.set(chain[i], known);
         }
         return known;
     }
 
-    function seen(element) {
-        var doc = element.ownerDocument;
-        var win = doc.defaultView;
-        if (!win || !element.getClientRects().length) return false;
-        var box = element.getBoundingClientRect();
-        if (box.width <= 0 || box.height <= 0) return false;
-        var style = styleOf(element);
-        if (style.visibility !== 'visible' || fadedOut(element)) return false;
-        var left = box.left, top = box.top, right = box.right, bottom = box.bottom;
-        // A box clips a field inside it unless the field is positioned against a box further out; the root
-        // and the body hand their overflow to the window, which the scrollable area below stands for.
-        var mode = style.position;
-        for (var up = element.parentElement; up && mode !== 'fixed'; up = up.parentElement) {
-            if (up === doc.body || up === doc.documentElement) continue;
-            var outer = styleOf(up);
-            var containing = mode !== 'absolute' || outer.position !== 'static';
-            if (!containing) continue;
-            if (outer.overflowX !== 'visible' || outer.overflowY !== 'visible') {
-                var clip = up.getBoundingClientRect();
-                left = Math.max(left, clip.left);
-                top = Math.max(top, clip.top);
-                right = Math.min(right, clip.right);
-                bottom = Math.min(bottom, clip.bottom);
-                if (right <= left || bottom <= top) return false;
+    var EVERYWHERE = { left: -Infinity, top: -Infinity, right: Infinity, bottom: Infinity, fixed: false };
+    var AGAINST_WINDOW = { left: -Infinity, top: -Infinity, right: Infinity, bottom: Infinity, fixed: true };
+
+    // The area the ancestors from `up` on leave to a box positioned as `mode`, and whether the box ends up
+    // placed against the window (a fixed box, or one inside it). A box clips a box inside it unless that one is
+    // positioned against a box further out; the root and the body hand their overflow to the window, which the
+    // scrollable area stands for. Only absolute positioning skips boxes, so the other modes share one answer.
+    function clipAround(up, mode) {
+        var clips = theRun().clips;
+        var steps = [];
+        var area = null;
+        for (; ; up = up.parentElement) {
+            if (mode === 'fixed') {
+                area = AGAINST_WINDOW;
+                break;
             }
+            if (!up) {
+                area = EVERYWHERE;
+                break;
+            }
+            var kind = mode === 'absolute' ? 1 : 0;
+            var known = clips.get(up);
+            if (known && known[kind]) {
+                area = known[kind];
+                break;
+            }
+            var doc = up.ownerDocument;
+            if (up === doc.body || up === doc.documentElement) {
+                steps.push({ element: up, kind: kind, box: null });
+                continue;
+            }
+            var outer = factsOf(up);
+            if (mode === 'absolute' && outer.position === 'static') {
+                steps.push({ element: up, kind: kind, box: null });
+                continue;
+            }
+            steps.push({ element: up, kind: kind, box: outer.clips ? up.getBoundingClientRect() : null });
             mode = outer.position;
         }
-        if (mode === 'fixed') return right > 0 && bottom > 0 && left < win.innerWidth && top < win.innerHeight;
-        var page = doc.documentElement;
-        var x = win.scrollX, y = win.scrollY;
-        return right + x > 0 && bottom + y > 0 && left + x < page.scrollWidth && top + y < page.scrollHeight;
+        for (var i = steps.length - 1; i >= 0; i--) {
+            var step = steps[i], box = step.box;
+            if (box) {
+                area = {
+                    left: Math.max(area.left, box.left), top: Math.max(area.top, box.top),
+                    right: Math.min(area.right, box.right), bottom: Math.min(area.bottom, box.bottom),
+                    fixed: area.fixed
+                };
+            }
+            var answers = clips.get(step.element);
+            if (!answers) clips.set(step.element, answers = [null, null]);
+            answers[step.kind] = area;
+        }
+        return area;
+    }
+
+    // The window's size, its scroll position and the size of its page's scrollable area.
+    function pageOf(doc) {
+        var pages = theRun().pages;
+        var page = pages.get(doc);
+        if (!page) {
+            var win = doc.defaultView;
+            page = {
+                width: win.innerWidth, height: win.innerHeight, x: win.scrollX, y: win.scrollY,
+                scrollWidth: doc.documentElement.scrollWidth, scrollHeight: doc.documentElement.scrollHeight
+            };
+            pages.set(doc, page);
+        }
+        return page;
+    }
+
+    function seen(element) {
+        var doc = element.ownerDocument;
+        if (!doc.defaultView) return false;
+        // An element without a box (display none, or inside such an element) has an empty bounding box.
+        var box = element.getBoundingClientRect();
+        if (box.width <= 0 || box.height <= 0) return false;
+        var facts = factsOf(element);
+        if (facts.visibility !== 'visible' || fadedOut(element)) return false;
+        var area = clipAround(element.parentElement, facts.position);
+        var left = Math.max(box.left, area.left), top = Math.max(box.top, area.top);
+        var right = Math.min(box.right, area.right), bottom = Math.min(box.bottom, area.bottom);
+        if (right <= left || bottom <= top) return false;
+        var page = pageOf(doc);
+        if (area.fixed) return right > 0 && bottom > 0 && left < page.width && top < page.height;
+        return right + page.x > 0 && bottom + page.y > 0 && left + page.x < page.scrollWidth &&
+               top + page.y < page.scrollHeight;
     }
 
     function seenFlag(element) {
-        var flag = seen(element) ? SEEN : HIDDEN;
+        var flags = theRun().flags;
+        var flag = flags.get(element);
+        if (flag === undefined) flags.set(element, flag = seen(element) ? SEEN : HIDDEN);
         reportedSeen.set(element, flag);
         return flag;
     }
@@ -238,6 +310,8 @@
         }
         entry.url = doc.URL;
         watch(doc, key);
+        // The fields' layout is read in one go, before the walk.
+        doc.querySelectorAll('input, select, textarea').forEach(seenFlag);
         if (doc.documentElement) describe(doc.documentElement, 0, entry.nodes);
         var frames = doc.querySelectorAll('iframe, frame');
         for (var i = 0; i < frames.length; i++) {
@@ -434,7 +508,8 @@
             else if (property === 'style.color') node.style.color = value;
             else if (property.indexOf('attribute.') === 0) node.setAttribute(property.slice(10), value);
         });
-        // The page's mirror already holds what was just applied.
+        // The page's mirror already holds what was just applied; what the run learnt of it may no longer hold.
+        run = null;
         var observer = watched.get(doc);
         if (observer) observer.takeRecords();
         return skipped;

@@ -270,11 +270,16 @@ TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges)
         <p style="visibility: hidden">Last name <input name=unseen><span style="visibility: visible">
         Town <input name=shown></span></p>
         <span class=reader>Last name <input name=reader></span>
-        <div id=later class=gone>City <input name=town></div></form>)");
+        <div id=later class=gone>City <input name=town></div></form>
+        <div class=shut><input name=escaped style="position: absolute; left: 10px; top: 10px">
+        <input name=cut></div>
+        <div class=shut style="position: relative"><input name=held style="position: absolute; top: 10px"></div>)");
     Open("/hidden.html");
     for (const auto& [name, shown] : std::vector<std::pair<std::string, bool>>{
              {"name", true}, {"card", false}, {"cvc", false}, {"ssn", false}, {"flat", false}, {"faded", false},
-             {"unseen", false}, {"shown", true}, {"reader", false}, {"town", false}})
+             {"unseen", false}, {"shown", true}, {"reader", false}, {"town", false},
+             // a box that clips its content clips only what it positions
+             {"escaped", true}, {"cut", false}, {"held", false}})
         EXPECT_EQ(Field(name).IsShown(), shown) << name;
 
     RunPageScript("document.getElementById('later').className = ''; document.forms[0].name.style.opacity = '0'");
