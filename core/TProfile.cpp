@@ -167,6 +167,11 @@ void TProfile::PrepareProfile(const std::string& name) {
     NotifyProfileChanged(0, m_name, passwordState);
 }
 
+void TProfile::PrepareIfNotLoaded() {
+    if (!m_loaded)
+        PrepareProfile(RegReadString("CurrentProfile", kSectionCommon));
+}
+
 void TProfile::LoadLang() {
     m_langLoaded = true;
     const std::string langList = InstalledFile(LangDir(), "LangList.ini");

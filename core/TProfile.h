@@ -38,6 +38,9 @@ public:
     // LoadProfile, then tells every window (notification 1003) which profile is loaded and its password state:
     // empty when not locked, the password when unlocked, one character 0 when still locked.
     void PrepareProfile(const std::string& name);
+    // PrepareProfile of the CurrentProfile setting, unless a profile is loaded already: what a bar does
+    // before it acts for the user.
+    void PrepareIfNotLoaded();
 
     // Fills the caption lists from the current language's profile caption file, when there is one.
     void LoadLang();

@@ -196,8 +196,7 @@ void TVBandFormsForm::actPrintExecute() {
     TProfile* profile = ThreadProfile();
     if (!profile)
         return;
-    if (!profile->FLoaded())
-        profile->PrepareProfile(RegReadString("CurrentProfile", kSectionCommon));
+    profile->PrepareIfNotLoaded();
     if (!profile->FLoaded())
         return;
     ShowHtmlPrintPreview(LoginsReport(), m_browser.Get(), "");

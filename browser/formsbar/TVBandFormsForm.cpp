@@ -401,8 +401,7 @@ void TVBandFormsForm::HeaderMouseDown(MouseButton button) {
     TProfile* profile = ThreadProfile();
     if (!profile)
         return;
-    if (!profile->FLoaded())
-        profile->PrepareProfile(RegReadString("CurrentProfile", kSectionCommon));
+    profile->PrepareIfNotLoaded();
     RunProfilesEditor();
 }
 

@@ -312,8 +312,7 @@ void TVBandLinksForm::TreeMouseDown(Qt::MouseButton button, QPoint at, PressOn o
     TProfile* profile = ThreadProfile();
     if (!profile)
         return;
-    if (!profile->FLoaded())
-        profile->PrepareProfile(RegReadString("CurrentProfile", kSectionCommon));
+    profile->PrepareIfNotLoaded();
     if (on == PressOn::ProfileName || profile->FName() == kNoProfile || !profile->FLoaded()) {
         RunProfilesEditor();
         return;
