@@ -126,5 +126,19 @@ TEST(FillReportTest, RowsAreJudgedStrictlyAndWithFairAnswers) {
         << out;
 }
 
+// A name that the page repeats beyond the labelled rows (a search form and the labelled form both call a field
+// "input_1") is judged on the field of the form that holds the rows' names, not on the first one of that name.
+TEST(FillReportTest, ARepeatedNameIsJudgedInTheFormTheRowsBelongTo) {
+    test::TempRoot root;
+    root.WriteFile("corpus/pages/page.html",
+                   "<form>Your message: <textarea name=input_1></textarea> Search: <input name=q></form>"
+                   "<form>Phone: <input name=input_1> E-mail: <input name=input_2></form>");
+    root.WriteFile("corpus/expected/page.tsv", "input_1\tHomePhone\ninput_2\tEmail\n");
+    const std::string out = RunReport(root.Path() + "corpus", root);
+    const Figures f = ReadFigures(out);
+    EXPECT_EQ(f.strictExpected.rows, 2) << out;
+    EXPECT_EQ(f.strictOther.rows, 0) << out;
+}
+
 } // namespace
 } // namespace ovra
