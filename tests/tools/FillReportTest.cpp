@@ -58,8 +58,8 @@ Figures ReadFigures(const std::string& out) {
     return f;
 }
 
-// Today: dev 71.9% expected, 1.1% other, 88 filled where no key was expected; labelled 71.8% expected,
-// 6.0% other strict and 3.9% with fair answers, 49 filled where no key was expected. Rows of fields that the
+// Today: dev 72.3% expected, 1.1% other, 88 filled where no key was expected; labelled 72.7% expected,
+// 5.4% other strict and 3.3% with fair answers, 48 filled where no key was expected. Rows of fields that the
 // page hides from the user are not among these figures (94 on dev, 61 on labelled).
 struct Bounds {
     const char* corpus;
@@ -71,8 +71,8 @@ struct Bounds {
 };
 
 const Bounds kBounds[] = {
-    {"dev", "018_checkout_ae.com", 420, 70.5, 1.8, 110},
-    {"labelled", "www.zalando.de-0", 1000, 71.0, 4.3, 60},
+    {"dev", "018_checkout_ae.com", 420, 71.0, 1.8, 110},
+    {"labelled", "www.zalando.de-0", 1000, 72.0, 3.7, 60},
 };
 
 TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
