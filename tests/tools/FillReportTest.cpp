@@ -58,8 +58,8 @@ Figures ReadFigures(const std::string& out) {
     return f;
 }
 
-// Today: dev 71.9% expected, 1.1% other, 88 filled where no key was expected; labelled 71.8% expected,
-// 6.0% other strict and 3.9% with fair answers, 49 filled where no key was expected. Rows of fields that the
+// Today: dev 72.3% expected, 1.1% other, 88 filled where no key was expected; labelled 72.7% expected,
+// 5.4% other strict and 3.3% with fair answers, 48 filled where no key was expected. Rows of fields that the
 // page hides from the user are not among these figures (94 on dev, 61 on labelled).
 struct Bounds {
     const char* corpus;
@@ -71,8 +71,8 @@ struct Bounds {
 };
 
 const Bounds kBounds[] = {
-    {"dev", "018_checkout_ae.com", 420, 70.5, 1.8, 110},
-    {"labelled", "www.zalando.de-0", 1000, 71.0, 4.3, 60},
+    {"dev", "018_checkout_ae.com", 420, 71.0, 1.8, 110},
+    {"labelled", "www.zalando.de-0", 1000, 72.0, 3.7, 60},
 };
 
 TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
@@ -124,6 +124,20 @@ TEST(FillReportTest, RowsAreJudgedStrictlyAndWithFairAnswers) {
     EXPECT_EQ(f.unexpectedFills, 1) << out;
     EXPECT_NE(out.find("rows of fields hidden from the user (never filled, left out above): 1\n"), std::string::npos)
         << out;
+}
+
+// A name that the page repeats beyond the labelled rows (a search form and the labelled form both call a field
+// "input_1") is judged on the field of the form that holds the rows' names, not on the first one of that name.
+TEST(FillReportTest, ARepeatedNameIsJudgedInTheFormTheRowsBelongTo) {
+    test::TempRoot root;
+    root.WriteFile("corpus/pages/page.html",
+                   "<form>Your message: <textarea name=input_1></textarea> Search: <input name=q></form>"
+                   "<form>Phone: <input name=input_1> E-mail: <input name=input_2></form>");
+    root.WriteFile("corpus/expected/page.tsv", "input_1\tHomePhone\ninput_2\tEmail\n");
+    const std::string out = RunReport(root.Path() + "corpus", root);
+    const Figures f = ReadFigures(out);
+    EXPECT_EQ(f.strictExpected.rows, 2) << out;
+    EXPECT_EQ(f.strictOther.rows, 0) << out;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace ovra::report {
@@ -121,6 +122,37 @@ std::string ReceivedKey(const Element& e, const Before& before) {
     return found == KeyOfValue().end() ? "?" : found->second;
 }
 
+// The fields that the rows of each name stand for, in page order. A name that the page repeats beyond the
+// rows (a search box and a contact form that both call a field "input_1", when only the contact form was
+// labelled) is taken from the forms that hold most of the rows' names, so that a row is judged on the field
+// that was labelled rather than on the first one of that name.
+std::map<std::string, std::vector<std::size_t>> RowFields(const std::vector<Element*>& controls,
+                                                          const std::vector<ExpectedRow>& rows) {
+    std::map<std::string, int> rowCount;
+    for (const ExpectedRow& row : rows)
+        ++rowCount[row.field];
+    std::map<const Element*, std::set<std::string>> namesInForm;
+    for (const Element* control : controls)
+        if (rowCount.contains(Identifier(*control)))
+            namesInForm[control->Form()].insert(Identifier(*control));
+    // Every control counted here has a row's name, so its form is in the map.
+    const auto rowNamesInForm = [&](std::size_t control) { return namesInForm.at(controls[control]->Form()).size(); };
+    std::map<std::string, std::vector<std::size_t>> fields;
+    for (const auto& [name, count] : rowCount) {
+        std::vector<std::size_t>& chosen = fields[name];
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (Identifier(*controls[i]) == name)
+                chosen.push_back(i);
+        if (static_cast<int>(chosen.size()) <= count)
+            continue;
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [&](std::size_t a, std::size_t b) { return rowNamesInForm(a) > rowNamesInForm(b); });
+        chosen.resize(count);
+        std::sort(chosen.begin(), chosen.end());
+    }
+    return fields;
+}
+
 } // namespace
 
 bool IsFairAnswer(std::string_view expected, std::string_view got) {
@@ -188,15 +220,14 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
         before.push_back({e->Value(), e->Selection(), e->IsChecked()});
     FillWithFrames(page.GetDocument());
 
+    const std::map<std::string, std::vector<std::size_t>> fieldsOf = RowFields(controls, rows);
     std::map<std::string, int> seen;
     std::vector<RowResult> results;
     for (const ExpectedRow& row : rows) {
         RowResult result{row, Outcome::Missing, {}};
-        const int occurrence = seen[row.field]++;
-        int index = 0;
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (Identifier(*controls[i]) != row.field || index++ != occurrence)
-                continue;
+        const std::vector<std::size_t>& fields = fieldsOf.at(row.field);
+        if (const int occurrence = seen[row.field]++; occurrence < static_cast<int>(fields.size())) {
+            const std::size_t i = fields[occurrence];
             result.gotKey = ReceivedKey(*controls[i], before[i]);
             const std::string* name = controls[i]->FindAttribute("name");
             if (result.gotKey.empty())
@@ -207,7 +238,6 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
                 result.outcome = result.gotKey == row.key           ? Outcome::Expected
                                  : IsFairAnswer(row.key, result.gotKey) ? Outcome::Fair
                                                                         : Outcome::OtherKey;
-            break;
         }
         results.push_back(std::move(result));
     }

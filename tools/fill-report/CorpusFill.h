@@ -52,7 +52,8 @@ private:
 // that a list given a key's name as its value shows which key it was given.
 [[nodiscard]] std::string WithKeyOptions(const std::string& html);
 
-// Fills the page (UTF-8 HTML) and its frames and judges each row.
+// Fills the page (UTF-8 HTML) and its frames and judges each row. Rows join the page's fields by name (or id),
+// the n-th row of a name the n-th field of that name among the forms that hold most of the rows' names.
 [[nodiscard]] std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,
                                                     const std::vector<ExpectedRow>& rows);
 
