@@ -66,8 +66,9 @@ public:
     }
 
 private:
-    // Arrays and objects in one another: deeper than this is refused rather than read on the stack.
-    static constexpr int kMaxDepth = 512;
+    // Arrays and objects in one another: deeper than this is refused rather than read on the stack (Qt's
+    // JSON reading refuses the same depth).
+    static constexpr int kMaxDepth = 1024;
 
     bool Take(char16_t c);
     void Expect(char16_t c);
