@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,8 @@ void Wait(const std::function<bool()>& done)
     }
 }
 
+constexpr int kLoads = 8;
+
 // Both pages load the page again over the one they show, as a browser window does.
 double QtLoadSeconds()
 {
@@ -127,17 +130,38 @@ double MirroredLoadSeconds()
     return seconds;
 }
 
-void BM_QtLoad(benchmark::State& state)
-{
-    for (auto _ : state) state.SetIterationTime(QtLoadSeconds());
-}
-BENCHMARK(BM_QtLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+// The two kinds of load run in turns, after one load of each that warms the engine up, so that a machine that
+// slows down or speeds up during the run weighs on both sides alike.
+struct LoadTimes {
+    std::vector<double> qt, mirrored;
+};
 
-void BM_MirroredLoad(benchmark::State& state)
+const LoadTimes& PairedLoadTimes()
 {
-    for (auto _ : state) state.SetIterationTime(MirroredLoadSeconds());
+    static const LoadTimes times = [] {
+        (void)QtLoadSeconds();
+        (void)MirroredLoadSeconds();
+        LoadTimes t;
+        for (int i = 0; i < kLoads; ++i) {
+            t.qt.push_back(QtLoadSeconds());
+            t.mirrored.push_back(MirroredLoadSeconds());
+        }
+        return t;
+    }();
+    return times;
 }
-BENCHMARK(BM_MirroredLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void ReportLoads(benchmark::State& state, const std::vector<double>& seconds)
+{
+    std::size_t i = 0;
+    for (auto _ : state) state.SetIterationTime(seconds[i++]);
+}
+
+void BM_QtLoad(benchmark::State& state) { ReportLoads(state, PairedLoadTimes().qt); }
+BENCHMARK(BM_QtLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLoads);
+
+void BM_MirroredLoad(benchmark::State& state) { ReportLoads(state, PairedLoadTimes().mirrored); }
+BENCHMARK(BM_MirroredLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLoads);
 
 void BM_PushFill(benchmark::State& state)
 {

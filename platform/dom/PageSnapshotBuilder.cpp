@@ -19,6 +19,7 @@ public:
         window.m_document = std::make_shared<Document>(window);
         Document& document = *window.m_document;
         document.m_url = snapshot.url;
+        document.m_nodesById.reserve(snapshot.nodes.size());
         AddNodes(document, snapshot.nodes, nullptr, 0, nullptr);
         Reindex(document);
     }

@@ -86,18 +86,19 @@ void PageMirror::CompleteNavigation(const std::string& documentKey, const std::v
         return;
     }
     const auto top = std::find_if(frames.begin(), frames.end(), [](const LiveFrame& f) { return f.key == 0; });
-    LiveFrame page = top == frames.end() ? LiveFrame{0, -1, 0, false, {}} : *top;
-    page.readable = true;
+    // The top page is always read; a list without it shows an empty page.
+    static const PageSnapshot kNoPage;
+    const PageSnapshot& page = top == frames.end() ? kNoPage : top->page;
     m_documentKey = documentKey;
     m_contextElement = nullptr;
     window.ReleasePage();
     m_frames.clear();
     window.m_page = Window::CreateTop();
     SetWindowBrowser(*window.m_page, ComPtr<IUnknown>(window.m_browser->Identity()));
-    LoadFrame(*window.m_page, page);
+    LoadSnapshot(*window.m_page, page);
     m_frames[0] = {window.m_page, -1, 0, true};
     window.m_type = type;
-    window.m_url = page.page.url;
+    window.m_url = page.url;
     window.m_navigationError.clear();
     AddFrames(0, frames);
     window.CompleteLoad();

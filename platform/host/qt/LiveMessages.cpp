@@ -1,8 +1,12 @@
 #include "platform/host/qt/LiveMessages.h"
 
+#include "platform/host/qt/JsonReader.h"
 #include "platform/text/AnsiText.h"
 
 #include <QJsonDocument>
+
+#include <cmath>
+#include <limits>
 
 namespace ovra::live {
 
@@ -59,36 +63,94 @@ RenderedVisibility VisibilityOf(int flags)
     return flags & 4 ? RenderedVisibility::Shown : flags & 8 ? RenderedVisibility::Hidden : RenderedVisibility::Unknown;
 }
 
-} // namespace
+// A number as QJsonValue::toInt reads it: a whole number within int's range, else `otherwise`.
+int WholeNumber(double number, int otherwise)
+{
+    const bool whole = number == std::trunc(number) && number >= std::numeric_limits<int>::min() &&
+                       number <= std::numeric_limits<int>::max();
+    return whole ? static_cast<int>(number) : otherwise;
+}
+
+// A node list as Qt's JSON reading left it.
+class JsonArrayList {
+public:
+    explicit JsonArrayList(const QJsonArray& list) : m_list(list) {}
+    [[nodiscard]] size_t size() const { return static_cast<size_t>(m_list.size()); }
+    [[nodiscard]] int Int(size_t i) const { return m_list.at(static_cast<qsizetype>(i)).toInt(); }
+    [[nodiscard]] std::uint32_t Id(size_t i) const { return live::Id(m_list.at(static_cast<qsizetype>(i))); }
+    [[nodiscard]] std::string Text(size_t i) const { return live::Text(m_list.at(static_cast<qsizetype>(i))); }
+
+private:
+    const QJsonArray& m_list;
+};
+
+// A node list as the one-pass reading leaves it: numbers, and strings where they stand in the text; any
+// other value reads as 0 and as no text, as a QJsonValue of the wrong type does.
+class TokenList {
+public:
+    explicit TokenList(JsonReader& reader)
+        : m_reader(reader)
+    {
+        reader.Array([&] {
+            const char16_t next = reader.Peek();
+            if (next == u'"')
+                m_items.push_back({Type::Text, 0, reader.StringAt()});
+            else if (next == u'-' || (next >= u'0' && next <= u'9'))
+                m_items.push_back({Type::Number, reader.Number(), {}});
+            else
+                reader.Skip(), m_items.push_back({});
+        });
+    }
+    [[nodiscard]] size_t size() const { return m_items.size(); }
+    [[nodiscard]] int Int(size_t i) const { return m_items[i].type == Type::Number ? WholeNumber(m_items[i].number, 0) : 0; }
+    [[nodiscard]] std::uint32_t Id(size_t i) const
+    {
+        return static_cast<std::uint32_t>(m_items[i].type == Type::Number ? m_items[i].number : 0);
+    }
+    [[nodiscard]] std::string Text(size_t i) const
+    {
+        return m_items[i].type == Type::Text ? m_reader.Decode(m_items[i].text) : std::string();
+    }
+
+private:
+    enum class Type { Other, Number, Text };
+    struct Item {
+        Type type = Type::Other;
+        double number = 0;
+        JsonReader::StringToken text;
+    };
+    JsonReader& m_reader;
+    std::vector<Item> m_items;
+};
 
 // The page-side script's flat node list (see describeOne in LivePage.js). A list cut short ends the nodes.
-std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
+template <class List>
+std::vector<SnapshotNode> NodesOf(const List& list)
 {
     std::vector<SnapshotNode> nodes;
-    const qsizetype size = list.size();
-    for (qsizetype i = 0; i + 3 < size;) {
+    const size_t size = list.size();
+    for (size_t i = 0; i + 3 < size;) {
         SnapshotNode node;
-        const int kind = list.at(i).toInt();
-        node.id = Id(list.at(i + 1));
-        node.parent = Id(list.at(i + 2));
+        const int kind = list.Int(i);
+        node.id = list.Id(i + 1);
+        node.parent = list.Id(i + 2);
         if (kind != 0) {
             node.kind = kind == 1 ? SnapshotNode::Kind::Text : SnapshotNode::Kind::Comment;
-            node.text = Text(list.at(i + 3));
+            node.text = list.Text(i + 3);
             i += 4;
         } else {
-            node.tag = Text(list.at(i + 3));
-            const qsizetype attributes = i + 4 < size ? list.at(i + 4).toInt() : 0;
+            node.tag = list.Text(i + 3);
+            const long long attributes = i + 4 < size ? list.Int(i + 4) : 0;
             i += 5;
-            if (attributes < 0 || i + 2 * attributes + 3 > size) break;
+            if (attributes < 0 || i + 2 * static_cast<size_t>(attributes) + 3 > size) break;
             node.attributes.reserve(static_cast<size_t>(attributes));
-            for (qsizetype a = 0; a < attributes; ++a, i += 2)
-                node.attributes.emplace_back(Text(list.at(i)), Text(list.at(i + 1)));
-            node.value = Text(list.at(i));
-            const int flags = list.at(i + 1).toInt();
+            for (long long a = 0; a < attributes; ++a, i += 2) node.attributes.emplace_back(list.Text(i), list.Text(i + 1));
+            node.value = list.Text(i);
+            const int flags = list.Int(i + 1);
             node.checked = flags & 1;
             node.selected = flags & 2;
             node.visibility = VisibilityOf(flags);
-            node.form = Id(list.at(i + 2));
+            node.form = list.Id(i + 2);
             i += 3;
         }
         nodes.push_back(std::move(node));
@@ -96,11 +158,72 @@ std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
     return nodes;
 }
 
+// A frame of a snapshot; its members as ParseFrame reads them.
+LiveFrame ReadFrame(JsonReader& reader)
+{
+    LiveFrame frame;
+    frame.parentKey = -1;
+    frame.readable = false;
+    reader.Object([&](const std::string& name) {
+        const char16_t next = reader.Peek();
+        const bool number = next == u'-' || (next >= u'0' && next <= u'9');
+        if (name == "nodes" && next == u'[') {
+            frame.page.nodes = NodesOf(TokenList(reader));
+        } else if (name == "url" && next == u'"') {
+            frame.page.url = reader.String();
+        } else if ((name == "key" || name == "parent" || name == "element") && number) {
+            const double value = reader.Number();
+            if (name == "key") frame.key = WholeNumber(value, 0);
+            else if (name == "parent") frame.parentKey = WholeNumber(value, -1);
+            else frame.frameElement = static_cast<std::uint32_t>(value);
+        } else if (name == "readable" && (next == u't' || next == u'f')) {
+            frame.readable = reader.Literal();
+        } else {
+            reader.Skip();
+        }
+    });
+    return frame;
+}
+
+} // namespace
+
+std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
+{
+    return NodesOf(JsonArrayList(list));
+}
+
 std::vector<LiveFrame> ParseFrames(const QJsonArray& list)
 {
     std::vector<LiveFrame> frames;
     for (const QJsonValue& item : list) frames.push_back(ParseFrame(item.toObject()));
     return frames;
+}
+
+LiveSnapshot ParseSnapshot(QStringView text)
+{
+    LiveSnapshot snapshot;
+    try {
+        JsonReader reader(text);
+        if (reader.Peek() != u'{') return {};
+        reader.Object([&](const std::string& name) {
+            const char16_t next = reader.Peek();
+            if (name == "doc" && next == u'"') {
+                snapshot.documentKey = reader.String();
+            } else if (name == "frames" && next == u'[') {
+                snapshot.frames.clear();
+                reader.Array([&] {
+                    if (reader.Peek() == u'{') snapshot.frames.push_back(ReadFrame(reader));
+                    else reader.Skip(), snapshot.frames.emplace_back(LiveFrame{0, -1, 0, false, {}});
+                });
+            } else {
+                reader.Skip();
+            }
+        });
+        if (!reader.AtEnd()) return {};
+    } catch (const JsonReader::Malformed&) {
+        return {};
+    }
+    return snapshot;
 }
 
 std::vector<PageUpdate> ParseUpdates(const QJsonArray& list)

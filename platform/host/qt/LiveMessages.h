@@ -8,14 +8,24 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
 
 namespace ovra::live {
 
+// What the page-side script writes down once its page has loaded.
+struct LiveSnapshot {
+    std::string documentKey;
+    std::vector<LiveFrame> frames;
+};
+
 [[nodiscard]] std::vector<SnapshotNode> ParseNodes(const QJsonArray& list);
 [[nodiscard]] std::vector<LiveFrame> ParseFrames(const QJsonArray& list);
+// A snapshot's text ({"doc": key, "frames": [...]}), read in one pass: a page has tens of thousands of
+// nodes. Text that is not JSON reads as an empty snapshot.
+[[nodiscard]] LiveSnapshot ParseSnapshot(QStringView text);
 [[nodiscard]] std::vector<PageUpdate> ParseUpdates(const QJsonArray& list);
 // A field event; none for an event name the mirror does not know.
 [[nodiscard]] std::optional<LivePageEvent> ParseEvent(const QJsonObject& message);

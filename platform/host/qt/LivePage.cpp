@@ -150,9 +150,9 @@ void LivePage::OnLoadFinished(bool ok)
                           [this, url](const QVariant& result) {
                               m_snapshotting = false;
                               m_navigating = false;
-                              const QJsonObject snapshot = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-                              std::vector<LiveFrame> frames = ParseFrames(snapshot.value("frames").toArray());
-                              std::string key = snapshot.value("doc").toString().toStdString();
+                              LiveSnapshot snapshot = ParseSnapshot(result.toString());
+                              std::vector<LiveFrame>& frames = snapshot.frames;
+                              std::string key = std::move(snapshot.documentKey);
                               if (frames.empty()) {
                                   // A page the script could not run in (an error page): an empty page at its address.
                                   key = "unmirrored-" + std::to_string(++m_unmirrored);

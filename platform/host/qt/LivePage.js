@@ -108,20 +108,36 @@
         return run;
     }
 
+    // An element's computed style, and what has been read of it: each property is read at most once a run,
+    // and only where it is asked for (reading a computed property costs more than anything else here).
     function factsOf(element) {
         var facts = theRun().facts;
         var known = facts.get(element);
         if (!known) {
-            var style = element.ownerDocument.defaultView.getComputedStyle(element);
-            known = {
-                visibility: style.visibility,
-                position: style.position,
-                clips: style.overflowX !== 'visible' || style.overflowY !== 'visible',
-                gone: Number(style.opacity) === 0 || clippedAway(style)
-            };
+            known = { style: element.ownerDocument.defaultView.getComputedStyle(element) };
             facts.set(element, known);
         }
         return known;
+    }
+
+    function positionOf(element) {
+        var facts = factsOf(element);
+        if (facts.position === undefined) facts.position = facts.style.position;
+        return facts.position;
+    }
+
+    // Whether the element's box clips what it holds.
+    function clipsContent(element) {
+        var facts = factsOf(element);
+        if (facts.clips === undefined) facts.clips = facts.style.overflowX !== 'visible' || facts.style.overflowY !== 'visible';
+        return facts.clips;
+    }
+
+    // Opacity 0 or a clip that leaves nothing on the element itself.
+    function goneItself(element) {
+        var facts = factsOf(element);
+        if (facts.gone === undefined) facts.gone = Number(facts.style.opacity) === 0 || clippedAway(facts.style);
+        return facts.gone;
     }
 
     // Opacity 0 or a clip that leaves nothing, on the element or around it.
@@ -138,7 +154,7 @@
             chain.push(node);
         }
         for (var i = chain.length - 1; i >= 0; i--) {
-            known = known || factsOf(chain[i]).gone;
+            known = known || goneItself(chain[i]);
             faded.set(chain[i], known);
         }
         return known;
@@ -175,13 +191,13 @@
                 steps.push({ element: up, kind: kind, box: null });
                 continue;
             }
-            var outer = factsOf(up);
-            if (mode === 'absolute' && outer.position === 'static') {
+            var position = positionOf(up);
+            if (mode === 'absolute' && position === 'static') {
                 steps.push({ element: up, kind: kind, box: null });
                 continue;
             }
-            steps.push({ element: up, kind: kind, box: outer.clips ? up.getBoundingClientRect() : null });
-            mode = outer.position;
+            steps.push({ element: up, kind: kind, box: clipsContent(up) ? up.getBoundingClientRect() : null });
+            mode = position;
         }
         for (var i = steps.length - 1; i >= 0; i--) {
             var step = steps[i], box = step.box;
@@ -220,9 +236,8 @@
         // An element without a box (display none, or inside such an element) has an empty bounding box.
         var box = element.getBoundingClientRect();
         if (box.width <= 0 || box.height <= 0) return false;
-        var facts = factsOf(element);
-        if (facts.visibility !== 'visible' || fadedOut(element)) return false;
-        var area = clipAround(element.parentElement, facts.position);
+        if (factsOf(element).style.visibility !== 'visible' || fadedOut(element)) return false;
+        var area = clipAround(element.parentElement, positionOf(element));
         var left = Math.max(box.left, area.left), top = Math.max(box.top, area.top);
         var right = Math.min(box.right, area.right), bottom = Math.min(box.bottom, area.bottom);
         if (right <= left || bottom <= top) return false;
@@ -250,12 +265,14 @@
     // The node list of a subtree, in document order, as one flat list (a page has tens of thousands of
     // nodes): 0, id, parent, tag, n, n attribute names and values, value, flags, form for an element (flags:
     // 1 checked, 2 selected, 4 or 8 a field seen or hidden); 1 or 2, id, parent, text for text and comments.
+    var NO_NAMES = [];
+
     function describeOne(node, parent, out) {
         var type = node.nodeType;
         if (type === 1) {
             var id = idOf(node);
             var tag = node.localName;
-            var names = node.getAttributeNames();
+            var names = node.hasAttributes() ? node.getAttributeNames() : NO_NAMES;
             out.push(0, id, parent, tag, names.length);
             for (var i = 0; i < names.length; i++) out.push(names[i], node.getAttribute(names[i]));
             var value = '', flags = 0, form = 0;
@@ -271,26 +288,13 @@
         return 0;
     }
 
-    // Depth first, by first child and next sibling: no child lists are made on the way.
+    // In document order, as a tree walker sees the subtree: the engine finds each next node itself.
+    var DESCRIBED = NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT | NodeFilter.SHOW_COMMENT;
+
     function describe(root, parentId, out) {
-        var id = describeOne(root, parentId, out);
-        if (!id) return out;
-        var parents = [id];
-        var node = root.firstChild;
-        while (node) {
-            var own = describeOne(node, parents[parents.length - 1], out);
-            if (own && node.firstChild) {
-                parents.push(own);
-                node = node.firstChild;
-                continue;
-            }
-            while (!node.nextSibling && node !== root) {
-                node = node.parentNode;
-                parents.pop();
-                if (node === root) break;
-            }
-            node = node === root ? null : node.nextSibling;
-        }
+        if (!describeOne(root, parentId, out)) return out;
+        var walker = root.ownerDocument.createTreeWalker(root, DESCRIBED);
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) describeOne(node, node.parentNode[ID], out);
         return out;
     }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace ovra {
 namespace {
 
@@ -38,6 +40,51 @@ TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole)
     EXPECT_EQ(nodes[1].form, 7u);
     EXPECT_EQ(nodes[2].kind, SnapshotNode::Kind::Text);
     EXPECT_EQ(nodes[2].text, "caf\xC3\xA9"); // UTF-8 still: the model converts
+}
+
+// A snapshot is read in one pass; it must read as Qt's JSON reading of the same text does, whatever the text.
+TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem)
+{
+    const char* cases[] = {
+        R"({"doc":"k1","frames":[{"key":0,"parent":-1,"element":0,"readable":true,"url":"http://a/","nodes":[0,1,0,"html",1,"lang","en","",0,0, 0,2,1,"input",2,"name","a","type","checkbox","on",5,7, 1,3,2,"caf\u00e9 \"q\" \\ \/ \n\t\ud83d\ude00", 2,4,1," c "]},)"
+        R"({"key":3,"parent":0,"element":9,"readable":false,"url":"http://b/","nodes":[]}],"t":{"x":[1,{"y":null}]}})",
+        R"( { "frames" : [ { "nodes" : [ 0 , 1 , 0 , "p" , 0 , "" , 0 , 0 ] } ] , "doc" : "k" } )",
+        R"({"doc":"k","frames":[{"key":1.5,"parent":"x","element":-2,"readable":1,"url":7,"nodes":["x",{},[],null,"y",1,2,3]}]})",
+        R"({"doc":"k","frames":[7,{"key":2},"x"]})",
+        R"({"doc":"k","frames":[{"nodes":[0,1,0,"html",1000000,"x"]},{"nodes":[1,5,1]}]})",
+        R"({"doc":"k","frames":[{"nodes":[1,1,0,"\ud800 lone"]}]})", // a lone surrogate
+        R"({"doc":5,"frames":{}})",
+        R"({"doc":"k","frames":[{"key":0}]} trailing)",
+        R"({"doc":"k","frames":[{"key":0,]})",
+        R"({"doc":"cut)",
+        R"([1,2])",
+        "",
+    };
+    for (const char* text : cases) {
+        const QJsonObject object = QJsonDocument::fromJson(text).object();
+        const std::vector<LiveFrame> expected = live::ParseFrames(object.value("frames").toArray());
+        const live::LiveSnapshot read = live::ParseSnapshot(QString::fromUtf8(text));
+        EXPECT_EQ(read.documentKey, object.value("doc").toString().toStdString()) << text;
+        ASSERT_EQ(read.frames.size(), expected.size()) << text;
+        for (size_t f = 0; f < expected.size(); ++f) {
+            const LiveFrame& a = read.frames[f];
+            const LiveFrame& b = expected[f];
+            EXPECT_EQ(std::tie(a.key, a.parentKey, a.frameElement, a.readable, a.page.url),
+                      std::tie(b.key, b.parentKey, b.frameElement, b.readable, b.page.url)) << text;
+            ASSERT_EQ(a.page.nodes.size(), b.page.nodes.size()) << text;
+            for (size_t n = 0; n < a.page.nodes.size(); ++n) {
+                const SnapshotNode& x = a.page.nodes[n];
+                const SnapshotNode& y = b.page.nodes[n];
+                EXPECT_EQ(std::tie(x.id, x.parent, x.kind, x.tag, x.attributes, x.text, x.value, x.checked, x.selected,
+                                   x.form, x.visibility),
+                          std::tie(y.id, y.parent, y.kind, y.tag, y.attributes, y.text, y.value, y.checked, y.selected,
+                                   y.form, y.visibility)) << text;
+            }
+        }
+    }
+    // Nesting deeper than any snapshot is refused rather than read.
+    const std::string deep = R"({"doc":"k","t":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_TRUE(live::ParseSnapshot(QString::fromStdString(deep)).documentKey.empty());
 }
 
 // A field is reported seen (4) or hidden (8) in its flags and in visibility updates; anything else reports
@@ -87,3 +134,4 @@ TEST(LiveMessagesTest, ChangesGoAsUtf8ByNodeId)
 
 } // namespace
 } // namespace ovra
+
