@@ -93,12 +93,14 @@ public:
     {
         reader.Array([&] {
             const char16_t next = reader.Peek();
-            if (next == u'"')
+            if (next == u'"') {
                 m_items.push_back({Type::Text, 0, reader.StringAt()});
-            else if (next == u'-' || (next >= u'0' && next <= u'9'))
+            } else if (next == u'-' || (next >= u'0' && next <= u'9')) {
                 m_items.push_back({Type::Number, reader.Number(), {}});
-            else
-                reader.Skip(), m_items.push_back({});
+            } else {
+                reader.Skip();
+                m_items.push_back({});
+            }
         });
     }
     [[nodiscard]] size_t size() const { return m_items.size(); }
@@ -212,8 +214,12 @@ LiveSnapshot ParseSnapshot(QStringView text)
             } else if (name == "frames" && next == u'[') {
                 snapshot.frames.clear();
                 reader.Array([&] {
-                    if (reader.Peek() == u'{') snapshot.frames.push_back(ReadFrame(reader));
-                    else reader.Skip(), snapshot.frames.emplace_back(LiveFrame{0, -1, 0, false, {}});
+                    if (reader.Peek() == u'{') {
+                        snapshot.frames.push_back(ReadFrame(reader));
+                    } else {
+                        reader.Skip();
+                        snapshot.frames.emplace_back(LiveFrame{0, -1, 0, false, {}});
+                    }
                 });
             } else {
                 reader.Skip();

@@ -108,36 +108,34 @@
         return run;
     }
 
-    // An element's computed style, and what has been read of it: each property is read at most once a run,
-    // and only where it is asked for (reading a computed property costs more than anything else here).
-    function factsOf(element) {
+    // A fact of an element's computed style, worked out at its first ask: the style is fetched once a run
+    // and each property read only where it is asked for (reading a computed property costs more than
+    // anything else here).
+    function fact(element, name, read) {
         var facts = theRun().facts;
         var known = facts.get(element);
         if (!known) {
             known = { style: element.ownerDocument.defaultView.getComputedStyle(element) };
             facts.set(element, known);
         }
-        return known;
+        if (!(name in known)) known[name] = read(known.style);
+        return known[name];
     }
 
     function positionOf(element) {
-        var facts = factsOf(element);
-        if (facts.position === undefined) facts.position = facts.style.position;
-        return facts.position;
+        return fact(element, 'position', function (style) { return style.position; });
     }
 
     // Whether the element's box clips what it holds.
     function clipsContent(element) {
-        var facts = factsOf(element);
-        if (facts.clips === undefined) facts.clips = facts.style.overflowX !== 'visible' || facts.style.overflowY !== 'visible';
-        return facts.clips;
+        return fact(element, 'clips', function (style) {
+            return style.overflowX !== 'visible' || style.overflowY !== 'visible';
+        });
     }
 
     // Opacity 0 or a clip that leaves nothing on the element itself.
     function goneItself(element) {
-        var facts = factsOf(element);
-        if (facts.gone === undefined) facts.gone = Number(facts.style.opacity) === 0 || clippedAway(facts.style);
-        return facts.gone;
+        return fact(element, 'gone', function (style) { return Number(style.opacity) === 0 || clippedAway(style); });
     }
 
     // Opacity 0 or a clip that leaves nothing, on the element or around it.
@@ -236,7 +234,8 @@
         // An element without a box (display none, or inside such an element) has an empty bounding box.
         var box = element.getBoundingClientRect();
         if (box.width <= 0 || box.height <= 0) return false;
-        if (factsOf(element).style.visibility !== 'visible' || fadedOut(element)) return false;
+        if (fact(element, 'visibility', function (style) { return style.visibility; }) !== 'visible' || fadedOut(element))
+            return false;
         var area = clipAround(element.parentElement, positionOf(element));
         var left = Math.max(box.left, area.left), top = Math.max(box.top, area.top);
         var right = Math.min(box.right, area.right), bottom = Math.min(box.bottom, area.bottom);
