@@ -77,7 +77,9 @@ std::string FormatDate(std::string_view pattern, const CalendarDate& date) {
     return out;
 }
 
-std::string DateToStr(const CalendarDate& date) { return FormatDate(kFormatSettings.shortDateFormat, date); }
+std::string DateToStr(const CalendarDate& date) {
+    return FormatDate(kFormatSettings.shortDateFormat, date);
+}
 
 bool TryStrToDate(std::string_view text, CalendarDate& date) {
     // The order of day, month and year is the order of their first letters in the short date format.

@@ -19,7 +19,9 @@
 namespace ovra {
 namespace {
 
-std::string BandKey() { return std::string(SettingsKey) + "\\" + std::string(kSectionBand); }
+std::string BandKey() {
+    return std::string(SettingsKey) + "\\" + std::string(kSectionBand);
+}
 
 // The stamp is read by no receiver; its own generator, so the clock seed touches no other random numbers.
 int32_t DrawStamp() {
@@ -84,8 +86,7 @@ void SendToBands(const COPYDATASTRUCT* data) {
             bands.emplace_back(name, *kind);
     std::vector<size_t> order(bands.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t i, size_t j) { return CompareByObject(bands, i, j) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return CompareByObject(bands, i, j) < 0; });
     const SendFlags flags = FlagsFor(data);
     for (const size_t i : order) {
         const HWND wnd = BandHandle(bands[i].first);

@@ -61,8 +61,8 @@ AddressParts SplitAddress(std::string_view address) {
         if (const auto at = authority.rfind('@'); at != std::string_view::npos)
             authority.remove_prefix(at + 1);
         std::size_t portAt = authority.rfind(':');
-        if (const auto bracket = authority.rfind(']'); bracket != std::string_view::npos &&
-                                                       portAt != std::string_view::npos && portAt < bracket)
+        if (const auto bracket = authority.rfind(']');
+            bracket != std::string_view::npos && portAt != std::string_view::npos && portAt < bracket)
             portAt = std::string_view::npos; // a colon inside an IPv6 literal
         parts.host = authority.substr(0, portAt);
         parts.port = portAt == std::string_view::npos ? std::string_view() : authority.substr(portAt);
@@ -103,8 +103,7 @@ std::string TrimURL(std::string_view address) {
         const AddressParts parts = SplitAddress(address);
         std::string s;
         if (parts.hasAuthority) {
-            s = std::string(parts.scheme) + "://" + std::string(WithoutWebPrefix(parts.host)) +
-                std::string(parts.port);
+            s = std::string(parts.scheme) + "://" + std::string(WithoutWebPrefix(parts.host)) + std::string(parts.port);
         } else {
             s = parts.scheme.empty() ? std::string() : std::string(parts.scheme) + ":";
         }

@@ -19,8 +19,7 @@ using PasswordDialogHandler =
 // Shows the modal dialog owned by `parent`. True when the user closed it with OK; `password` then holds the
 // entry as Windows-1252 bytes (possibly empty). Otherwise false with `password` empty. Without an installed
 // dialog (a process with no UI) nobody can answer: false.
-bool ShowPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password,
-                        PasswordEntry entry);
+bool ShowPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password, PasswordEntry entry);
 
 // Installs the process-wide dialog and returns the previous one (empty restores "no dialog").
 PasswordDialogHandler SetPasswordDialogHandler(PasswordDialogHandler handler);

@@ -18,7 +18,9 @@ int OneAndAHalfRounded(int value) {
 }
 
 // A designed size in pixels at 96 per inch, scaled to the screen and rounded to the nearest pixel.
-int Scaled(int designed, int pixelsPerInch) { return (designed * pixelsPerInch + 48) / 96; }
+int Scaled(int designed, int pixelsPerInch) {
+    return (designed * pixelsPerInch + 48) / 96;
+}
 
 PasswordLayout DesignedLayout(int ppi) {
     PasswordLayout layout;

@@ -11,9 +11,9 @@ namespace ovra {
 
 struct PasswordLayoutInput {
     PasswordEntry entry = PasswordEntry::Single;
-    bool smallFonts = true;  // IsSmallFonts: exactly 96 pixels per inch
-    int pixelsPerInch = 96;  // the screen's, horizontally
-    int label1Width = 0;     // cPassword1 and cPassword2 as they size to their texts
+    bool smallFonts = true; // IsSmallFonts: exactly 96 pixels per inch
+    int pixelsPerInch = 96; // the screen's, horizontally
+    int label1Width = 0;    // cPassword1 and cPassword2 as they size to their texts
     int label2Width = 0;
 };
 

@@ -7,34 +7,50 @@ namespace {
 
 using K = ProfileFieldKind;
 
-constexpr ProfileKeyDef kPersonal[] = {
-    {"Title", K::List},          {"FirstName", K::Text},   {"MiddleName", K::Text},    {"LastName", K::Text},
-    {"Sex", K::List},            {"Age", K::Text},         {"BirthDate", K::Date},     {"BirthDay", K::Derived},
-    {"BirthMonth", K::Derived},  {"BirthYear", K::Derived}, {"BirthPlace", K::List},   {"DriverLicence", K::Text},
-    {"SocialSecurityNo", K::Text}, {"Language", K::List}};
-constexpr ProfileKeyDef kContact[] = {
-    {"ContactPhone", K::Phone}, {"HomePhone", K::Phone}, {"JobPhone", K::Phone}, {"CellPhone", K::Phone},
-    {"Fax", K::Phone},          {"Email", K::Text},      {"ICQNo", K::Text},     {"YahooID", K::Text},
-    {"MSNID", K::Text},         {"AOLName", K::Text},    {"Pager", K::Text}};
-constexpr ProfileKeyDef kAddress[] = {
-    {"Country", K::List}, {"CountyStateRegion", K::Text}, {"City", K::Text},         {"Street", K::Text},
-    {"House", K::Text},   {"Flat", K::Text},              {"PostCode", K::Text},     {"AddressLine1", K::Text},
-    {"AddressLine2", K::Text}};
-constexpr ProfileKeyDef kBusiness[] = {
-    {"Industry", K::List},      {"CompanyName", K::Text},           {"Department", K::Text},
-    {"JobTitle", K::Text},      {"Income", K::Text},                {"BusinessStartDate", K::Date},
-    {"CompanyRegistrationNo", K::Text}, {"CompanyTaxID", K::Text},  {"StockSymbol", K::Text},
-    {"WebSite", K::Text},       {"URLTitle", K::Text}};
+constexpr ProfileKeyDef kPersonal[] = {{"Title", K::List},
+                                       {"FirstName", K::Text},
+                                       {"MiddleName", K::Text},
+                                       {"LastName", K::Text},
+                                       {"Sex", K::List},
+                                       {"Age", K::Text},
+                                       {"BirthDate", K::Date},
+                                       {"BirthDay", K::Derived},
+                                       {"BirthMonth", K::Derived},
+                                       {"BirthYear", K::Derived},
+                                       {"BirthPlace", K::List},
+                                       {"DriverLicence", K::Text},
+                                       {"SocialSecurityNo", K::Text},
+                                       {"Language", K::List}};
+constexpr ProfileKeyDef kContact[] = {{"ContactPhone", K::Phone}, {"HomePhone", K::Phone}, {"JobPhone", K::Phone},
+                                      {"CellPhone", K::Phone},    {"Fax", K::Phone},       {"Email", K::Text},
+                                      {"ICQNo", K::Text},         {"YahooID", K::Text},    {"MSNID", K::Text},
+                                      {"AOLName", K::Text},       {"Pager", K::Text}};
+constexpr ProfileKeyDef kAddress[] = {{"Country", K::List},     {"CountyStateRegion", K::Text},
+                                      {"City", K::Text},        {"Street", K::Text},
+                                      {"House", K::Text},       {"Flat", K::Text},
+                                      {"PostCode", K::Text},    {"AddressLine1", K::Text},
+                                      {"AddressLine2", K::Text}};
+constexpr ProfileKeyDef kBusiness[] = {{"Industry", K::List},
+                                       {"CompanyName", K::Text},
+                                       {"Department", K::Text},
+                                       {"JobTitle", K::Text},
+                                       {"Income", K::Text},
+                                       {"BusinessStartDate", K::Date},
+                                       {"CompanyRegistrationNo", K::Text},
+                                       {"CompanyTaxID", K::Text},
+                                       {"StockSymbol", K::Text},
+                                       {"WebSite", K::Text},
+                                       {"URLTitle", K::Text}};
 constexpr ProfileKeyDef kCreditCard[] = {
-    {"CardType", K::List},         {"CardNumber", K::Text},       {"IssueNumber", K::Text},
-    {"ValidationCode", K::Text},   {"CardExpires", K::Date},      {"CardExpiresMonth", K::Derived},
-    {"CardExpiresYear", K::Derived}, {"ValidFrom", K::Date},      {"CardUserName", K::Text},
-    {"CardSecurityCode", K::Text}, {"IssuingBank", K::Text},      {"CustomerServicePhone", K::Text},
-    {"PINNumber", K::Text},        {"CreditLimit", K::Text},      {"CardInterestRate", K::Text}};
+    {"CardType", K::List},           {"CardNumber", K::Text},  {"IssueNumber", K::Text},
+    {"ValidationCode", K::Text},     {"CardExpires", K::Date}, {"CardExpiresMonth", K::Derived},
+    {"CardExpiresYear", K::Derived}, {"ValidFrom", K::Date},   {"CardUserName", K::Text},
+    {"CardSecurityCode", K::Text},   {"IssuingBank", K::Text}, {"CustomerServicePhone", K::Text},
+    {"PINNumber", K::Text},          {"CreditLimit", K::Text}, {"CardInterestRate", K::Text}};
 constexpr ProfileKeyDef kBankAccount[] = {
-    {"AccountType", K::List}, {"AccountNumber", K::Text}, {"AccountOwner", K::Text},
-    {"InterestRate", K::Text}, {"BankName", K::Text},     {"BankBranch", K::Text},
-    {"SWIFT", K::Text},       {"BankCorrAccount", K::Text}, {"BankPINCode", K::Text}};
+    {"AccountType", K::List},  {"AccountNumber", K::Text},   {"AccountOwner", K::Text},
+    {"InterestRate", K::Text}, {"BankName", K::Text},        {"BankBranch", K::Text},
+    {"SWIFT", K::Text},        {"BankCorrAccount", K::Text}, {"BankPINCode", K::Text}};
 constexpr ProfileKeyDef kPrivacy[] = {
     {"UserID", K::Text}, {"Password", K::Text}, {"PasswordQuestion", K::List}, {"PasswordAnswer", K::Text}};
 constexpr ProfileKeyDef kCustom[] = {{"Comments", K::Memo}};
@@ -55,7 +71,9 @@ constexpr std::array<ProfileSectionDef, 8> kSections = {{
 
 } // namespace
 
-std::span<const ProfileSectionDef> ProfileSections() { return kSections; }
+std::span<const ProfileSectionDef> ProfileSections() {
+    return kSections;
+}
 
 const ProfileSectionDef* FindProfileKeySection(std::string_view key) {
     for (const auto& section : kSections)

@@ -27,7 +27,6 @@ inline constexpr std::size_t kMaxEncryptedTextLength = 9999;
 // Deciphers Count bytes of Source into Dest, 16 at a time; a trailing part of fewer than 16 bytes is neither
 // read nor written. With an empty Key the Count bytes are copied. False when reading or writing failed (a
 // source shorter than Count included); what was written stays in Dest.
-[[nodiscard]] bool DecryptStream(std::ostream& dest, std::istream& source, std::string_view key,
-                                 std::uint64_t count);
+[[nodiscard]] bool DecryptStream(std::ostream& dest, std::istream& source, std::string_view key, std::uint64_t count);
 
 } // namespace ovra

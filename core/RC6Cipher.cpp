@@ -27,13 +27,14 @@ void StoreLE(std::uint8_t* p, std::uint32_t w) {
 }
 
 // The published round function f(x) = (x * (2x + 1)) <<< lg(w).
-inline std::uint32_t F(std::uint32_t x) { return std::rotl(x * (2 * x + 1), 5); }
+inline std::uint32_t F(std::uint32_t x) {
+    return std::rotl(x * (2 * x + 1), 5);
+}
 
 // N blocks in lockstep: the rounds of one block form a long dependency chain, so interleaving independent
 // blocks keeps the multiplier and the rotate units busy. Four rounds per step rename A, B, C, D instead of
 // moving them.
-template <std::size_t N>
-void EncryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
+template <std::size_t N> void EncryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
     std::uint32_t a[N], b[N], c[N], d[N];
     for (std::size_t n = 0; n < N; ++n) {
         const std::uint8_t* p = data + 16 * n;
@@ -42,12 +43,12 @@ void EncryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
         c[n] = LoadLE(p + 8);
         d[n] = LoadLE(p + 12) + s[1];
     }
-#define OVRA_RC6_ROUND(A, B, C, D, K)                                                                             \
-    for (std::size_t n = 0; n < N; ++n) {                                                                         \
-        const std::uint32_t t = F(B[n]);                                                                          \
-        const std::uint32_t u = F(D[n]);                                                                          \
-        A[n] = ROL(A[n] ^ t, u) + s[K];                                                                           \
-        C[n] = ROL(C[n] ^ u, t) + s[(K) + 1];                                                                     \
+#define OVRA_RC6_ROUND(A, B, C, D, K)                                                                                  \
+    for (std::size_t n = 0; n < N; ++n) {                                                                              \
+        const std::uint32_t t = F(B[n]);                                                                               \
+        const std::uint32_t u = F(D[n]);                                                                               \
+        A[n] = ROL(A[n] ^ t, u) + s[K];                                                                                \
+        C[n] = ROL(C[n] ^ u, t) + s[(K) + 1];                                                                          \
     }
     for (int r = 1; r <= RC6Cipher::kRounds; r += 4) {
         OVRA_RC6_ROUND(a, b, c, d, 2 * r)
@@ -65,8 +66,7 @@ void EncryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
     }
 }
 
-template <std::size_t N>
-void DecryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
+template <std::size_t N> void DecryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
     std::uint32_t a[N], b[N], c[N], d[N];
     for (std::size_t n = 0; n < N; ++n) {
         const std::uint8_t* p = data + 16 * n;
@@ -77,12 +77,12 @@ void DecryptInterleaved(const std::uint32_t* s, std::uint8_t* data) {
     }
     // Round i undoes A = ((A ^ t) <<< u) + S[2i], C = ((C ^ u) <<< t) + S[2i+1] after the words were rotated
     // back, so the roles of the four variables cycle the other way.
-#define OVRA_RC6_UNROUND(A, B, C, D, K)                                                                           \
-    for (std::size_t n = 0; n < N; ++n) {                                                                         \
-        const std::uint32_t u = F(D[n]);                                                                          \
-        const std::uint32_t t = F(B[n]);                                                                          \
-        C[n] = ROR(C[n] - s[(K) + 1], t) ^ u;                                                                     \
-        A[n] = ROR(A[n] - s[K], u) ^ t;                                                                           \
+#define OVRA_RC6_UNROUND(A, B, C, D, K)                                                                                \
+    for (std::size_t n = 0; n < N; ++n) {                                                                              \
+        const std::uint32_t u = F(D[n]);                                                                               \
+        const std::uint32_t t = F(B[n]);                                                                               \
+        C[n] = ROR(C[n] - s[(K) + 1], t) ^ u;                                                                          \
+        A[n] = ROR(A[n] - s[K], u) ^ t;                                                                                \
     }
     for (int r = RC6Cipher::kRounds; r >= 1; r -= 4) {
         OVRA_RC6_UNROUND(d, a, b, c, 2 * r)
@@ -180,9 +180,13 @@ void RC6Cipher::KeyScheduleRaw(std::span<const std::uint8_t> key) {
     SecureWipe(l, sizeof l);
 }
 
-void RC6Cipher::EncryptBlock(std::uint8_t* block) const { EncryptInterleaved<1>(m_subkeys.data(), block); }
+void RC6Cipher::EncryptBlock(std::uint8_t* block) const {
+    EncryptInterleaved<1>(m_subkeys.data(), block);
+}
 
-void RC6Cipher::DecryptBlock(std::uint8_t* block) const { DecryptInterleaved<1>(m_subkeys.data(), block); }
+void RC6Cipher::DecryptBlock(std::uint8_t* block) const {
+    DecryptInterleaved<1>(m_subkeys.data(), block);
+}
 
 void RC6Cipher::EncryptBlocks(std::uint8_t* data, std::size_t size) const {
     ProcessBlocks<EncryptInterleaved<kLanes>, EncryptInterleaved<1>>(m_subkeys.data(), data, size);

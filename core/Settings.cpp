@@ -28,7 +28,9 @@ constexpr std::array<ColorDefault, 5> kColorTable{{
     {"Drag&Drop Window", kInfoBackground},
 }};
 
-std::string SectionPath(std::string_view section) { return std::string(SettingsKey) + "\\" + std::string(section); }
+std::string SectionPath(std::string_view section) {
+    return std::string(SettingsKey) + "\\" + std::string(section);
+}
 
 // The section's key without creating it; a registry that cannot be opened counts as a missing key, so reads
 // give their defaults.
@@ -41,8 +43,7 @@ std::optional<RegKey> OpenSection(std::string_view section) {
 }
 
 // Runs `write` on the section's key, created when missing; every failure drops the write.
-template <typename Write>
-void WriteSection(std::string_view section, Write write) {
+template <typename Write> void WriteSection(std::string_view section, Write write) {
     try {
         if (auto key = RegKey::Create(RootKey::LocalMachine, SectionPath(section)))
             write(*key);
@@ -91,7 +92,9 @@ void RegWriteInteger(std::string_view name, int32_t value, std::string_view sect
     WriteSection(section, [&](RegKey& key) { key.WriteInteger(name, value); });
 }
 
-void RegisterBandWindow(uint32_t wnd, int32_t kind) { RegWriteInteger(std::to_string(wnd), kind, kSectionBand); }
+void RegisterBandWindow(uint32_t wnd, int32_t kind) {
+    RegWriteInteger(std::to_string(wnd), kind, kSectionBand);
+}
 
 void UnregisterBandWindow(std::string_view name) {
     auto key = OpenSection(kSectionBand);

@@ -39,10 +39,18 @@ void RunCoreStartup() {
     Paths() = std::move(paths);
 }
 
-const std::string& DllPath() { return Paths().dllPath; }
-const std::string& ProfilesPath() { return Paths().profilesPath; }
-const std::string& LangDir() { return Paths().langDir; }
-bool LangAvailable() { return Paths().langAvailable; }
+const std::string& DllPath() {
+    return Paths().dllPath;
+}
+const std::string& ProfilesPath() {
+    return Paths().profilesPath;
+}
+const std::string& LangDir() {
+    return Paths().langDir;
+}
+bool LangAvailable() {
+    return Paths().langAvailable;
+}
 
 std::string InstalledFile(const std::string& folder, std::string_view name) {
     return folder.empty() ? std::string() : folder + std::string(name);

@@ -85,7 +85,9 @@ int GetWindowsVersionKind(const OsVersionInfo& info) {
     return info.platformId == kPlatformLinux ? 7 : 0;
 }
 
-bool IsSmallFonts() { return ScreenPixelsPerInchX() == 96; }
+bool IsSmallFonts() {
+    return ScreenPixelsPerInchX() == 96;
+}
 
 void ShowInfo(const std::string& text) {
     ShowMessageBox({nullptr, text, std::string(OvraConst::ApplicationTitle), MsgButtons::Ok, MsgIcon::Information});
@@ -105,8 +107,8 @@ void ExecFile(NativeWindow* owner, const std::string& operation, const std::stri
 }
 
 void ShowStartError(NativeWindow* owner, int error) {
-    ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), std::string(OvraConst::ApplicationTitle),
-                    MsgButtons::Ok, MsgIcon::Error});
+    ShowMessageBox({owner, Utf8ToAnsi(SystemErrorText(error)), std::string(OvraConst::ApplicationTitle), MsgButtons::Ok,
+                    MsgIcon::Error});
 }
 
 } // namespace ovra

@@ -13,8 +13,7 @@ std::string DeleteLeft(std::string_view text, int count) {
 std::string DropRight(std::string_view text, int count) {
     if (count <= 0)
         return std::string(text);
-    return static_cast<size_t>(count) >= text.size() ? std::string()
-                                                      : std::string(text.substr(0, text.size() - count));
+    return static_cast<size_t>(count) >= text.size() ? std::string() : std::string(text.substr(0, text.size() - count));
 }
 
 std::string AddBackslash(std::string_view text) {

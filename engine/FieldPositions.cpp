@@ -66,7 +66,9 @@ FieldPositionIndex::FieldPositionIndex(std::string_view pageText, const std::vec
 }
 
 namespace {
-std::size_t Slot(std::uint64_t key, std::size_t mask) { return (key * 0x9E3779B97F4A7C15ull >> 20) & mask; }
+std::size_t Slot(std::uint64_t key, std::size_t mask) {
+    return (key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
 } // namespace
 
 int FieldPositionIndex::Child(int node, unsigned char c) const {

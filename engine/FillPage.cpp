@@ -1,8 +1,8 @@
 #include "engine/FillPage.h"
 
 #include "core/TProfile.h"
-#include "core/WordDelimiters.h"
 #include "core/WindowContext.h"
+#include "core/WordDelimiters.h"
 #include "core/pagekeys/FormKeys.h"
 #include "engine/FieldPositions.h"
 #include "engine/FillField.h"

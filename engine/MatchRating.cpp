@@ -12,8 +12,8 @@ double MatchRating(std::string_view item, std::string_view text, int weight) {
         const double p = static_cast<double>(at + 1);
         rating += (p / 100 + 0.3) * weight;
         const std::size_t after = at + item.size();
-        const bool delimited = at > 0 && IsWordDelimiter(text[at - 1]) && after < text.size() &&
-                               IsWordDelimiter(text[after]);
+        const bool delimited =
+            at > 0 && IsWordDelimiter(text[at - 1]) && after < text.size() && IsWordDelimiter(text[after]);
         if (delimited)
             rating += 1.0 + p / 100;
     }

@@ -10,6 +10,8 @@
 
 namespace ovra {
 
-std::string RulesKey() { return std::to_string(std::uint64_t{OVRA_RULES_KEY}); }
+std::string RulesKey() {
+    return std::to_string(std::uint64_t{OVRA_RULES_KEY});
+}
 
 } // namespace ovra

@@ -54,7 +54,9 @@ TFindList::~TFindList() = default;
 TFindList::TFindList(TFindList&&) noexcept = default;
 TFindList& TFindList::operator=(TFindList&&) noexcept = default;
 
-void TFindList::LoadFromRes() { LoadFromText(DecipherRulesResource(RulesResource(), RulesKey())); }
+void TFindList::LoadFromRes() {
+    LoadFromText(DecipherRulesResource(RulesResource(), RulesKey()));
+}
 
 void TFindList::LoadFromText(std::string_view rulesText) {
     AppendRulesText(m_rows, rulesText);

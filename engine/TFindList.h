@@ -13,7 +13,7 @@ namespace ovra {
 
 class TFindList {
 public:
-    TFindList();  // an empty list
+    TFindList(); // an empty list
     ~TFindList();
     TFindList(TFindList&&) noexcept;
     TFindList& operator=(TFindList&&) noexcept;

@@ -12,8 +12,8 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -24,25 +24,24 @@ namespace ovra {
 
 namespace {
 
-QString Text(const std::string& ansi)
-{
+QString Text(const std::string& ansi) {
     return QString::fromStdString(AnsiToUtf8(ansi));
 }
 
 // The name a class shows in the browser's menus: its class key's description, else its id.
-QString ClassTitle(const CLSID& clsid)
-{
+QString ClassTitle(const CLSID& clsid) {
     if (const auto key = RegKey::Open(RootKey::ClassesRoot, "CLSID\\" + GuidToString(clsid))) {
-        if (const auto title = key->ReadStringIfExists(""); title && !title->empty()) return Text(*title);
+        if (const auto title = key->ReadStringIfExists(""); title && !title->empty())
+            return Text(*title);
     }
     return QString::fromStdString(GuidToString(clsid));
 }
 
 // An icon as the registry names it ("library path,icon id"); a null icon when it cannot be had.
-QIcon IconAt(const std::string& location)
-{
+QIcon IconAt(const std::string& location) {
     const auto address = ParseIconLocation(location);
-    if (!address) return {};
+    if (!address)
+        return {};
     try {
         const std::string bytes = LoadResource(*address);
         QPixmap pixmap;
@@ -58,8 +57,7 @@ QIcon IconAt(const std::string& location)
 
 BrowserAreas::BrowserAreas(BrowserWindow& window, QObject* parent)
     : QObject(parent), m_window(window), m_bandArea(new QWidget), m_barArea(new QWidget), m_barTitle(new QLabel),
-      m_barContainer(new QWidget)
-{
+      m_barContainer(new QWidget) {
     m_bandArea->setObjectName("bandArea");
     auto* bands = new QHBoxLayout(m_bandArea);
     bands->setContentsMargins(0, 0, 0, 0);
@@ -85,8 +83,7 @@ BrowserAreas::BrowserAreas(BrowserWindow& window, QObject* parent)
     m_barContainer->installEventFilter(this);
 }
 
-bool BrowserAreas::eventFilter(QObject* watched, QEvent* event)
-{
+bool BrowserAreas::eventFilter(QObject* watched, QEvent* event) {
     // Polished once constructed, before it is first shown: then it can be laid out.
     if (event->type() == QEvent::ChildPolished) {
         auto* area = static_cast<QWidget*>(watched);
@@ -97,8 +94,7 @@ bool BrowserAreas::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void BrowserAreas::AddViewMenu(QMenuBar* menuBar)
-{
+void BrowserAreas::AddViewMenu(QMenuBar* menuBar) {
     QMenu* view = menuBar->addMenu("&View");
     QMenu* toolbars = view->addMenu("&Toolbars");
     toolbars->setObjectName("toolbarsMenu");
@@ -111,36 +107,31 @@ void BrowserAreas::AddViewMenu(QMenuBar* menuBar)
     FillExplorerBarMenu(explorerBars);
 }
 
-void BrowserAreas::FillToolbarsMenu(QMenu* menu)
-{
+void BrowserAreas::FillToolbarsMenu(QMenu* menu) {
     menu->clear();
     for (const auto& clsid : ListToolBands()) {
         const auto* band = m_window.FindBand(clsid);
         QAction* action = menu->addAction(ClassTitle(clsid));
         action->setCheckable(true);
         action->setChecked(band && band->shown);
-        connect(action, &QAction::triggered, this, [this, clsid](bool show) {
-            (void)m_window.ShowBrowserBar(clsid, show);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, clsid](bool show) { (void)m_window.ShowBrowserBar(clsid, show); });
     }
 }
 
-void BrowserAreas::FillExplorerBarMenu(QMenu* menu)
-{
+void BrowserAreas::FillExplorerBarMenu(QMenu* menu) {
     menu->clear();
     for (const auto& bar : ListExplorerBars()) {
-        QAction* action = menu->addAction(bar.title.empty() ? QString::fromStdString(GuidToString(bar.clsid))
-                                                            : Text(bar.title));
+        QAction* action =
+            menu->addAction(bar.title.empty() ? QString::fromStdString(GuidToString(bar.clsid)) : Text(bar.title));
         action->setCheckable(true);
         action->setChecked(m_window.FindBand(bar.clsid) != nullptr);
-        connect(action, &QAction::triggered, this, [this, clsid = bar.clsid](bool show) {
-            (void)m_window.ShowBrowserBar(clsid, show);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, clsid = bar.clsid](bool show) { (void)m_window.ShowBrowserBar(clsid, show); });
     }
 }
 
-void BrowserAreas::AddCommandButtons(QToolBar* commandBar)
-{
+void BrowserAreas::AddCommandButtons(QToolBar* commandBar) {
     for (const auto& button : ListCommandButtons()) {
         QAction* action = commandBar->addAction(IconAt(button.icon), Text(button.buttonText));
         action->setObjectName("commandButton");
@@ -153,8 +144,7 @@ void BrowserAreas::AddCommandButtons(QToolBar* commandBar)
     commandBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-void BrowserAreas::Refresh()
-{
+void BrowserAreas::Refresh() {
     int bandHeight = 0;
     bool anyBand = false;
     const BrowserWindow::HostedBand* bar = nullptr;
@@ -164,20 +154,24 @@ void BrowserAreas::Refresh()
         } else if (band->shown) {
             anyBand = true;
             // A tool band asks for its minimum height (one button row).
-            if (band->info.dwMask & DBIM_MINSIZE) bandHeight = std::max(bandHeight, band->info.ptMinSize.y);
+            if (band->info.dwMask & DBIM_MINSIZE)
+                bandHeight = std::max(bandHeight, band->info.ptMinSize.y);
         }
     }
     m_bandArea->setVisible(anyBand);
-    if (anyBand && bandHeight > 0) m_bandArea->setFixedHeight(bandHeight);
+    if (anyBand && bandHeight > 0)
+        m_bandArea->setFixedHeight(bandHeight);
 
     m_barArea->setVisible(bar != nullptr);
-    if (!bar) return;
+    if (!bar)
+        return;
     m_barTitle->setText(QString::fromStdU16String(bar->info.wszTitle));
     m_barTitle->setVisible(!bar->info.wszTitle.empty());
     // A vertical bar answers in turned coordinates: its width is the y of its sizes.
-    const int width = (bar->info.dwMask & DBIM_ACTUAL) && bar->info.ptActual.y > 0 ? bar->info.ptActual.y
-                                                                                  : bar->info.ptMinSize.y;
-    if (width > 0) m_barArea->setFixedWidth(width);
+    const int width =
+        (bar->info.dwMask & DBIM_ACTUAL) && bar->info.ptActual.y > 0 ? bar->info.ptActual.y : bar->info.ptMinSize.y;
+    if (width > 0)
+        m_barArea->setFixedWidth(width);
 }
 
 } // namespace ovra

@@ -42,8 +42,8 @@ private:
     void FillExplorerBarMenu(QMenu* menu);
 
     BrowserWindow& m_window;
-    QWidget* m_bandArea;      // the tool bands' widgets, side by side
-    QWidget* m_barArea;       // the explorer bar's title and its widget
+    QWidget* m_bandArea; // the tool bands' widgets, side by side
+    QWidget* m_barArea;  // the explorer bar's title and its widget
     QLabel* m_barTitle;
     QWidget* m_barContainer;
 };

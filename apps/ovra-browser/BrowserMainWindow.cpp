@@ -24,8 +24,7 @@ namespace ovra {
 namespace {
 
 HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& process,
-                              std::function<void(BrowserWindow&)> bandsChanged)
-{
+                              std::function<void(BrowserWindow&)> bandsChanged) {
     HostOptions options;
     options.context = HostWindowContextHooks();
     options.wake = [owner, process] { QTimer::singleShot(0, owner, process); };
@@ -39,8 +38,7 @@ HostOptions WindowHostOptions(QObject* owner, const std::function<void()>& proce
 
 // Page text (address, title, markup) as the page has it: references to characters outside Windows-1252
 // become those characters again.
-QString Text(const std::string& ansi)
-{
+QString Text(const std::string& ansi) {
     return QString::fromStdString(AnsiToPage(ansi));
 }
 
@@ -50,12 +48,12 @@ BrowserMainWindow::BrowserMainWindow()
     : m_host(WindowHostOptions(
           this, [this] { ProcessPending(); },
           [this](BrowserWindow&) {
-              if (m_areas) m_areas->Refresh();
+              if (m_areas)
+                  m_areas->Refresh();
           })),
       m_window(m_host.OpenWindow()), m_address(new QLineEdit), m_commandBar(addToolBar("Commands")),
       m_live(std::make_unique<LivePage>(m_window)),
-      m_page(CreateLivePageView(*m_live, [this](const QPoint& at) { ShowContextMenu(at); }))
-{
+      m_page(CreateLivePageView(*m_live, [this](const QPoint& at) { ShowContextMenu(at); })) {
     m_host.RegisterAutomationBrowser();
     m_areas = new BrowserAreas(m_window, this);
     m_commandBar->addWidget(m_address);
@@ -79,19 +77,16 @@ BrowserMainWindow::BrowserMainWindow()
     Refresh();
 }
 
-void BrowserMainWindow::Open(const std::string& address)
-{
+void BrowserMainWindow::Open(const std::string& address) {
     const Variant none(0);
     (void)m_window.Browser()->Navigate(AddressOf(address), none, none, none, none);
 }
 
-bool BrowserMainWindow::PageShown() const
-{
+bool BrowserMainWindow::PageShown() const {
     return m_live->Settled();
 }
 
-void BrowserMainWindow::ProcessPending()
-{
+void BrowserMainWindow::ProcessPending() {
     if (m_host.ProcessPending()) {
         Refresh();
     } else if (m_host.HasPending()) {
@@ -99,31 +94,31 @@ void BrowserMainWindow::ProcessPending()
     }
 }
 
-void BrowserMainWindow::Refresh()
-{
+void BrowserMainWindow::Refresh() {
     m_areas->Refresh();
     m_address->setText(Text(m_window.LocationURL()));
     setWindowTitle(m_window.Page() ? Text(m_window.Page()->GetDocument().Title()) : QString("ovra-browser"));
 }
 
-void BrowserMainWindow::ShowContextMenu(const QPoint& at)
-{
+void BrowserMainWindow::ShowContextMenu(const QPoint& at) {
     // The page reported its right click before the view asked for the menu.
     Element* target = m_live->Mirror().ContextElement();
-    if (!target) return;
+    if (!target)
+        return;
     QMenu menu;
     for (const auto& entry : ListContextMenuEntries()) {
         menu.addAction(Text(entry.text), this, [this, entry, target] {
-            if (m_live->Mirror().ContextElement() != target) return; // the page changed meanwhile
+            if (m_live->Mirror().ContextElement() != target)
+                return; // the page changed meanwhile
             (void)m_window.RunContextMenuEntry(entry, *target);
             m_live->Flush();
         });
     }
-    if (!menu.isEmpty()) menu.exec(at);
+    if (!menu.isEmpty())
+        menu.exec(at);
 }
 
-BrowserMainWindow::~BrowserMainWindow()
-{
+BrowserMainWindow::~BrowserMainWindow() {
     // The view goes before the page it shows (and the page before its profile).
     delete m_page;
     m_live.reset();

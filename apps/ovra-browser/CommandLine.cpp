@@ -4,8 +4,7 @@
 
 namespace ovra {
 
-std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
-{
+std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     BrowserCommandLine line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -85,11 +84,11 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
     return line;
 }
 
-std::string AddressOf(const std::string& urlOrPath)
-{
+std::string AddressOf(const std::string& urlOrPath) {
     const auto colon = urlOrPath.find(':');
     const auto slash = urlOrPath.find('/');
-    if (colon != std::string::npos && colon > 1 && (slash == std::string::npos || colon < slash)) return urlOrPath;
+    if (colon != std::string::npos && colon > 1 && (slash == std::string::npos || colon < slash))
+        return urlOrPath;
     // The host reads "%" and two hex digits of a file address as one character: a "%" of the name is written
     // as "%25" so the name stands as given.
     std::string address = "file://";

@@ -32,7 +32,7 @@ struct BrowserCommandLine {
         std::string target; // --target of a context-menu entry
     };
     std::vector<Step> steps; // in order
-    std::string dragLink; // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
+    std::string dragLink;    // KEY=FIELD: a profile value dragged from the Linking bar onto a page field
     bool dump = false;
     std::string picture; // a PNG file the page is drawn into at the end (with --engine web)
     bool dumpForms = false;

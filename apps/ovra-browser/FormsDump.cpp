@@ -25,8 +25,8 @@ void DumpFile(const std::string& fileName, bool masked, std::vector<std::string>
         }
         for (const auto& [key, value] : pairs) {
             const std::string lower = AnsiLowerCase(key);
-            const bool secret = lower.ends_with(kValueSuffix) &&
-                                passwords.count(lower.substr(0, lower.size() - kValueSuffix.size()));
+            const bool secret =
+                lower.ends_with(kValueSuffix) && passwords.count(lower.substr(0, lower.size() - kValueSuffix.size()));
             lines.push_back(key + "=" + (secret ? std::string(kMask) : DecryptValue(value, "")));
         }
     }

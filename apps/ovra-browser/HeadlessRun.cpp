@@ -2,13 +2,13 @@
 
 #include "apps/ovra-browser/FieldDump.h"
 #include "apps/ovra-browser/FormsDump.h"
+#include "apps/ovra-browser/LinkDragRun.h"
 #include "apps/ovra-browser/ToolbarScript.h"
 #include "apps/ovra-browser/UserScript.h"
-#include "apps/ovra-browser/LinkDragRun.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
-#include "core/Settings.h"
 #include "core/SecureWipe.h"
+#include "core/Settings.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
@@ -40,8 +40,7 @@ bool StaysLocked(const std::string& profile) {
 
 } // namespace
 
-int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err)
-{
+int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err) {
     HostOptions options;
     options.context = HostWindowContextHooks();
     BrowserHost host(options);
@@ -49,9 +48,11 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     BrowserWindow& window = host.OpenWindow();
     // Torn down before the host, whose window the live page shows its pages in.
     std::unique_ptr<WebEngineSession> web;
-    if (line.engine == PageEngineKind::Web) web = std::make_unique<WebEngineSession>(window);
+    if (line.engine == PageEngineKind::Web)
+        web = std::make_unique<WebEngineSession>(window);
     const auto settle = [&] {
-        if (web) return web->Page().WaitSettled(kWebPageTimeout);
+        if (web)
+            return web->Page().WaitSettled(kWebPageTimeout);
         host.RunUntilIdle();
         return true;
     };
@@ -69,7 +70,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     }
     // A page is never shown short without a word: say which frames it lacks and why.
     if (const Window* page = window.Page())
-        for (const std::string& frame : page->FramesLeftOut()) err << "ovra-browser: frame left out: " << frame << "\n";
+        for (const std::string& frame : page->FramesLeftOut())
+            err << "ovra-browser: frame left out: " << frame << "\n";
     using Step = BrowserCommandLine::Step;
     std::vector<Step> steps;
     if (line.fill)
@@ -101,7 +103,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         (void)settle();
     }
     if (line.dump && window.Page()) {
-        for (const auto& dumped : DumpFields(*window.Page())) out << dumped << "\n";
+        for (const auto& dumped : DumpFields(*window.Page()))
+            out << dumped << "\n";
     }
     if (web && !line.picture.empty() && !SaveLivePagePicture(web->Page(), line.picture, 800, 600)) {
         err << "ovra-browser: cannot write the picture " << line.picture << "\n";
@@ -110,7 +113,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (line.dumpForms) {
         window.Act([&](UserActions&) {
             const std::string profile = RegReadString("CurrentProfile", kSectionCommon);
-            for (const auto& dumped : DumpQuickForms(profile)) out << dumped << "\n";
+            for (const auto& dumped : DumpQuickForms(profile))
+                out << dumped << "\n";
         });
     }
     window.Quit();

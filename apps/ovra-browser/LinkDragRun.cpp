@@ -24,8 +24,7 @@ namespace ovra {
 namespace {
 
 // The bar's node of the key, shown (its section expanded); null when the tree has none.
-QTreeWidgetItem* KeyNode(QTreeWidget& tree, const TProfile& profile, const std::string& key)
-{
+QTreeWidgetItem* KeyNode(QTreeWidget& tree, const TProfile& profile, const std::string& key) {
     tree.expandAll();
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
         const QVariant row = (*it)->data(0, Qt::UserRole);
@@ -37,10 +36,11 @@ QTreeWidgetItem* KeyNode(QTreeWidget& tree, const TProfile& profile, const std::
 }
 
 // A Qt application for the bar when the program has none yet (the headless run).
-std::unique_ptr<QApplication> EnsureApplication()
-{
-    if (QApplication::instance()) return nullptr;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+std::unique_ptr<QApplication> EnsureApplication() {
+    if (QApplication::instance())
+        return nullptr;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "ovra-browser";
     static char* argv[] = {name, nullptr};
@@ -50,8 +50,7 @@ std::unique_ptr<QApplication> EnsureApplication()
 } // namespace
 
 int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& profileName, const std::string& dragLink,
-                std::ostream& err)
-{
+                std::ostream& err) {
     const auto equals = dragLink.find('=');
     const std::string key = dragLink.substr(0, equals);
     const std::string fieldName = equals == std::string::npos ? std::string() : dragLink.substr(equals + 1);
@@ -64,7 +63,8 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& pro
     auto& context = *static_cast<WindowContext*>(window.Context());
     const WindowContextScope scope(context);
     // The window's profile, as the toolbar makes it.
-    if (!context.Profile()) context.SetProfile(std::make_unique<TProfile>());
+    if (!context.Profile())
+        context.SetProfile(std::make_unique<TProfile>());
     TProfile& profile = *context.Profile();
     const std::string name = profileName.empty() ? RegReadString("CurrentProfile", kSectionCommon) : profileName;
     if (!profile.LoadProfile(name)) {
@@ -84,8 +84,8 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& pro
     }
     drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(MakeCom<PageDropTarget>(host, window, *field))});
     const QPoint at = tree.visualItemRect(node).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(tree.viewport(), &press);
     const auto finished = drags.Finished();
     if (finished.empty() || finished.back().effect == DROPEFFECT_NONE) {

@@ -61,7 +61,9 @@ bool TerminalPrompt(std::string_view profileName, std::string& password, Passwor
 
 } // namespace
 
-void InstallWindowPasswordPrompt() { InstallPasswordDialog(); }
+void InstallWindowPasswordPrompt() {
+    InstallPasswordDialog();
+}
 
 void InstallTerminalPasswordPrompt() {
     SetPasswordDialogHandler([](NativeWindow*, std::string_view profileName, std::string& password,

@@ -71,9 +71,8 @@ bool RunToolbarCommand(BrowserWindow& window, const std::string& command, std::s
         done = ChooseId(toolbar, kProfileButton, kMenuLogout);
     } else if (command.starts_with("profile:")) {
         const std::string text = EscapeMnemonics(command.substr(8));
-        done = ChooseFromMenu(toolbar, kProfileButton, [&](const MenuItem& item) {
-            return item.id >= 1000 && item.text == text;
-        });
+        done = ChooseFromMenu(toolbar, kProfileButton,
+                              [&](const MenuItem& item) { return item.id >= 1000 && item.text == text; });
     } else {
         error = "unknown toolbar command " + command;
         return false;

@@ -13,27 +13,31 @@ namespace ovra {
 namespace {
 
 Element& Find(BrowserWindow& window, const std::string& name) {
-    if (!window.Page()) throw std::invalid_argument("the window shows no page");
+    if (!window.Page())
+        throw std::invalid_argument("the window shows no page");
     for (Element* e : window.Page()->GetDocument().All()) {
         const std::string* key = e->FindAttribute("name");
-        if (!key) key = e->FindAttribute("id");
-        if (key && *key == name) return *e;
+        if (!key)
+            key = e->FindAttribute("id");
+        if (key && *key == name)
+            return *e;
     }
     throw std::invalid_argument("the page has no element named '" + name + "'");
 }
 
 // "NAME=REST" split at its first "=".
-std::pair<std::string, std::string> Assignment(const std::string& text, const std::string& action)
-{
+std::pair<std::string, std::string> Assignment(const std::string& text, const std::string& action) {
     const auto equals = text.find('=');
-    if (equals == std::string::npos) throw std::invalid_argument(action + " needs NAME=...");
+    if (equals == std::string::npos)
+        throw std::invalid_argument(action + " needs NAME=...");
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
-void Run(BrowserWindow& window, const std::string& verb, const std::string& arg, bool hasArg, const std::string& action)
-{
+void Run(BrowserWindow& window, const std::string& verb, const std::string& arg, bool hasArg,
+         const std::string& action) {
     const auto needsArg = [&] {
-        if (!hasArg) throw std::invalid_argument(verb + " needs an argument: " + verb + ":...");
+        if (!hasArg)
+            throw std::invalid_argument(verb + " needs an argument: " + verb + ":...");
     };
     if (verb == "focus") {
         needsArg();
@@ -78,8 +82,7 @@ void Run(BrowserWindow& window, const std::string& verb, const std::string& arg,
 
 } // namespace
 
-bool RunUserAction(BrowserWindow& window, const std::string& action, std::string& error)
-{
+bool RunUserAction(BrowserWindow& window, const std::string& action, std::string& error) {
     const auto colon = action.find(':');
     const std::string verb = action.substr(0, colon);
     const std::string arg = colon == std::string::npos ? std::string() : action.substr(colon + 1);
@@ -92,11 +95,11 @@ bool RunUserAction(BrowserWindow& window, const std::string& action, std::string
     }
 }
 
-bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error)
-{
+bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error) {
     try {
         for (const ContextMenuEntry& menu : ListContextMenuEntries()) {
-            if (menu.text != entry) continue;
+            if (menu.text != entry)
+                continue;
             const HRESULT hr = window.RunContextMenuEntry(menu, Find(window, target));
             if (Failed(hr)) {
                 const std::string why = TakeErrorInfoText();

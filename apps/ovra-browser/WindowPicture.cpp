@@ -18,17 +18,16 @@ namespace ovra {
 namespace {
 
 // The action of a menu named by its text without "&".
-QAction* FindMenuAction(const QList<QAction*>& actions, const QString& title)
-{
+QAction* FindMenuAction(const QList<QAction*>& actions, const QString& title) {
     for (QAction* action : actions) {
-        if (action->menu() && action->text().remove('&') == title) return action;
+        if (action->menu() && action->text().remove('&') == title)
+            return action;
     }
     return nullptr;
 }
 
 // Opens the menus of the path one under the other and draws each where it stands over the window.
-void DrawMenus(QMainWindow& window, QPixmap& picture, const QStringList& path)
-{
+void DrawMenus(QMainWindow& window, QPixmap& picture, const QStringList& path) {
     QPainter painter(&picture);
     QList<QAction*> actions = window.menuBar()->actions();
     QPoint at = window.menuBar()->mapTo(&window, QPoint(0, window.menuBar()->height()));
@@ -49,30 +48,31 @@ void DrawMenus(QMainWindow& window, QPixmap& picture, const QStringList& path)
         actions = menu->actions();
         // A sub-menu opens beside its entry.
         if (const auto next = path.indexOf(title) + 1; next < path.size()) {
-            if (QAction* sub = FindMenuAction(actions, path[next])) at += menu->actionGeometry(sub).topRight();
+            if (QAction* sub = FindMenuAction(actions, path[next]))
+                at += menu->actionGeometry(sub).topRight();
         }
     }
 }
 
 // The entry at the end of a menu path ("View>Explorer Bar>OvraScribe QuickForms"), its menus filled as on opening.
-QAction* FindMenuEntry(QMainWindow& window, const QStringList& path)
-{
+QAction* FindMenuEntry(QMainWindow& window, const QStringList& path) {
     QList<QAction*> actions = window.menuBar()->actions();
     for (const QString& title : path.mid(0, path.size() - 1)) {
         QAction* action = FindMenuAction(actions, title);
-        if (!action) return nullptr;
+        if (!action)
+            return nullptr;
         emit action->menu()->aboutToShow();
         actions = action->menu()->actions();
     }
     for (QAction* action : actions) {
-        if (!action->menu() && action->text().remove('&') == path.last()) return action;
+        if (!action->menu() && action->text().remove('&') == path.last())
+            return action;
     }
     return nullptr;
 }
 
 // The window with the pop-up open now drawn where it stands; the pop-up is closed after.
-QPixmap WindowWithPopup(QMainWindow& window)
-{
+QPixmap WindowWithPopup(QMainWindow& window) {
     QPixmap picture = window.grab();
     if (QWidget* popup = QApplication::activePopupWidget()) {
         QPainter painter(&picture);
@@ -84,8 +84,7 @@ QPixmap WindowWithPopup(QMainWindow& window)
 
 // Runs `then` once `ready` holds, looking every 50 ms; after 30 s it runs anyway, so that a page that never
 // settles still gives its picture.
-void WhenReady(QObject* owner, const std::function<bool()>& ready, const std::function<void()>& then, int looks = 600)
-{
+void WhenReady(QObject* owner, const std::function<bool()>& ready, const std::function<void()>& then, int looks = 600) {
     if (looks <= 0 || ready()) {
         then();
         return;
@@ -93,20 +92,21 @@ void WhenReady(QObject* owner, const std::function<bool()>& ready, const std::fu
     QTimer::singleShot(50, owner, [=] { WhenReady(owner, ready, then, looks - 1); });
 }
 
-void Save(const QPixmap& picture, const QString& target)
-{
-    if (!picture.save(target)) std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
+void Save(const QPixmap& picture, const QString& target) {
+    if (!picture.save(target))
+        std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
     QApplication::exit(picture.isNull() ? 1 : 0);
 }
 
 } // namespace
 
-void ScheduleWindowPicture(QMainWindow& window, std::function<bool()> pageShown)
-{
+void ScheduleWindowPicture(QMainWindow& window, std::function<bool()> pageShown) {
     const char* file = std::getenv("OVRA_SCREENSHOT");
-    if (!file) return;
+    if (!file)
+        return;
     const QString target = QString::fromLocal8Bit(file);
-    const QStringList menus = QString::fromLocal8Bit(std::getenv("OVRA_SCREENSHOT_MENU")).split('>', Qt::SkipEmptyParts);
+    const QStringList menus =
+        QString::fromLocal8Bit(std::getenv("OVRA_SCREENSHOT_MENU")).split('>', Qt::SkipEmptyParts);
     // With OVRA_SCREENSHOT_CLICK naming a button (by its object name, "arrow110" for the toolbar's profile
     // arrow), the button is clicked and the window drawn with the pop-up that the click opened.
     const QString click = QString::fromLocal8Bit(std::getenv("OVRA_SCREENSHOT_CLICK"));
@@ -136,8 +136,10 @@ void ScheduleWindowPicture(QMainWindow& window, std::function<bool()> pageShown)
             return;
         }
         QPixmap picture = window.grab();
-        if (!menus.isEmpty()) DrawMenus(window, picture, menus);
-        if (!picture.save(target)) std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
+        if (!menus.isEmpty())
+            DrawMenus(window, picture, menus);
+        if (!picture.save(target))
+            std::cerr << "ovra-browser: cannot write " << target.toStdString() << "\n";
         QApplication::exit(picture.isNull() ? 1 : 0);
     };
     QTimer::singleShot(500, &window, [&window, pageShown, act] {

@@ -5,9 +5,9 @@
 #include "apps/ovra-browser/PasswordPrompt.h"
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
+#include "platform/dom/PrintPreview.h"
 #include "platform/host/qt/LivePage.h"
 #include "platform/shell/CoreDumps.h"
-#include "platform/dom/PrintPreview.h"
 #include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
@@ -16,8 +16,7 @@
 
 #include <iostream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The browser holds profile passwords and decrypted values: a crash must not write them to a core file.
     (void)ovra::DisableCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,7 +45,8 @@ int main(int argc, char** argv)
         ovra::SetPrintPreviewHandler(ovra::ShowQtPrintPreview);
         ovra::BrowserMainWindow window;
         window.show();
-        if (!line->url.empty()) window.Open(line->url);
+        if (!line->url.empty())
+            window.Open(line->url);
         ScheduleWindowPicture(window, [&window] { return window.PageShown(); });
         return app.exec();
     } catch (const std::exception& failure) {

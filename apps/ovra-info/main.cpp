@@ -56,8 +56,8 @@ int main() {
               << "LangDir=" << LangDir() << '\n'
               << "LangAvailable=" << (LangAvailable() ? "true" : "false") << '\n';
 
-    for (const char* name : {"DllPath", "ProfilesPath", "ProfilesExe", "Options", "OvraScribe", "Lang",
-                             "CurrentProfile"})
+    for (const char* name :
+         {"DllPath", "ProfilesPath", "ProfilesExe", "Options", "OvraScribe", "Lang", "CurrentProfile"})
         PrintString(kSectionCommon, name);
     PrintInteger(kSectionCommon, "AutoFill");
     PrintString(kSectionCommon, "BackupPath");

@@ -16,19 +16,19 @@ namespace {
 
 using RegisterFunc = ovra::HRESULT (*)();
 
-int Usage()
-{
+int Usage() {
     std::cerr << "usage: ovra-regsvr LIBRARY [-u]\n";
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 2 || argc > 3) return Usage();
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3)
+        return Usage();
     const bool unregister = argc == 3;
-    if (unregister && std::string(argv[2]) != "-u") return Usage();
+    if (unregister && std::string(argv[2]) != "-u")
+        return Usage();
     const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
     std::error_code ec;

@@ -15,13 +15,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_seconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios (time of candidate / time of baseline, same run; below 1 means the candidate is faster):\n");
+        std::printf(
+            "\nRatios (time of candidate / time of baseline, same run; below 1 means the candidate is faster):\n");
         for (const RatioPair& pair : m_pairs) {
             const auto candidate = m_seconds.find(pair.candidate);
             const auto baseline = m_seconds.find(pair.baseline);

@@ -22,8 +22,7 @@ std::vector<std::uint8_t> Data() {
     return data;
 }
 
-template <void (ovra::RC6Cipher::*Process)(std::uint8_t*, std::size_t) const>
-void Ours(benchmark::State& state) {
+template <void (ovra::RC6Cipher::*Process)(std::uint8_t*, std::size_t) const> void Ours(benchmark::State& state) {
     ovra::RC6Cipher cipher;
     cipher.KeyScheduleRaw(kKey);
     std::vector<std::uint8_t> data = Data();
@@ -34,8 +33,7 @@ void Ours(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
-template <typename Mode>
-void Cryptopp(benchmark::State& state) {
+template <typename Mode> void Cryptopp(benchmark::State& state) {
     Mode cipher(kKey, sizeof kKey);
     std::vector<std::uint8_t> data = Data();
     for (auto _ : state) {

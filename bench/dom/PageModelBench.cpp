@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 

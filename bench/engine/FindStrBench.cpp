@@ -21,24 +21,36 @@ struct Field {
 
 // Labels as sign-up, checkout and contact forms write them: a lead-in, the field words, a trailer.
 std::vector<Field> Fields() {
-    const char* const leads[] = {"", "Your ", "Please enter your ", "Billing ", "Shipping ", "Contact ",
+    const char* const leads[] = {"",   "Your ",   "Please enter your ", "Billing ", "Shipping ", "Contact ",
                                  "* ", "Confirm "};
-    const std::pair<const char*, const char*> words[] = {
-        {"First name", "fname"},      {"Last name", "lname"},         {"E-mail address", "email"},
-        {"City", "city"},             {"ZIP / Postal code", "zip"},   {"Phone number", "phone"},
-        {"Company", "company"},       {"Street address", "address1"}, {"Password", "pass"},
-        {"User name", "login"},       {"Date of birth", "dob"},       {"Card number", "ccnum"},
-        {"Expiry date", "exp"},       {"Country", "country"},         {"State / Province", "state"},
-        {"Mobile", "mobile"},         {"Title", "title"},             {"Job title", "position"},
-        {"Fax", "fax"},               {"Middle initial", "mi"}};
+    const std::pair<const char*, const char*> words[] = {{"First name", "fname"},
+                                                         {"Last name", "lname"},
+                                                         {"E-mail address", "email"},
+                                                         {"City", "city"},
+                                                         {"ZIP / Postal code", "zip"},
+                                                         {"Phone number", "phone"},
+                                                         {"Company", "company"},
+                                                         {"Street address", "address1"},
+                                                         {"Password", "pass"},
+                                                         {"User name", "login"},
+                                                         {"Date of birth", "dob"},
+                                                         {"Card number", "ccnum"},
+                                                         {"Expiry date", "exp"},
+                                                         {"Country", "country"},
+                                                         {"State / Province", "state"},
+                                                         {"Mobile", "mobile"},
+                                                         {"Title", "title"},
+                                                         {"Job title", "position"},
+                                                         {"Fax", "fax"},
+                                                         {"Middle initial", "mi"}};
     const char* const trailers[] = {"", ":", " *", " (required)", ":*", " (optional)"};
     std::mt19937 rng(1001);
     std::vector<Field> fields;
     for (int i = 0; i < 1000; ++i) {
         const auto& word = words[rng() % std::size(words)];
-        fields.push_back({std::string(leads[rng() % std::size(leads)]) + word.first +
-                              trailers[rng() % std::size(trailers)],
-                          rng() % 3 == 0 ? std::string(word.second) : std::string()});
+        fields.push_back(
+            {std::string(leads[rng() % std::size(leads)]) + word.first + trailers[rng() % std::size(trailers)],
+             rng() % 3 == 0 ? std::string(word.second) : std::string()});
     }
     return fields;
 }

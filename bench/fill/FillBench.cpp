@@ -73,16 +73,20 @@ void BuildLoop(benchmark::State& state, const std::string& html) {
     }
 }
 
-void FillGeneratedPage(benchmark::State& state) { FillLoop(state, GeneratedPage(static_cast<int>(state.range(0)))); }
+void FillGeneratedPage(benchmark::State& state) {
+    FillLoop(state, GeneratedPage(static_cast<int>(state.range(0))));
+}
 BENCHMARK(FillGeneratedPage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BuildPageModel(benchmark::State& state) { BuildLoop(state, GeneratedPage(static_cast<int>(state.range(0)))); }
+void BuildPageModel(benchmark::State& state) {
+    BuildLoop(state, GeneratedPage(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Pages a hostile site can serve. Prefixes: about 420 KB of fields whose names are prefixes of each other and
 // hold "name=" themselves ("ab", "abname=ab", "abname=abname=ab", ...), so that every "name=" inside a
-// name spells a long stretch of the longer names. Unfound: about 500 KB, 8,000 labelled fields, every second one with a name that the
-// page text spells otherwise ("&" is written "&amp;"), so that the label after it has no found field in
+// name spells a long stretch of the longer names. Unfound: about 500 KB, 8,000 labelled fields, every second one with a
+// name that the page text spells otherwise ("&" is written "&amp;"), so that the label after it has no found field in
 // front.
 std::string PrefixNamesPage() {
     std::string html = "<form action=/go><table>";
@@ -106,10 +110,14 @@ const std::string& HostilePage(int which) {
     return pages[which];
 }
 
-void FillHostilePage(benchmark::State& state) { FillLoop(state, HostilePage(static_cast<int>(state.range(0)))); }
+void FillHostilePage(benchmark::State& state) {
+    FillLoop(state, HostilePage(static_cast<int>(state.range(0))));
+}
 BENCHMARK(FillHostilePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BuildHostilePageModel(benchmark::State& state) { BuildLoop(state, HostilePage(static_cast<int>(state.range(0)))); }
+void BuildHostilePageModel(benchmark::State& state) {
+    BuildLoop(state, HostilePage(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A forms file of 10,000 recorded forms, three fields each.

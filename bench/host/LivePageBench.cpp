@@ -24,8 +24,8 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,11 +36,11 @@ using namespace ovra;
 using namespace std::chrono_literals;
 
 // The page of the page-model benchmark: tables of labelled fields in forms, lists, links, padded to 1 MB.
-std::string TestPage()
-{
+std::string TestPage() {
     std::string html = "<html><head><title>Bench</title></head><body>";
     for (int i = 0; i < 2000; ++i) {
-        if (i % 20 == 0) html += "<form action=/submit" + std::to_string(i) + " method=post><table>";
+        if (i % 20 == 0)
+            html += "<form action=/submit" + std::to_string(i) + " method=post><table>";
         html += "<tr><td class=label><font color=#333333>Field number " + std::to_string(i) + "&nbsp;:</font></td><td>";
         if (i % 10 == 3)
             html += "<select name=s" + std::to_string(i) +
@@ -48,7 +48,8 @@ std::string TestPage()
         else
             html += "<input type=text name=f" + std::to_string(i) + " value=\"v" + std::to_string(i) + "\" size=30>";
         html += "</td></tr>";
-        if (i % 20 == 19) html += "</table></form><p>Some <b>text</b> with <a href=/x>a link</a>.</p>";
+        if (i % 20 == 19)
+            html += "</table></form><p>Some <b>text</b> with <a href=/x>a link</a>.</p>";
     }
     while (html.size() < 1024 * 1024)
         html += "<div class=filler><span>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</span></div>";
@@ -63,8 +64,7 @@ struct Bench {
     BrowserWindow* window = nullptr;
     std::unique_ptr<LivePage> live;
 
-    Bench()
-    {
+    Bench() {
         server.Route("/page.html", {.body = TestPage()});
         HostOptions options;
         options.openToolBands = false;
@@ -72,8 +72,7 @@ struct Bench {
         window = &host->OpenWindow();
         live = std::make_unique<LivePage>(*window, profile);
     }
-    ~Bench()
-    {
+    ~Bench() {
         live.reset();
         host.reset();
     }
@@ -82,14 +81,13 @@ struct Bench {
 // Let go before the application ends, as the engine's pages and profiles must be.
 std::unique_ptr<Bench> g_bench;
 
-Bench& TheBench()
-{
-    if (!g_bench) g_bench = std::make_unique<Bench>();
+Bench& TheBench() {
+    if (!g_bench)
+        g_bench = std::make_unique<Bench>();
     return *g_bench;
 }
 
-void Wait(const std::function<bool()>& done)
-{
+void Wait(const std::function<bool()>& done) {
     while (!done()) {
         QEventLoop loop;
         QTimer::singleShot(1, &loop, &QEventLoop::quit);
@@ -100,8 +98,7 @@ void Wait(const std::function<bool()>& done)
 constexpr int kLoads = 8;
 
 // Both pages load the page again over the one they show, as a browser window does.
-double QtLoadSeconds()
-{
+double QtLoadSeconds() {
     QWebEnginePage& page = TheBench().plain;
     QElapsedTimer clock;
     bool finished = false;
@@ -114,8 +111,7 @@ double QtLoadSeconds()
     return clock.nsecsElapsed() / 1e9;
 }
 
-double MirroredLoadSeconds()
-{
+double MirroredLoadSeconds() {
     Bench& bench = TheBench();
     QElapsedTimer clock;
     bool ready = false;
@@ -136,8 +132,7 @@ struct LoadTimes {
     std::vector<double> qt, mirrored;
 };
 
-const LoadTimes& PairedLoadTimes()
-{
+const LoadTimes& PairedLoadTimes() {
     static const LoadTimes times = [] {
         (void)QtLoadSeconds();
         (void)MirroredLoadSeconds();
@@ -151,20 +146,23 @@ const LoadTimes& PairedLoadTimes()
     return times;
 }
 
-void ReportLoads(benchmark::State& state, const std::vector<double>& seconds)
-{
+void ReportLoads(benchmark::State& state, const std::vector<double>& seconds) {
     std::size_t i = 0;
-    for (auto _ : state) state.SetIterationTime(seconds[i++]);
+    for (auto _ : state)
+        state.SetIterationTime(seconds[i++]);
 }
 
-void BM_QtLoad(benchmark::State& state) { ReportLoads(state, PairedLoadTimes().qt); }
+void BM_QtLoad(benchmark::State& state) {
+    ReportLoads(state, PairedLoadTimes().qt);
+}
 BENCHMARK(BM_QtLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLoads);
 
-void BM_MirroredLoad(benchmark::State& state) { ReportLoads(state, PairedLoadTimes().mirrored); }
+void BM_MirroredLoad(benchmark::State& state) {
+    ReportLoads(state, PairedLoadTimes().mirrored);
+}
 BENCHMARK(BM_MirroredLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLoads);
 
-void BM_PushFill(benchmark::State& state)
-{
+void BM_PushFill(benchmark::State& state) {
     Bench& bench = TheBench();
     (void)MirroredLoadSeconds();
     int round = 0;
@@ -192,47 +190,51 @@ void BM_PushFill(benchmark::State& state)
 }
 BENCHMARK(BM_PushFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
-long ResidentKiB(pid_t pid)
-{
+long ResidentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
     }
     return 0;
 }
 
 // The resident memory of the engine's processes this one started (at any depth).
-long ChildrenResidentKiB()
-{
+long ChildrenResidentKiB() {
     std::map<pid_t, pid_t> parents;
     DIR* proc = ::opendir("/proc");
-    if (!proc) return 0;
+    if (!proc)
+        return 0;
     while (const dirent* entry = ::readdir(proc)) {
         const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
+        if (pid <= 0)
+            continue;
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string line;
         std::getline(stat, line);
         const auto close = line.rfind(')'); // the name may hold blanks
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos)
+            continue;
         std::istringstream rest(line.substr(close + 2));
         std::string state;
         pid_t parent = 0;
-        if (rest >> state >> parent) parents[pid] = parent;
+        if (rest >> state >> parent)
+            parents[pid] = parent;
     }
     ::closedir(proc);
     long total = 0;
     for (const auto& [pid, parent] : parents) {
         pid_t up = parent;
-        while (up > 1 && up != ::getpid()) up = parents.count(up) ? parents[up] : 0;
-        if (up == ::getpid()) total += ResidentKiB(pid);
+        while (up > 1 && up != ::getpid())
+            up = parents.count(up) ? parents[up] : 0;
+        if (up == ::getpid())
+            total += ResidentKiB(pid);
     }
     return total;
 }
 
 // One more window with the page mirrored: what it adds to this process and to the engine's processes.
-void ReportMemoryPerWindow()
-{
+void ReportMemoryPerWindow() {
     Bench& bench = TheBench();
     const long before = ResidentKiB(::getpid());
     const long childrenBefore = ChildrenResidentKiB();
@@ -250,14 +252,15 @@ void ReportMemoryPerWindow()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareWebEngine();
     QApplication app(argc, argv);
-    const int code = ovra::bench::RunWithRatios(
-        argc, argv, {{"BM_MirroredLoad/iterations:8/manual_time", "BM_QtLoad/iterations:8/manual_time"},
-                     {"BM_PushFill/iterations:8/manual_time", "BM_QtLoad/iterations:8/manual_time"}});
+    const int code =
+        ovra::bench::RunWithRatios(argc, argv,
+                                   {{"BM_MirroredLoad/iterations:8/manual_time", "BM_QtLoad/iterations:8/manual_time"},
+                                    {"BM_PushFill/iterations:8/manual_time", "BM_QtLoad/iterations:8/manual_time"}});
     ReportMemoryPerWindow();
     g_bench.reset();
     return code;

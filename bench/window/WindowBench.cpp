@@ -48,9 +48,8 @@ double BareSocketRoundTripMicros() {
 void BM_SendMessageAcrossProcesses(benchmark::State& state) {
     test::TempRoot root;
     test::ForkedChild child([](test::ChildChannel& channel) {
-        channel.Report(CreateWindow("TBench", "", [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
-            return static_cast<LRESULT>(w) + 1;
-        }));
+        channel.Report(CreateWindow(
+            "TBench", "", [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return static_cast<LRESULT>(w) + 1; }));
         channel.ServeUntilCommand();
     });
     const HWND wnd = child.Read();
@@ -84,8 +83,8 @@ void BM_NotifyFiftyBandWindows(benchmark::State& state) {
     child.Read();
     for (auto _ : state)
         NotifyQuickFormsChanged(0, QuickFormsOp::qfRefreshSite, "example.com", "");
-    state.counters["per_window_us"] = benchmark::Counter(50, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["per_window_us"] =
+        benchmark::Counter(50, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NotifyFiftyBandWindows)->Unit(benchmark::kMillisecond)->UseRealTime();
 

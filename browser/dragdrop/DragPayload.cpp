@@ -38,7 +38,9 @@ void ReportFailure(NativeWindow* owner, HRESULT result) {
 
 } // namespace
 
-FORMATETC DragPayloadFormat() { return FORMATETC{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
+FORMATETC DragPayloadFormat() {
+    return FORMATETC{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+}
 
 HRESULT DragText(NativeWindow* owner, std::string_view text, std::string hintText, std::string draggedKey) {
     HRESULT result = E_UNEXPECTED;

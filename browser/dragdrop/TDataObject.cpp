@@ -39,7 +39,9 @@ HRESULT TDataObject::GetData(const FORMATETC* format, STGMEDIUM* medium) {
     return S_OK;
 }
 
-HRESULT TDataObject::GetDataHere(const FORMATETC*, STGMEDIUM*) { return DV_E_FORMATETC; }
+HRESULT TDataObject::GetDataHere(const FORMATETC*, STGMEDIUM*) {
+    return DV_E_FORMATETC;
+}
 
 HRESULT TDataObject::QueryGetData(const FORMATETC* format) {
     return format && FindFormatEtc(*format, FFormatEtc) ? S_OK : DV_E_FORMATETC;
@@ -51,7 +53,9 @@ HRESULT TDataObject::GetCanonicalFormatEtc(const FORMATETC*, FORMATETC* out) {
     return E_NOTIMPL;
 }
 
-HRESULT TDataObject::SetData(const FORMATETC*, STGMEDIUM*, bool) { return E_NOTIMPL; }
+HRESULT TDataObject::SetData(const FORMATETC*, STGMEDIUM*, bool) {
+    return E_NOTIMPL;
+}
 
 HRESULT TDataObject::EnumFormatEtc(uint32_t direction, IEnumFORMATETC** enumerator) {
     if (enumerator)
@@ -65,7 +69,9 @@ HRESULT TDataObject::DAdvise(const FORMATETC*, uint32_t, IAdviseSink*, uint32_t*
     return OLE_E_ADVISENOTSUPPORTED;
 }
 
-HRESULT TDataObject::DUnadvise(uint32_t) { return OLE_E_ADVISENOTSUPPORTED; }
+HRESULT TDataObject::DUnadvise(uint32_t) {
+    return OLE_E_ADVISENOTSUPPORTED;
+}
 
 HRESULT TDataObject::EnumDAdvise(IEnumSTATDATA** enumerator) {
     if (enumerator)

@@ -10,8 +10,8 @@
 #include "engine/TFindList.h"
 #include "platform/com/ComError.h"
 #include "platform/host/PageFillHook.h"
-#include "platform/window/Window.h"
 #include "platform/ui/qt/QtUi.h"
+#include "platform/window/Window.h"
 #include "platform/window/qt/QtMessagePump.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,9 @@
 #include <QImage>
 
 // Q_INIT_RESOURCE names a function outside any namespace.
-static void RegisterLinkBarResources() { Q_INIT_RESOURCE(LinkBar); }
+static void RegisterLinkBarResources() {
+    Q_INIT_RESOURCE(LinkBar);
+}
 
 namespace ovra {
 namespace {

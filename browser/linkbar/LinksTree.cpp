@@ -9,9 +9,8 @@
 namespace ovra {
 namespace {
 
-constexpr std::array<std::string_view, 7> kSecretKeys{"Password",       "PINNumber",      "CardNumber",
-                                                      "CardSecurityCode", "ValidationCode", "BankPINCode",
-                                                      "PasswordAnswer"};
+constexpr std::array<std::string_view, 7> kSecretKeys{
+    "Password", "PINNumber", "CardNumber", "CardSecurityCode", "ValidationCode", "BankPINCode", "PasswordAnswer"};
 
 // A secret shows as a fixed mask, so the hint does not tell its length either.
 constexpr std::string_view kMask = "********";

@@ -39,7 +39,9 @@ constexpr int kHintOffset = 15;
 constexpr int kKeyRole = Qt::UserRole; // a key node's row; sections hold none
 
 // Colours as the platform writes them, $00BBGGRR.
-QColor FromColorValue(ColorValue value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor FromColorValue(ColorValue value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 const QColor kProfileNameColor = FromColorValue(0xA26544);
 const QColor kSectionCaptionColor = FromColorValue(0xAB7013);
 const QColor kKeyColor = FromColorValue(0x9B5003);
@@ -58,7 +60,9 @@ LinksState& WindowLinksState() {
     return *context.Slot<LinksState>();
 }
 
-bool IsKeyNode(const QTreeWidgetItem* node) { return node && node->parent(); }
+bool IsKeyNode(const QTreeWidgetItem* node) {
+    return node && node->parent();
+}
 
 // Draws every item over the tree's own colour: sections bold with their folder picture, keys normal; the item
 // under the mouse underlined in one colour, the selected one in another.

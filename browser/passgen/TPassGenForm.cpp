@@ -84,9 +84,9 @@ TPassGenForm::TPassGenForm(QWidget* parent, std::unique_ptr<RandomSource> random
     // The buttons keep the form's normal weight; only the group captions turn bold.
     QFont buttonFont = formFont;
     buttonFont.setBold(false);
-    for (QWidget* button : {static_cast<QWidget*>(m_upper), static_cast<QWidget*>(m_lower),
-                            static_cast<QWidget*>(m_misc), static_cast<QWidget*>(m_digit),
-                            static_cast<QWidget*>(m_alpha), static_cast<QWidget*>(m_symbols)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_upper), static_cast<QWidget*>(m_lower), static_cast<QWidget*>(m_misc),
+          static_cast<QWidget*>(m_digit), static_cast<QWidget*>(m_alpha), static_cast<QWidget*>(m_symbols)})
         button->setFont(buttonFont);
 
     Place(new QLabel("Drag and Drop Password", this), "lPassword", 8, 88);
@@ -158,6 +158,8 @@ TPassGenForm* ShowPassGenForm(QWidget* parent) {
     return g_form;
 }
 
-TPassGenForm* PassGenForm() { return g_form; }
+TPassGenForm* PassGenForm() {
+    return g_form;
+}
 
 } // namespace ovra

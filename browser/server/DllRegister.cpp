@@ -68,8 +68,8 @@ void ShowToolBandOnce() {
     if (g_registerBrowser)
         return;
     ComPtr<IUnknown> browser;
-    CheckHr(CreateComObject(kAutomationBrowserProgId, browser), std::string("starting the browser ") +
-                                                                     kAutomationBrowserProgId);
+    CheckHr(CreateComObject(kAutomationBrowserProgId, browser),
+            std::string("starting the browser ") + kAutomationBrowserProgId);
     g_registerBrowser = browser;
     const auto web = browser.As<IWebBrowser2>();
     if (!web)

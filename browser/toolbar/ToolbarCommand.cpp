@@ -119,22 +119,31 @@ void ReportError(const TToolBandForm* form, const char* what) {
 
 std::string ToolTipText(uintptr_t id) {
     switch (id) {
-    case kButtonMain: return ToolbarText(OvraConst::ApplicationTitle);
-    case kButtonProfile: return ToolbarText("Profiles");
-    case kButtonFill: return ToolbarText("Fill Form");
-    case kButtonLinking: return ToolbarText("Linking");
-    case kButtonQuickForms: return ToolbarText("Quick Forms");
-    default: return {};
+    case kButtonMain:
+        return ToolbarText(OvraConst::ApplicationTitle);
+    case kButtonProfile:
+        return ToolbarText("Profiles");
+    case kButtonFill:
+        return ToolbarText("Fill Form");
+    case kButtonLinking:
+        return ToolbarText("Linking");
+    case kButtonQuickForms:
+        return ToolbarText("Quick Forms");
+    default:
+        return {};
     }
 }
 
 std::optional<PopupMenu> MenuOf(const TToolBandForm& form, int32_t button) {
     switch (button) {
-    case kButtonMain: return MainMenu();
+    case kButtonMain:
+        return MainMenu();
     case kButtonProfile:
         return ProfilesMenu(form.Profiles, RegReadString("CurrentProfile", kSectionCommon), ThreadProfile());
-    case kButtonFill: return FillMenu(RegReadInteger("AutoFill", kSectionCommon) == 1);
-    default: return std::nullopt;
+    case kButtonFill:
+        return FillMenu(RegReadInteger("AutoFill", kSectionCommon) == 1);
+    default:
+        return std::nullopt;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "browser/toolbar/ToolbarQtSide.h"
 
+#include "browser/passgen/TPassGenForm.h"
 #include "browser/toolbar/ToolbarDialogs.h"
 #include "browser/toolbar/ToolbarIds.h"
-#include "browser/passgen/TPassGenForm.h"
 #include "core/forms/TAboutBox.h"
 #include "platform/com/ComServer.h"
 #include "platform/host/ResourceProtocol.h"

@@ -1,7 +1,6 @@
 #include "browser/toolbar/ToolbarWindow.h"
 
 #include "browser/toolbar/ToolbarIds.h"
-#include "platform/window/Window.h"
 #include "core/OvraConst.h"
 #include "platform/ui/ToolbarNotify.h"
 #include "platform/window/Window.h"

@@ -8,7 +8,6 @@
 #include "platform/ui/ToolbarControl.h"
 #include "platform/window/WindowTypes.h"
 
-
 namespace ovra {
 
 // Creates the toolbar window inside `parent` (0 when it cannot be made: no parent, or the window layer

@@ -6,7 +6,8 @@
 namespace ovra {
 
 ThemeContextSystem RunningThemeContextSystem() {
-    return {ReadOsVersion(), ModulePathOf(reinterpret_cast<const void*>(&RunningThemeContextSystem)),
+    return {ReadOsVersion(),
+            ModulePathOf(reinterpret_cast<const void*>(&RunningThemeContextSystem)),
             {&jwa::CreateActCtxA, &jwa::ActivateActCtx, &jwa::DeactivateActCtx, &jwa::ReleaseActCtx}};
 }
 

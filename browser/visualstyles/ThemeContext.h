@@ -30,9 +30,9 @@ struct ActCtxFunctions {
 };
 
 struct ThemeContextSystem {
-    OsVersionInfo version;      // the system the library runs on
-    std::string libraryPath;    // the file whose manifest is used: the library's own
-    ActCtxFunctions functions;  // the bound entry points (BoundActCtx.h)
+    OsVersionInfo version;     // the system the library runs on
+    std::string libraryPath;   // the file whose manifest is used: the library's own
+    ActCtxFunctions functions; // the bound entry points (BoundActCtx.h)
 };
 
 // The running system: its version, this library's path and the bound entry points.

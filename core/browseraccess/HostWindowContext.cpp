@@ -4,8 +4,7 @@
 
 namespace ovra {
 
-WindowContextHooks HostWindowContextHooks()
-{
+WindowContextHooks HostWindowContextHooks() {
     WindowContextHooks hooks;
     hooks.create = [] { return std::shared_ptr<void>(std::make_shared<WindowContext>()); };
     hooks.enter = [](void* context) {

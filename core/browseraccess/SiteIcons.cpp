@@ -25,28 +25,28 @@ namespace {
 std::mutex g_limitsMutex;
 HttpLimits g_limits{4u * 1024 * 1024, std::chrono::milliseconds(20000), std::chrono::milliseconds(10000)};
 
-std::string LowerAtoZ(std::string text)
-{
+std::string LowerAtoZ(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
 
 // "name:" before any "/", "?" or "#": the link names its own scheme.
-bool HasScheme(std::string_view link)
-{
+bool HasScheme(std::string_view link) {
     const auto colon = link.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
+    if (colon == std::string_view::npos || colon == 0)
+        return false;
     for (const char c : link.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
     }
     return true;
 }
 
 // An absolute path with its "." and ".." segments resolved; ".." never climbs above the root.
-std::string RemoveDotSegments(std::string_view path)
-{
+std::string RemoveDotSegments(std::string_view path) {
     std::vector<std::string_view> segments;
     size_t start = 1;
     while (start <= path.size()) {
@@ -54,10 +54,13 @@ std::string RemoveDotSegments(std::string_view path)
         const std::string_view segment = path.substr(start, end - start);
         const bool last = end == path.size();
         if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
-            if (last) segments.emplace_back();
+            if (!segments.empty())
+                segments.pop_back();
+            if (last)
+                segments.emplace_back();
         } else if (segment == ".") {
-            if (last) segments.emplace_back();
+            if (last)
+                segments.emplace_back();
         } else {
             segments.push_back(segment);
         }
@@ -72,8 +75,7 @@ std::string RemoveDotSegments(std::string_view path)
 }
 
 // The first link element of the document whose rel reads "shortcut icon": its href, lower case, trimmed.
-std::string ShortcutIconLink(IHTMLDocument2* document)
-{
+std::string ShortcutIconLink(IHTMLDocument2* document) {
     ComPtr<IHTMLElementCollection> all;
     CheckPageCall(document->get_all(all.Put()), "all");
     int32_t length = 0;
@@ -82,10 +84,12 @@ std::string ShortcutIconLink(IHTMLDocument2* document)
         ComPtr<IHTMLElement> element;
         CheckPageCall(all->item(i, element.Put()), "item");
         const auto link = element.As<IHTMLLinkElement>();
-        if (!link) continue;
+        if (!link)
+            continue;
         std::string rel;
         CheckPageCall(link->get_rel(&rel), "rel");
-        if (LowerAtoZ(rel) != "shortcut icon") continue;
+        if (LowerAtoZ(rel) != "shortcut icon")
+            continue;
         std::string href;
         CheckPageCall(link->get_href(&href), "href");
         return Trim(href);
@@ -95,36 +99,38 @@ std::string ShortcutIconLink(IHTMLDocument2* document)
 
 } // namespace
 
-void SetDownloadLimits(const HttpLimits& limits)
-{
+void SetDownloadLimits(const HttpLimits& limits) {
     std::lock_guard lock(g_limitsMutex);
     g_limits = limits;
 }
 
-HttpLimits DownloadLimits()
-{
+HttpLimits DownloadLimits() {
     std::lock_guard lock(g_limitsMutex);
     return g_limits;
 }
 
-bool DownloadFile(const std::string& address, const std::string& fileName, const DownloadProgress& progress)
-{
-    if (!IsHttpAddress(address)) return false;
+bool DownloadFile(const std::string& address, const std::string& fileName, const DownloadProgress& progress) {
+    if (!IsHttpAddress(address))
+        return false;
     // The body goes into a file beside the target and replaces it only when it is complete.
     const std::string partName = fileName + ".part";
     std::ofstream out;
     std::uint64_t total = 0;
     const auto onHead = [&](const HttpHead& head) {
-        if (head.status < 200 || head.status > 299) return;
+        if (head.status < 200 || head.status > 299)
+            return;
         out.open(partName, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot create the file " + partName);
+        if (!out)
+            throw std::runtime_error("cannot create the file " + partName);
         total = head.contentLength.value_or(0);
-        if (head.contentLength && progress) progress(1, total);
+        if (head.contentLength && progress)
+            progress(1, total);
     };
     const auto onBlock = [&](std::string_view block) {
         if (!out.write(block.data(), static_cast<std::streamsize>(block.size())))
             throw std::runtime_error("cannot write the file " + partName);
-        if (progress && total > 0) progress(2, block.size());
+        if (progress && total > 0)
+            progress(2, block.size());
         return true;
     };
     HttpResult result;
@@ -138,7 +144,8 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
     const bool opened = out.is_open();
     out.close();
     if (!result.complete || !opened) {
-        if (opened) std::remove(partName.c_str());
+        if (opened)
+            std::remove(partName.c_str());
         return false;
     }
     std::error_code ec;
@@ -147,35 +154,35 @@ bool DownloadFile(const std::string& address, const std::string& fileName, const
         std::remove(partName.c_str());
         throw std::runtime_error("cannot write the file " + fileName + ": " + ec.message());
     }
-    if (progress && total > 0) progress(2, 0); // the end of the body, as the last (empty) block
+    if (progress && total > 0)
+        progress(2, 0); // the end of the body, as the last (empty) block
     return true;
 }
 
-std::string IconFolder()
-{
+std::string IconFolder() {
     return InstalledFile(DllPath(), "Icon/");
 }
 
-std::string IconFileName(const std::string& siteKey)
-{
+std::string IconFileName(const std::string& siteKey) {
     std::string name = siteKey;
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-            c == '<' || c == '>' || c == '|')
+        if (u < 32 || u == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+            c == '>' || c == '|')
             c = '_';
     }
     for (char& c : name) {
-        if (c != '.') break;
+        if (c != '.')
+            break;
         c = '_';
     }
     return name + ".ico";
 }
 
-std::string FaviconAddress(const std::string& pageUrl, const std::string& link)
-{
+std::string FaviconAddress(const std::string& pageUrl, const std::string& link) {
     const auto schemeEnd = pageUrl.find("://");
-    if (schemeEnd == std::string::npos) return link;
+    if (schemeEnd == std::string::npos)
+        return link;
     const std::string scheme = pageUrl.substr(0, schemeEnd + 3);
     // The host ends at the path, the query or the fragment, whichever comes first.
     const auto hostEnd = pageUrl.find_first_of("/?#", schemeEnd + 3);
@@ -183,29 +190,35 @@ std::string FaviconAddress(const std::string& pageUrl, const std::string& link)
     std::string path = hostEnd == std::string::npos || pageUrl[hostEnd] != '/' ? "/" : pageUrl.substr(hostEnd);
     path = path.substr(0, path.find_first_of("?#"));
 
-    if (link.empty()) return origin + "/favicon.ico";
-    if (HasScheme(link)) return link;
-    if (link.starts_with("//")) return scheme + link.substr(2);
-    if (link.starts_with("/")) return origin + RemoveDotSegments(link);
+    if (link.empty())
+        return origin + "/favicon.ico";
+    if (HasScheme(link))
+        return link;
+    if (link.starts_with("//"))
+        return scheme + link.substr(2);
+    if (link.starts_with("/"))
+        return origin + RemoveDotSegments(link);
     return origin + RemoveDotSegments(path.substr(0, path.rfind('/') + 1) + link);
 }
 
-std::string GetFavicon(IHTMLDocument2* document)
-{
-    if (!document) throw ComError(E_POINTER, "GetFavicon: no document");
+std::string GetFavicon(IHTMLDocument2* document) {
+    if (!document)
+        throw ComError(E_POINTER, "GetFavicon: no document");
     std::string url;
     CheckPageCall(document->get_URL(&url), "URL");
     const std::string site = GetSiteName(url);
     const std::string link = FaviconAddress(url, ShortcutIconLink(document));
     // Without an installation folder the icons would land in the working folder.
-    if (DllPath().empty()) throw std::runtime_error("GetFavicon: the installation folder is not known");
+    if (DllPath().empty())
+        throw std::runtime_error("GetFavicon: the installation folder is not known");
     const std::filesystem::path folder = IconFolder();
     ForceDirectories(folder);
     const std::string name = IconFileName(site);
     const std::filesystem::path file = folder / name;
     if (file.parent_path().lexically_normal() != folder.lexically_normal().parent_path())
         throw std::runtime_error("the icon name " + name + " leaves the icon folder");
-    if (!std::filesystem::exists(file)) (void)DownloadFile(link, file.string());
+    if (!std::filesystem::exists(file))
+        (void)DownloadFile(link, file.string());
     return std::filesystem::exists(file) && IsIconFile(file.string()) ? name : std::string();
 }
 

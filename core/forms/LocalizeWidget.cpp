@@ -17,8 +17,8 @@ void LocalizeForm(QWidget* form) {
     try {
         LocalizeForm(adapter);
     } catch (const std::exception& error) {
-        ShowMessageBox({AsNativeWindow(form), error.what(), std::string(OvraConst::ApplicationTitle),
-                        MsgButtons::Ok, MsgIcon::Error});
+        ShowMessageBox({AsNativeWindow(form), error.what(), std::string(OvraConst::ApplicationTitle), MsgButtons::Ok,
+                        MsgIcon::Error});
     }
 }
 

@@ -37,8 +37,8 @@ constexpr QSize kDesignedClientSize(387, 327);
 
 void FitToDesign(QDialog* box) {
     const double scale = box->logicalDpiX() / 96.0;
-    const int width = std::max(static_cast<int>(std::lround(kDesignedClientSize.width() * scale)),
-                               box->minimumSizeHint().width());
+    const int width =
+        std::max(static_cast<int>(std::lround(kDesignedClientSize.width() * scale)), box->minimumSizeHint().width());
     const int height = std::max(static_cast<int>(std::lround(kDesignedClientSize.height() * scale)),
                                 box->layout()->totalHeightForWidth(width));
     box->setFixedSize(width, height);
@@ -82,8 +82,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     InitCoreFormsResources();
     setObjectName("AboutBox");
     setWindowTitle("About");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont formFont("MS Sans Serif");
     formFont.setPointSize(8);
@@ -228,6 +228,8 @@ void ShowAboutBox(QWidget* parent) {
     g_aboutBox->activateWindow();
 }
 
-TAboutBox* AboutBox() { return g_aboutBox; }
+TAboutBox* AboutBox() {
+    return g_aboutBox;
+}
 
 } // namespace ovra

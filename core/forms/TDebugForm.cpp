@@ -52,8 +52,12 @@ void CreateDebugForm() {
         g_debugForm = std::make_unique<TDebugForm>();
 }
 
-void FreeDebugForm() { g_debugForm.reset(); }
+void FreeDebugForm() {
+    g_debugForm.reset();
+}
 
-TDebugForm* DebugForm() { return g_debugForm.get(); }
+TDebugForm* DebugForm() {
+    return g_debugForm.get();
+}
 
 } // namespace ovra

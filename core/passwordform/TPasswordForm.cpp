@@ -18,8 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
 
 namespace ovra {
@@ -115,8 +115,9 @@ TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, Pass
     m_ePassword1->setFocus();
 
     try {
-        m_wnd = CreateWidgetWindow(this, "TPasswordForm",
-                                   [this](HWND, UINT msg, WPARAM, LPARAM lParam) { return WindowMessage(msg, lParam); });
+        m_wnd = CreateWidgetWindow(this, "TPasswordForm", [this](HWND, UINT msg, WPARAM, LPARAM lParam) {
+            return WindowMessage(msg, lParam);
+        });
     } catch (const WindowError&) {
         // Without the window layer the dialog still works; it only misses language changes while open.
     }
@@ -127,7 +128,9 @@ TPasswordForm::~TPasswordForm() {
     WipeEdit(m_ePassword2);
 }
 
-std::string TPasswordForm::Password() const { return FromQString(m_ePassword1->text()); }
+std::string TPasswordForm::Password() const {
+    return FromQString(m_ePassword1->text());
+}
 
 void TPasswordForm::FormCreate() {
     setWindowTitle(kDesignedCaption); // so that the caption holds the profile name once after a new language
@@ -199,8 +202,7 @@ LRESULT TPasswordForm::WindowMessage(UINT msg, LPARAM lParam) {
     return 0;
 }
 
-bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password,
-                       PasswordEntry entry) {
+bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password, PasswordEntry entry) {
     TPasswordForm form(AsWidget(parent), profileName, entry);
     if (form.exec() != QDialog::Accepted) {
         password.clear();
@@ -210,6 +212,8 @@ bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::
     return true;
 }
 
-void InstallPasswordDialog() { SetPasswordDialogHandler(RunPasswordDialog); }
+void InstallPasswordDialog() {
+    SetPasswordDialogHandler(RunPasswordDialog);
+}
 
 } // namespace ovra

@@ -49,8 +49,7 @@ private:
 };
 
 // Runs the dialog (the handler that InstallPasswordDialog installs).
-bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password,
-                       PasswordEntry entry);
+bool RunPasswordDialog(NativeWindow* parent, std::string_view profileName, std::string& password, PasswordEntry entry);
 // Makes ShowPasswordDialog show this form; called by the Qt programs at start.
 void InstallPasswordDialog();
 

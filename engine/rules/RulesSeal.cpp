@@ -23,8 +23,7 @@ std::uint64_t Checksum(std::string_view text) {
 
 std::string CheckLine(std::string_view text) {
     char line[64];
-    std::snprintf(line, sizeof line, "%zu %016llx", text.size(),
-                  static_cast<unsigned long long>(Checksum(text)));
+    std::snprintf(line, sizeof line, "%zu %016llx", text.size(), static_cast<unsigned long long>(Checksum(text)));
     return std::string(kCheckPrefix) + line + std::string(kLineEnd);
 }
 

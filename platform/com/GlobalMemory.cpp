@@ -15,7 +15,9 @@ namespace {
 
 std::atomic<bool> g_failing{false};
 
-unsigned char* BytesOf(HGLOBAL block) { return reinterpret_cast<unsigned char*>(block) + sizeof(GlobalBlock); }
+unsigned char* BytesOf(HGLOBAL block) {
+    return reinterpret_cast<unsigned char*>(block) + sizeof(GlobalBlock);
+}
 
 } // namespace
 
@@ -28,14 +30,22 @@ HGLOBAL GlobalAlloc(uint32_t, std::size_t bytes) {
     return new (memory) GlobalBlock{bytes};
 }
 
-std::size_t GlobalSize(HGLOBAL block) { return block ? block->size : 0; }
+std::size_t GlobalSize(HGLOBAL block) {
+    return block ? block->size : 0;
+}
 
-void* GlobalLock(HGLOBAL block) { return block ? BytesOf(block) : nullptr; }
+void* GlobalLock(HGLOBAL block) {
+    return block ? BytesOf(block) : nullptr;
+}
 
 void GlobalUnlock(HGLOBAL) {}
 
-void GlobalFree(HGLOBAL block) { std::free(block); }
+void GlobalFree(HGLOBAL block) {
+    std::free(block);
+}
 
-void SetGlobalAllocFailing(bool failing) { g_failing.store(failing); }
+void SetGlobalAllocFailing(bool failing) {
+    g_failing.store(failing);
+}
 
 } // namespace ovra

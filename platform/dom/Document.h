@@ -18,7 +18,7 @@ class Window;
 namespace detail {
 class PageTreeBuilder;
 class PageSnapshotBuilder;
-}
+} // namespace detail
 
 class Document : public std::enable_shared_from_this<Document> {
 public:

@@ -9,7 +9,6 @@
 
 namespace ovra {
 
-
 PageDriver::PageDriver(FrameLimits limits, FrameHook onFrameLoaded) {
     m_window = Window::CreateTop(
         [this](const std::string& url) -> std::optional<std::string> {

@@ -20,7 +20,7 @@ class PageEventListener;
 namespace detail {
 class PageTreeBuilder;
 class PageSnapshotBuilder;
-}
+} // namespace detail
 
 class Node {
 public:

@@ -26,14 +26,14 @@ struct SnapshotNode {
     std::uint32_t id = 0;     // the live page's id of the node, never 0 and never used twice on a page
     std::uint32_t parent = 0; // the id of the element it is a child of; 0 at the top of the document
     Kind kind = Kind::Element;
-    std::string tag;          // elements: the local name
+    std::string tag; // elements: the local name
     std::vector<std::pair<std::string, std::string>> attributes;
-    std::string text;         // text and comment nodes
+    std::string text; // text and comment nodes
     // Live state, as the page shows it now.
-    std::string value;        // input and textarea: the value shown
-    bool checked = false;     // input
-    bool selected = false;    // option
-    std::uint32_t form = 0;   // a field: the id of the form it belongs to as the page decided it; 0 for none
+    std::string value;      // input and textarea: the value shown
+    bool checked = false;   // input
+    bool selected = false;  // option
+    std::uint32_t form = 0; // a field: the id of the form it belongs to as the page decided it; 0 for none
     RenderedVisibility visibility = RenderedVisibility::Unknown; // a field: whether the user can see it
 };
 

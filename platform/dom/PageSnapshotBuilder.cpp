@@ -107,7 +107,8 @@ private:
     static void SetAttribute(Element& element, const PageUpdate& update) {
         const std::string name = AnsiLowerCase(PageToAnsi(update.name));
         auto& attributes = element.m_attributes;
-        const auto it = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
+        const auto it =
+            std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
         if (update.kind == PageUpdate::Kind::RemoveAttribute) {
             if (it != attributes.end())
                 attributes.erase(it);
@@ -160,7 +161,8 @@ private:
                     formOwners.emplace_back(&element, source.form);
                 node = &element;
             } else {
-                const Node::Kind kind = source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
+                const Node::Kind kind =
+                    source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
                 node = &document.m_tree.texts.Emplace(kind, PageToAnsi(source.text));
             }
             node->m_nodeId = source.id;
@@ -180,10 +182,10 @@ private:
         }
         for (const auto& [element, formId] : formOwners) {
             Node* form = Find(document, formId);
-            element->m_form = form && form->NodeKind() == Node::Kind::Element &&
-                                      static_cast<Element*>(form)->Tag() == "form"
-                                  ? static_cast<Element*>(form)
-                                  : nullptr;
+            element->m_form =
+                form && form->NodeKind() == Node::Kind::Element && static_cast<Element*>(form)->Tag() == "form"
+                    ? static_cast<Element*>(form)
+                    : nullptr;
         }
     }
 

@@ -81,7 +81,9 @@ void Window::StartPage() {
     m_shared->leftOut.clear();
 }
 
-const std::vector<std::string>& Window::FramesLeftOut() const { return m_shared->leftOut; }
+const std::vector<std::string>& Window::FramesLeftOut() const {
+    return m_shared->leftOut;
+}
 
 bool Window::ShowsOrFrames(const std::string& url) const {
     for (const Window* window = this; window; window = window->m_parent)

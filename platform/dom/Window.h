@@ -5,13 +5,13 @@
 
 #include "platform/dom/PageEvents.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <cstddef>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace ovra {
 

@@ -1,10 +1,10 @@
 #include "platform/fs/Files.h"
 
 #include <algorithm>
-#include <charconv>
-#include <csignal>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -187,9 +187,13 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
-bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::vector<std::string> ListDirectory(const std::string& path) {
     std::vector<std::string> names;

@@ -19,13 +19,13 @@ inline constexpr HANDLE INVALID_HANDLE_VALUE = -1;
 inline constexpr uint32_t ACTCTX_FLAG_RESOURCE_NAME_VALID = 0x8;
 
 struct ACTCTXA {
-    uint32_t cbSize = 0;               // sizeof(ACTCTXA)
-    uint32_t dwFlags = 0;              // ACTCTX_FLAG_RESOURCE_NAME_VALID: lpResourceName names the manifest
-    const char* lpSource = nullptr;    // the library's full path
+    uint32_t cbSize = 0;            // sizeof(ACTCTXA)
+    uint32_t dwFlags = 0;           // ACTCTX_FLAG_RESOURCE_NAME_VALID: lpResourceName names the manifest
+    const char* lpSource = nullptr; // the library's full path
     uint16_t wProcessorArchitecture = 0;
     uint16_t wLangId = 0;
     const char* lpAssemblyDirectory = nullptr;
-    ULONG_PTR lpResourceName = 0;      // the manifest's resource number
+    ULONG_PTR lpResourceName = 0; // the manifest's resource number
     const char* lpApplicationName = nullptr;
     void* hModule = nullptr;
 };

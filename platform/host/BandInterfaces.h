@@ -119,8 +119,8 @@ struct IPersistStreamInit : IPersist {
 
 // Registry ids under which the add-on's hosted objects are found.
 inline constexpr GUID CATID_DeskBand = MakeGuid("{00021492-0000-0000-C000-000000000046}");
-inline constexpr GUID CATID_InfoBand = MakeGuid("{00021493-0000-0000-C000-000000000046}");   // vertical bar
-inline constexpr GUID CATID_CommBand = MakeGuid("{00021494-0000-0000-C000-000000000046}");   // horizontal bar
+inline constexpr GUID CATID_InfoBand = MakeGuid("{00021493-0000-0000-C000-000000000046}"); // vertical bar
+inline constexpr GUID CATID_CommBand = MakeGuid("{00021494-0000-0000-C000-000000000046}"); // horizontal bar
 // The button kind of a command-bar extension that runs a COM object.
 inline constexpr GUID CLSID_ComButtonExtension = MakeGuid("{1FBA04EE-3024-11D2-8F1F-0000F87ABD16}");
 

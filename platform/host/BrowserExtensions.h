@@ -34,8 +34,8 @@ struct ExplorerBar {
 };
 
 struct ContextMenuEntry {
-    std::string text;  // the entry as the menu shows it
-    std::string page;  // the page run for it ("res://...")
+    std::string text; // the entry as the menu shows it
+    std::string page; // the page run for it ("res://...")
     int32_t contexts = 0;
 };
 

@@ -7,39 +7,40 @@ namespace ovra {
 
 BrowserHost::BrowserHost(HostOptions options) : m_options(std::move(options)) {}
 
-BrowserHost::~BrowserHost()
-{
-    if (m_automationCookie) (void)CoRevokeClassObject(m_automationCookie);
-    for (auto& window : m_windows) window->Quit();
+BrowserHost::~BrowserHost() {
+    if (m_automationCookie)
+        (void)CoRevokeClassObject(m_automationCookie);
+    for (auto& window : m_windows)
+        window->Quit();
 }
 
-BrowserWindow& BrowserHost::OpenWindow(bool visible)
-{
+BrowserWindow& BrowserHost::OpenWindow(bool visible) {
     BrowserWindow& window = *m_windows.emplace_back(std::make_unique<BrowserWindow>(*this, visible));
-    if (m_options.openToolBands) window.OpenToolBands();
+    if (m_options.openToolBands)
+        window.OpenToolBands();
     return window;
 }
 
-std::vector<BrowserWindow*> BrowserHost::Windows() const
-{
+std::vector<BrowserWindow*> BrowserHost::Windows() const {
     std::vector<BrowserWindow*> windows;
     for (const auto& window : m_windows) {
-        if (!window->Closed()) windows.push_back(window.get());
+        if (!window->Closed())
+            windows.push_back(window.get());
     }
     return windows;
 }
 
-BrowserWindow* BrowserHost::WindowOf(IUnknown* browser) const
-{
+BrowserWindow* BrowserHost::WindowOf(IUnknown* browser) const {
     for (const auto& window : m_windows) {
-        if (window->Owns(browser)) return window.get();
+        if (window->Owns(browser))
+            return window.get();
     }
     return nullptr;
 }
 
-void BrowserHost::RegisterAutomationBrowser()
-{
-    if (m_automationCookie) return;
+void BrowserHost::RegisterAutomationBrowser() {
+    if (m_automationCookie)
+        return;
     auto factory = MakeCom<ClassFactory>([this] {
         // Handed out with an empty page loaded, ready to be written to.
         BrowserWindow& window = OpenWindow(false);
@@ -50,24 +51,24 @@ void BrowserHost::RegisterAutomationBrowser()
         CoRegisterClassObject(CLSID_InternetExplorer, ComPtr<IClassFactory>(factory), kAutomationBrowserProgId);
 }
 
-void BrowserHost::QueueNavigation(BrowserWindow& window, std::string url)
-{
+void BrowserHost::QueueNavigation(BrowserWindow& window, std::string url) {
     m_pending.push_back({&window, std::move(url)});
-    if (m_options.wake) m_options.wake();
+    if (m_options.wake)
+        m_options.wake();
 }
 
-bool BrowserHost::ProcessPending()
-{
-    if (m_pending.empty()) return false;
-    if (m_options.mayNavigate && !m_options.mayNavigate()) return false;
+bool BrowserHost::ProcessPending() {
+    if (m_pending.empty())
+        return false;
+    if (m_options.mayNavigate && !m_options.mayNavigate())
+        return false;
     const Pending next = std::move(m_pending.front());
     m_pending.pop_front();
     next.window->RunNavigation(next.url);
     return true;
 }
 
-void BrowserHost::RunUntilIdle()
-{
+void BrowserHost::RunUntilIdle() {
     while (ProcessPending()) {
     }
 }

@@ -16,8 +16,8 @@
 namespace ovra {
 
 struct HostOptions {
-    HttpLimits limits;              // for pages and frames
-    bool openToolBands = true;      // a new window creates and shows the tool bands of the toolbar list
+    HttpLimits limits;         // for pages and frames
+    bool openToolBands = true; // a new window creates and shows the tool bands of the toolbar list
     WindowContextHooks context;
     // Called when work is queued, so that an event loop can call ProcessPending soon.
     std::function<void()> wake;

@@ -9,18 +9,18 @@
 // for the window.
 
 #include "platform/com/ComPtr.h"
+#include "platform/dom/UserActions.h"
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/BandSite.h"
 #include "platform/host/BrowserExtensions.h"
-#include "platform/dom/UserActions.h"
 #include "platform/host/WebBrowser.h"
 #include "platform/host/WindowContextHooks.h"
 
 #include <functional>
 #include <list>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +80,8 @@ public:
         BandKind kind;
         ComPtr<IUnknown> object;
         ComPtr<BandSite> site;
-        HWND window = 0;       // what the band's GetWindow answered
-        DESKBANDINFO info;     // what its GetBandInfo answered
+        HWND window = 0;   // what the band's GetWindow answered
+        DESKBANDINFO info; // what its GetBandInfo answered
         bool shown = false;
     };
     // The bands and bars now open, in the order they were created.

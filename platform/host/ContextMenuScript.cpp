@@ -5,8 +5,7 @@
 
 namespace ovra {
 
-MenuScript ParseMenuScript(std::string_view page)
-{
+MenuScript ParseMenuScript(std::string_view page) {
     static const std::regex create(R"re(new\s+ActiveXObject\s*\(\s*["']([A-Za-z0-9_.]+)["']\s*\))re");
     static const std::regex call(R"re(\.\s*([A-Za-z_][A-Za-z0-9_]*)\s*\(\s*external\s*\.\s*menuArguments\s*\))re");
     const std::string text(page);

@@ -12,8 +12,7 @@ namespace ovra {
 
 namespace {
 
-void GlobalInitOnce()
-{
+void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -32,8 +31,7 @@ struct Transfer {
     std::exception_ptr handlerError; // raised by a handler: carried past the library, raised again after it
 };
 
-HttpHead ReadHead(CURL* curl)
-{
+HttpHead ReadHead(CURL* curl) {
     HttpHead head;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &head.status);
     char* type = nullptr;
@@ -46,7 +44,8 @@ HttpHead ReadHead(CURL* curl)
             if (cs != std::string::npos) {
                 std::string value = Trim(full.substr(cs + 8));
                 value = value.substr(0, value.find(';'));
-                if (!value.empty() && value.front() == '"') value = value.substr(1, value.find('"', 1) - 1);
+                if (!value.empty() && value.front() == '"')
+                    value = value.substr(1, value.find('"', 1) - 1);
                 head.charset = Trim(value);
             }
         }
@@ -57,12 +56,12 @@ HttpHead ReadHead(CURL* curl)
     return head;
 }
 
-size_t TakeData(Transfer& t, char* data, size_t bytes)
-{
+size_t TakeData(Transfer& t, char* data, size_t bytes) {
     if (!t.headDelivered) {
         t.head = ReadHead(t.curl);
         t.headDelivered = true;
-        if (*t.onHead) (*t.onHead)(t.head);
+        if (*t.onHead)
+            (*t.onHead)(t.head);
         if (t.head.contentLength && *t.head.contentLength > t.limits->maxBytes) {
             t.tooLarge = true;
             return 0;
@@ -85,8 +84,7 @@ size_t TakeData(Transfer& t, char* data, size_t bytes)
     return bytes;
 }
 
-size_t OnData(char* data, size_t size, size_t count, void* user)
-{
+size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     try {
         return TakeData(t, data, size * count);
@@ -98,15 +96,13 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
 
 } // namespace
 
-bool IsHttpAddress(std::string_view url)
-{
+bool IsHttpAddress(std::string_view url) {
     const std::string lower = AnsiLowerCase(url.substr(0, 8));
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpHeadHandler& onHead,
-                   const HttpBlockHandler& onBlock)
-{
+                   const HttpBlockHandler& onBlock) {
     HttpResult result;
     if (!IsHttpAddress(url)) {
         result.error = "not an http or https address: " + url;
@@ -138,10 +134,12 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     const CURLcode code = curl_easy_perform(c);
-    if (t.handlerError) std::rethrow_exception(t.handlerError);
+    if (t.handlerError)
+        std::rethrow_exception(t.handlerError);
     if (!t.headDelivered) {
         t.head = ReadHead(c);
-        if (code == CURLE_OK && onHead) onHead(t.head);
+        if (code == CURLE_OK && onHead)
+            onHead(t.head);
     }
     result.head = t.head;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -159,16 +157,17 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
 }
 
 std::optional<std::string> HttpGetText(const std::string& url, const HttpLimits& limits, HttpHead* head,
-                                       std::string* error)
-{
+                                       std::string* error) {
     std::string body;
     const HttpResult result = HttpGet(url, limits, {}, [&body](std::string_view block) {
         body.append(block);
         return true;
     });
-    if (head) *head = result.head;
+    if (head)
+        *head = result.head;
     if (!result.complete) {
-        if (error) *error = result.error;
+        if (error)
+            *error = result.error;
         return std::nullopt;
     }
     return body;

@@ -12,22 +12,22 @@
 namespace ovra {
 
 struct HttpLimits {
-    std::uint64_t maxBytes = 8u * 1024 * 1024;            // a longer body ends the read as a failure
-    std::chrono::milliseconds timeout{30000};             // the whole exchange
+    std::uint64_t maxBytes = 8u * 1024 * 1024; // a longer body ends the read as a failure
+    std::chrono::milliseconds timeout{30000};  // the whole exchange
     std::chrono::milliseconds connectTimeout{10000};
 };
 
 struct HttpHead {
-    long status = 0;                              // 200...; 0 when no response came
-    std::string contentType;                      // lower case, without parameters; empty when not given
-    std::string charset;                          // lower case; empty when not given
-    std::optional<std::uint64_t> contentLength;   // the Content-Length header when it holds a whole number
+    long status = 0;                            // 200...; 0 when no response came
+    std::string contentType;                    // lower case, without parameters; empty when not given
+    std::string charset;                        // lower case; empty when not given
+    std::optional<std::uint64_t> contentLength; // the Content-Length header when it holds a whole number
 };
 
 struct HttpResult {
     bool complete = false; // the whole body arrived with a 2xx status within the limits
     HttpHead head;
-    std::string error;     // what failed, naming the address, when not complete
+    std::string error; // what failed, naming the address, when not complete
 };
 
 // Called once the headers are in (before the first block), and for each block of the body; returning false
@@ -45,7 +45,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const HttpH
                    const HttpBlockHandler& onBlock);
 
 // The whole body as text, for pages: nullopt with `error` filled when not complete.
-[[nodiscard]] std::optional<std::string> HttpGetText(const std::string& url, const HttpLimits& limits,
-                                                     HttpHead* head, std::string* error);
+[[nodiscard]] std::optional<std::string> HttpGetText(const std::string& url, const HttpLimits& limits, HttpHead* head,
+                                                     std::string* error);
 
 } // namespace ovra

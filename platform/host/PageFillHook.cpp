@@ -8,13 +8,11 @@ namespace {
 std::atomic<PageFillFunc> g_fill{nullptr};
 }
 
-void SetPageFillHook(PageFillFunc fill)
-{
+void SetPageFillHook(PageFillFunc fill) {
     g_fill = fill;
 }
 
-PageFillFunc PageFillHook()
-{
+PageFillFunc PageFillHook() {
     return g_fill;
 }
 

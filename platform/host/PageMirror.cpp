@@ -16,8 +16,7 @@ namespace ovra {
 namespace {
 
 // What a frame of another origin shows in the model: an empty page at its address.
-PageSnapshot BlankPage(const std::string& url)
-{
+PageSnapshot BlankPage(const std::string& url) {
     PageSnapshot page{url, {}};
     SnapshotNode html, head, body;
     html.id = 1;
@@ -32,14 +31,12 @@ PageSnapshot BlankPage(const std::string& url)
     return page;
 }
 
-bool IsFrameElement(const Element& element)
-{
+bool IsFrameElement(const Element& element) {
     return element.Tag() == "iframe" || element.Tag() == "frame";
 }
 
 // The field's state as the page shows it, written as the mirror's own change (not logged).
-void WriteState(Element& field, const LiveFieldState& state)
-{
+void WriteState(Element& field, const LiveFieldState& state) {
     try {
         if (field.Tag() == "select") {
             field.SetSelectedIndex(state.selectedIndex, ChangeSource::Mirror);
@@ -53,11 +50,13 @@ void WriteState(Element& field, const LiveFieldState& state)
     }
 }
 
-bool AcceptsEvent(const Element& element, const std::optional<PageEventType>& type)
-{
-    if (type == PageEventType::Submit) return element.Tag() == "form";
-    if (type == PageEventType::ContextMenu) return true;
-    if (type == PageEventType::Click) return false; // the model's driver raises clicks, the mirror does not
+bool AcceptsEvent(const Element& element, const std::optional<PageEventType>& type) {
+    if (type == PageEventType::Submit)
+        return element.Tag() == "form";
+    if (type == PageEventType::ContextMenu)
+        return true;
+    if (type == PageEventType::Click)
+        return false; // the model's driver raises clicks, the mirror does not
     return element.IsFormControl();
 }
 
@@ -65,21 +64,19 @@ bool AcceptsEvent(const Element& element, const std::optional<PageEventType>& ty
 
 PageMirror::PageMirror(BrowserWindow& window) : m_window(window) {}
 
-void PageMirror::BeginNavigation(const std::string& url)
-{
+void PageMirror::BeginNavigation(const std::string& url) {
     (void)m_window.BeginLoad(url);
 }
 
-void PageMirror::LoadFrame(Window& window, const LiveFrame& frame)
-{
+void PageMirror::LoadFrame(Window& window, const LiveFrame& frame) {
     LoadSnapshot(window, frame.readable ? frame.page : BlankPage(frame.page.url));
 }
 
 void PageMirror::CompleteNavigation(const std::string& documentKey, const std::vector<LiveFrame>& frames,
-                                    const std::string& type)
-{
+                                    const std::string& type) {
     BrowserWindow& window = m_window;
-    if (window.m_closed) return;
+    if (window.m_closed)
+        return;
     if (documentKey == m_documentKey && window.m_page) {
         window.m_readyState = READYSTATE_COMPLETE;
         window.m_busy = false;
@@ -104,13 +101,14 @@ void PageMirror::CompleteNavigation(const std::string& documentKey, const std::v
     window.CompleteLoad();
 }
 
-void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames)
-{
+void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames) {
     const auto parent = m_frames.find(parentKey);
-    if (parent == m_frames.end()) return;
+    if (parent == m_frames.end())
+        return;
     const std::shared_ptr<Window> parentWindow = parent->second.window;
     for (const LiveFrame& frame : frames) {
-        if (frame.parentKey != parentKey || frame.key == 0 || m_frames.count(frame.key)) continue;
+        if (frame.parentKey != parentKey || frame.key == 0 || m_frames.count(frame.key))
+            continue;
         auto window = MakeFrameWindow(*parentWindow);
         LoadFrame(*window, frame);
         m_frames[frame.key] = {window, parentKey, frame.frameElement, frame.readable};
@@ -120,14 +118,15 @@ void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames)
     RelistFrames(parentKey);
 }
 
-void PageMirror::RelistFrames(int parentKey)
-{
+void PageMirror::RelistFrames(int parentKey) {
     const auto parent = m_frames.find(parentKey);
-    if (parent == m_frames.end()) return;
+    if (parent == m_frames.end())
+        return;
     std::vector<std::shared_ptr<Window>> listed;
     std::vector<int> kept;
     for (const Element* element : parent->second.window->GetDocument().All()) {
-        if (!IsFrameElement(*element)) continue;
+        if (!IsFrameElement(*element))
+            continue;
         for (const auto& [key, frame] : m_frames) {
             if (frame.parentKey == parentKey && frame.frameElement == element->PageNodeId()) {
                 listed.push_back(frame.window);
@@ -145,7 +144,8 @@ void PageMirror::RelistFrames(int parentKey)
         const int key = gone.back();
         gone.pop_back();
         for (const auto& [inner, frame] : m_frames) {
-            if (frame.parentKey == key) gone.push_back(inner);
+            if (frame.parentKey == key)
+                gone.push_back(inner);
         }
         Window& window = *m_frames[key].window;
         SetWindowBrowser(window, nullptr);
@@ -158,9 +158,9 @@ void PageMirror::RelistFrames(int parentKey)
     SetFrameWindows(*parent->second.window, std::move(listed));
 }
 
-void PageMirror::FrameLoaded(const LiveFrame& frame)
-{
-    if (m_window.m_closed || frame.key == 0) return;
+void PageMirror::FrameLoaded(const LiveFrame& frame) {
+    if (m_window.m_closed || frame.key == 0)
+        return;
     std::shared_ptr<Window> window;
     if (const auto known = m_frames.find(frame.key); known != m_frames.end()) {
         window = known->second.window;
@@ -169,13 +169,15 @@ void PageMirror::FrameLoaded(const LiveFrame& frame)
         RelistFrames(frame.key);
     } else {
         const auto parent = m_frames.find(frame.parentKey);
-        if (parent == m_frames.end() || !parent->second.readable) return;
+        if (parent == m_frames.end() || !parent->second.readable)
+            return;
         window = MakeFrameWindow(*parent->second.window);
         LoadFrame(*window, frame);
         m_frames[frame.key] = {window, frame.parentKey, frame.frameElement, frame.readable};
         m_window.AttachFrameBrowser(*window);
         RelistFrames(frame.parentKey);
-        if (!m_frames.count(frame.key)) return; // its frame element is not in the parent's page
+        if (!m_frames.count(frame.key))
+            return; // its frame element is not in the parent's page
     }
     if (const auto browser = m_window.BrowserOf(*window)) {
         m_window.FireEvent(*browser, DISPID_BEFORENAVIGATE2, true, frame.page.url);
@@ -183,8 +185,7 @@ void PageMirror::FrameLoaded(const LiveFrame& frame)
     }
 }
 
-UpdateCount PageMirror::Update(int frame, std::span<const PageUpdate> updates)
-{
+UpdateCount PageMirror::Update(int frame, std::span<const PageUpdate> updates) {
     const auto found = m_frames.find(frame);
     if (found == m_frames.end() || !found->second.readable)
         return {0, static_cast<int>(updates.size())};
@@ -194,18 +195,22 @@ UpdateCount PageMirror::Update(int frame, std::span<const PageUpdate> updates)
     return count;
 }
 
-bool PageMirror::HandleEvent(const LivePageEvent& event)
-{
-    if (m_window.m_closed) return false;
+bool PageMirror::HandleEvent(const LivePageEvent& event) {
+    if (m_window.m_closed)
+        return false;
     Element* element = FindElement(event.frame, event.node);
-    if (!element || !AcceptsEvent(*element, event.type)) return false;
+    if (!element || !AcceptsEvent(*element, event.type))
+        return false;
     const std::shared_ptr<Document> page = element->OwnerDocument().shared_from_this();
-    if (event.state && element->IsFormControl()) WriteState(*element, *event.state);
+    if (event.state && element->IsFormControl())
+        WriteState(*element, *event.state);
     for (const auto& [node, state] : event.fields) {
         Element* field = FindElement(event.frame, node);
-        if (field && field->Form() == element) WriteState(*field, state);
+        if (field && field->Form() == element)
+            WriteState(*field, state);
     }
-    if (!event.type) return true;
+    if (!event.type)
+        return true;
     if (event.type == PageEventType::Focus) {
         m_window.m_actions.FocusMoved(element);
     } else if (event.type == PageEventType::Blur && m_window.m_actions.Focused() == element) {
@@ -215,38 +220,37 @@ bool PageMirror::HandleEvent(const LivePageEvent& event)
         m_contextPage = page;
     }
     std::optional<std::string> dropText;
-    if (event.type == PageEventType::Drop) dropText = PageToAnsi(event.dropText.value_or(std::string()));
+    if (event.type == PageEventType::Drop)
+        dropText = PageToAnsi(event.dropText.value_or(std::string()));
     ScopedWindowContext scope(m_window.m_host.Options().context, m_window.Context());
     FireEvent(*element, *event.type, std::move(dropText));
     return true;
 }
 
-std::vector<FrameBatch> PageMirror::TakeBatches()
-{
+std::vector<FrameBatch> PageMirror::TakeBatches() {
     std::vector<FrameBatch> batches;
     for (const auto& [key, frame] : m_frames) {
         std::vector<PageChange> changes = frame.window->GetDocument().TakeChanges();
-        if (frame.readable && !changes.empty()) batches.push_back({key, std::move(changes)});
+        if (frame.readable && !changes.empty())
+            batches.push_back({key, std::move(changes)});
     }
     return batches;
 }
 
-Window* PageMirror::FrameWindow(int key) const
-{
+Window* PageMirror::FrameWindow(int key) const {
     const auto found = m_frames.find(key);
     return found == m_frames.end() ? nullptr : found->second.window.get();
 }
 
-Element* PageMirror::FindElement(int frame, std::uint32_t node) const
-{
+Element* PageMirror::FindElement(int frame, std::uint32_t node) const {
     const auto found = m_frames.find(frame);
-    if (found == m_frames.end() || !found->second.readable) return nullptr;
+    if (found == m_frames.end() || !found->second.readable)
+        return nullptr;
     Node* match = FindPageNode(found->second.window->GetDocument(), node);
     return match && match->NodeKind() == Node::Kind::Element ? static_cast<Element*>(match) : nullptr;
 }
 
-Element* PageMirror::ContextElement() const
-{
+Element* PageMirror::ContextElement() const {
     return m_contextPage.expired() ? nullptr : m_contextElement;
 }
 

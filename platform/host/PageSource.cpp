@@ -13,8 +13,7 @@ namespace ovra {
 
 namespace {
 
-bool IsValidUtf8WithMultibyte(std::string_view text)
-{
+bool IsValidUtf8WithMultibyte(std::string_view text) {
     bool multibyte = false;
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -23,12 +22,17 @@ bool IsValidUtf8WithMultibyte(std::string_view text)
             ++i;
             continue;
         }
-        if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
-        else if ((c & 0xF0) == 0xE0) extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
-        else return false;
+        if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
         for (size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
         }
         multibyte = true;
         i += extra + 1;
@@ -36,8 +40,7 @@ bool IsValidUtf8WithMultibyte(std::string_view text)
     return multibyte;
 }
 
-std::string DecodePercent(std::string_view text)
-{
+std::string DecodePercent(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
@@ -51,22 +54,20 @@ std::string DecodePercent(std::string_view text)
     return out;
 }
 
-bool IsHtmlName(const std::string& lowerName)
-{
+bool IsHtmlName(const std::string& lowerName) {
     return lowerName.ends_with(".html") || lowerName.ends_with(".htm") || lowerName.ends_with(".xhtml") ||
            lowerName.ends_with(".shtml");
 }
 
-LoadedPage TextPage(std::string url, const std::string& text)
-{
+LoadedPage TextPage(std::string url, const std::string& text) {
     return {std::move(url), "Text Document", "<html><body><pre>" + EscapeHtml(text) + "</pre></body></html>"};
 }
 
-std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& limits, std::string* error)
-{
+std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& limits, std::string* error) {
     // file:///path and file://localhost/path; the host part of any other form is not reached.
     std::string rest = url.substr(7);
-    if (AnsiLowerCase(rest).starts_with("localhost/")) rest = rest.substr(9);
+    if (AnsiLowerCase(rest).starts_with("localhost/"))
+        rest = rest.substr(9);
     if (rest.empty() || rest.front() != '/') {
         *error = "not a local file address: " + url;
         return std::nullopt;
@@ -96,15 +97,16 @@ std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& lim
     }
     bytes = PageTextToAnsi(std::move(bytes));
     const std::string lowerName = AnsiLowerCase(path.filename().string());
-    if (IsHtmlName(lowerName)) return LoadedPage{url, "HTML Document", std::move(bytes)};
+    if (IsHtmlName(lowerName))
+        return LoadedPage{url, "HTML Document", std::move(bytes)};
     return TextPage(url, bytes);
 }
 
-std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& limits, std::string* error)
-{
+std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& limits, std::string* error) {
     HttpHead head;
     auto body = HttpGetText(url, limits, &head, error);
-    if (!body) return std::nullopt;
+    if (!body)
+        return std::nullopt;
     // A declared character set decides; without one the bytes themselves do.
     std::string text = head.charset == "utf-8" ? PageToAnsi(*body)
                        : head.charset.empty()  ? PageTextToAnsi(std::move(*body))
@@ -112,14 +114,14 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
     const std::string& type = head.contentType;
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml")
         return LoadedPage{url, "HTML Document", std::move(text)};
-    if (type.starts_with("text/")) return TextPage(url, text);
+    if (type.starts_with("text/"))
+        return TextPage(url, text);
     return LoadedPage{url, type + " Document", "<html><body></body></html>"};
 }
 
 } // namespace
 
-std::string AddressWithScheme(std::string_view address)
-{
+std::string AddressWithScheme(std::string_view address) {
     // A scheme is letters, digits, "+", "-" and "." after a first letter, ended by ":"; "host:8080" is a
     // host with a port, not a scheme.
     const auto colon = address.find(':');
@@ -134,39 +136,40 @@ std::string AddressWithScheme(std::string_view address)
         const bool isPort = !port.empty() && std::all_of(port.begin(), port.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c));
         });
-        if (!isPort) return std::string(address);
+        if (!isPort)
+            return std::string(address);
     }
-    if (address.empty()) return {};
+    if (address.empty())
+        return {};
     return "http://" + std::string(address);
 }
 
-bool IsLocalFileAddress(std::string_view url)
-{
+bool IsLocalFileAddress(std::string_view url) {
     return AnsiLowerCase(url.substr(0, 5)) == "file:";
 }
 
-std::string PageTextToAnsi(std::string bytes)
-{
+std::string PageTextToAnsi(std::string bytes) {
     return IsValidUtf8WithMultibyte(bytes) ? PageToAnsi(bytes) : bytes;
 }
 
-std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error)
-{
+std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error) {
     std::string scratch;
-    if (!error) error = &scratch;
+    if (!error)
+        error = &scratch;
     const std::string lower = AnsiLowerCase(url);
-    if (lower == "about:blank") return LoadedPage{url, "HTML Document", "<html><body></body></html>"};
-    if (IsLocalFileAddress(url)) return LoadFile(url, limits, error);
-    if (IsHttpAddress(url)) return LoadHttp(url, limits, error);
+    if (lower == "about:blank")
+        return LoadedPage{url, "HTML Document", "<html><body></body></html>"};
+    if (IsLocalFileAddress(url))
+        return LoadFile(url, limits, error);
+    if (IsHttpAddress(url))
+        return LoadHttp(url, limits, error);
     *error = "the browser does not open this kind of address: " + url;
     return std::nullopt;
 }
 
-LoadedPage NavigationErrorPage(const std::string& url, const std::string& error)
-{
+LoadedPage NavigationErrorPage(const std::string& url, const std::string& error) {
     return {url, "HTML Document",
-            "<html><head><title>Navigation failed</title></head><body><p>" + EscapeHtml(error) +
-                "</p></body></html>"};
+            "<html><head><title>Navigation failed</title></head><body><p>" + EscapeHtml(error) + "</p></body></html>"};
 }
 
 } // namespace ovra

@@ -11,15 +11,14 @@
 namespace ovra {
 
 struct LoadedPage {
-    std::string url;     // the address shown
-    std::string type;    // "HTML Document", "Text Document", "File Folder", "<media type> Document"
-    std::string html;    // the markup given to the page model (a text file comes wrapped in <pre>)
+    std::string url;  // the address shown
+    std::string type; // "HTML Document", "Text Document", "File Folder", "<media type> Document"
+    std::string html; // the markup given to the page model (a text file comes wrapped in <pre>)
 };
 
 // Reads the address. A failure (no such file, a refused scheme, an HTTP error, a time-out, a body beyond
 // the size cap) gives nullopt with `error` naming the address and the cause.
-[[nodiscard]] std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits,
-                                                 std::string* error);
+[[nodiscard]] std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error);
 
 // The address a browser opens for what was typed or stored: one without a scheme (a site key such as
 // "example.com/path", also with a port) is taken as a web address, "http://" put in front; any other stays.

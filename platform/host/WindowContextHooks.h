@@ -20,9 +20,7 @@ struct WindowContextHooks {
 class ScopedWindowContext {
 public:
     ScopedWindowContext(const WindowContextHooks& hooks, void* context)
-        : m_guard(hooks.enter && context ? hooks.enter(context) : nullptr)
-    {
-    }
+        : m_guard(hooks.enter && context ? hooks.enter(context) : nullptr) {}
 
 private:
     std::shared_ptr<void> m_guard;

@@ -22,7 +22,9 @@ std::string EntryLine(std::string_view key, std::string_view value) {
     return EscapeName(key) + "=" + EscapeValue(value);
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 } // namespace
 

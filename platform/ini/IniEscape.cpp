@@ -11,7 +11,13 @@ struct Escape {
     std::string_view code; // the two hex digits after "%"
 };
 constexpr std::array<Escape, 7> kEscapes{{
-    {'\r', "0D"}, {'\n', "0A"}, {']', "5D"}, {'=', "3D"}, {'[', "5B"}, {';', "3B"}, {'%', "25"},
+    {'\r', "0D"},
+    {'\n', "0A"},
+    {']', "5D"},
+    {'=', "3D"},
+    {'[', "5B"},
+    {';', "3B"},
+    {'%', "25"},
 }};
 
 // The character that the escape starting at text[pos] (a "%") stands for, if it is one.
@@ -56,9 +62,13 @@ std::string EscapeText(std::string_view text, Part part) {
 
 } // namespace
 
-std::string EscapeName(std::string_view name) { return EscapeText(name, Part::Name); }
+std::string EscapeName(std::string_view name) {
+    return EscapeText(name, Part::Name);
+}
 
-std::string EscapeValue(std::string_view value) { return EscapeText(value, Part::Value); }
+std::string EscapeValue(std::string_view value) {
+    return EscapeText(value, Part::Value);
+}
 
 std::string Unescape(std::string_view text) {
     if (text.find('%') == std::string_view::npos)

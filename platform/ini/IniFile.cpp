@@ -16,8 +16,7 @@ IniDocument Load(const std::string& fileName) {
 }
 
 // Reads, changes and replaces the file under its lock, so writes of two processes never overwrite each other.
-template <typename Change>
-void Update(const std::string& fileName, Change change) {
+template <typename Change> void Update(const std::string& fileName, Change change) {
     FileLock lock(fileName);
     IniDocument doc = Load(fileName);
     if (change(doc))
@@ -34,13 +33,17 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
     return value ? *value : std::string(def);
 }
 
-std::vector<std::string> IniFile::ReadSections() const { return Load(FileName()).SectionNames(); }
+std::vector<std::string> IniFile::ReadSections() const {
+    return Load(FileName()).SectionNames();
+}
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     return Load(FileName()).KeyNames(section);
 }
 
-IniPairs IniFile::ReadSectionValues(std::string_view section) const { return Load(FileName()).Pairs(section); }
+IniPairs IniFile::ReadSectionValues(std::string_view section) const {
+    return Load(FileName()).Pairs(section);
+}
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     Update(FileName(), [&](IniDocument& doc) {

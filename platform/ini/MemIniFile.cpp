@@ -30,25 +30,37 @@ std::string MemIniFile::ReadString(std::string_view section, std::string_view ke
     return value ? *value : std::string(def);
 }
 
-std::vector<std::string> MemIniFile::ReadSections() const { return m_impl->doc.SectionNames(); }
+std::vector<std::string> MemIniFile::ReadSections() const {
+    return m_impl->doc.SectionNames();
+}
 
 std::vector<std::string> MemIniFile::ReadSection(std::string_view section) const {
     return m_impl->doc.KeyNames(section);
 }
 
-IniPairs MemIniFile::ReadSectionValues(std::string_view section) const { return m_impl->doc.Pairs(section); }
+IniPairs MemIniFile::ReadSectionValues(std::string_view section) const {
+    return m_impl->doc.Pairs(section);
+}
 
 void MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     m_impl->doc.Set(section, key, value);
 }
 
-void MemIniFile::EraseSection(std::string_view section) { m_impl->doc.EraseSection(section); }
+void MemIniFile::EraseSection(std::string_view section) {
+    m_impl->doc.EraseSection(section);
+}
 
-void MemIniFile::DeleteKey(std::string_view section, std::string_view key) { m_impl->doc.DeleteKey(section, key); }
+void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+    m_impl->doc.DeleteKey(section, key);
+}
 
-void MemIniFile::Clear() { m_impl->doc.Clear(); }
+void MemIniFile::Clear() {
+    m_impl->doc.Clear();
+}
 
-std::string MemIniFile::ToText() const { return m_impl->doc.ToText(); }
+std::string MemIniFile::ToText() const {
+    return m_impl->doc.ToText();
+}
 
 void MemIniFile::UpdateFile() const {
     FileLock lock(FileName());

@@ -13,7 +13,9 @@ namespace {
 
 // Key ids: rows of the keys table are positive; each root is a negative id of its own, so top-level keys
 // have the root as parent and values can sit on a root like on any key.
-int64_t RootId(RootKey root) { return -1 - static_cast<int64_t>(root); }
+int64_t RootId(RootKey root) {
+    return -1 - static_cast<int64_t>(root);
+}
 
 std::vector<std::string> SplitPath(std::string_view path) {
     std::vector<std::string> parts;
@@ -157,8 +159,7 @@ struct RegKey::Impl {
     }
 
     // Runs `change` in a write transaction after making sure the key still exists and may be written.
-    template <typename Change>
-    auto Write(std::string_view name, Change change) {
+    template <typename Change> auto Write(std::string_view name, Change change) {
         auto lock = db->Lock();
         Transaction tx(*db, Transaction::Kind::Write);
         if (!KeyRowExists(*db, id))
@@ -223,10 +224,16 @@ std::optional<RegKey> RegKey::Create(RootKey root, std::string_view path) {
     return RegKey(std::make_unique<Impl>(Impl{root, std::string(path), *id, db}));
 }
 
-RootKey RegKey::Root() const { return m_impl->root; }
-const std::string& RegKey::Path() const { return m_impl->path; }
+RootKey RegKey::Root() const {
+    return m_impl->root;
+}
+const std::string& RegKey::Path() const {
+    return m_impl->path;
+}
 
-bool RegKey::ValueExists(std::string_view name) const { return m_impl->Load(name).has_value(); }
+bool RegKey::ValueExists(std::string_view name) const {
+    return m_impl->Load(name).has_value();
+}
 
 std::optional<ValueType> RegKey::GetValueType(std::string_view name) const {
     const auto stored = m_impl->Load(name);
@@ -259,7 +266,9 @@ void RegKey::WriteString(std::string_view name, std::string_view value) {
     m_impl->Store(name, ValueType::String, value, 0);
 }
 
-void RegKey::WriteInteger(std::string_view name, int32_t value) { m_impl->Store(name, ValueType::Integer, {}, value); }
+void RegKey::WriteInteger(std::string_view name, int32_t value) {
+    m_impl->Store(name, ValueType::Integer, {}, value);
+}
 
 void RegKey::WriteBinary(std::string_view name, std::string_view bytes) {
     m_impl->Store(name, ValueType::Binary, bytes, 0);
@@ -286,7 +295,9 @@ bool RegKey::HasSubKeys() const {
     return !m_impl->Names("SELECT name FROM keys WHERE parent = ?1 LIMIT 1").empty();
 }
 
-bool RegKeyExists(RootKey root, std::string_view path) { return RegKey::Open(root, path).has_value(); }
+bool RegKeyExists(RootKey root, std::string_view path) {
+    return RegKey::Open(root, path).has_value();
+}
 
 bool RegDeleteKeyTree(RootKey root, std::string_view path) {
     const auto parts = SplitPath(path);
@@ -302,7 +313,8 @@ bool RegDeleteKeyTree(RootKey root, std::string_view path) {
         return false;
     constexpr const char* kTree = "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL"
                                   " SELECT k.id FROM keys k JOIN tree ON k.parent = tree.id) ";
-    Statement locked(*db, (std::string(kTree) + "SELECT 1 FROM keys WHERE id IN tree AND readonly = 1 LIMIT 1").c_str());
+    Statement locked(*db,
+                     (std::string(kTree) + "SELECT 1 FROM keys WHERE id IN tree AND readonly = 1 LIMIT 1").c_str());
     locked.Bind(1, *id);
     if (locked.Step() || IsReadOnly(*db, *id))
         throw RegistryError("cannot delete key '" + KeyLabel(root, path) + "': it or a key in it is read-only");

@@ -101,9 +101,13 @@ bool Database::StillCurrent() const {
     return m_pid == ::getpid() && StatFile(m_path, device, inode) && device == m_device && inode == m_inode;
 }
 
-int Database::Changes() const { return sqlite3_changes(m_db); }
+int Database::Changes() const {
+    return sqlite3_changes(m_db);
+}
 
-int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 void Database::Check(int rc, std::string_view what) const {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -154,7 +158,9 @@ Statement::Statement(Database& db, const char* sql) : m_db(db) {
         db.Fail("prepare a query");
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 Statement& Statement::Bind(int index, int64_t value) {
     m_db.Check(sqlite3_bind_int64(m_stmt, index, value), "bind a parameter");
@@ -182,7 +188,9 @@ void Statement::Run() {
     }
 }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 std::string Statement::Bytes(int column) const {
     const void* data = sqlite3_column_blob(m_stmt, column);

@@ -55,6 +55,8 @@ std::optional<std::string> ReadFileVersion(const std::string& fileName) {
     return std::nullopt;
 }
 
-std::string OwnFileVersion() { return std::string(kVersionRecord + kMarkerLength); }
+std::string OwnFileVersion() {
+    return std::string(kVersionRecord + kMarkerLength);
+}
 
 } // namespace ovra

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -106,7 +106,7 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); // the program inherits none of our files...
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);             // the program inherits none of our files...
             if (handed && ::fcntl(handed->readFd, F_SETFD, 0) != 0) // ...but the pipe handed to it
                 ReportAndExit(fds[1], errno);
             if (!workDir.empty() && ::chdir(workDir.c_str()) != 0)
@@ -155,8 +155,8 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
     return Spawn(program, args, workDir, nullptr);
 }
 
-int StartProgramWithSecret(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& workDir, const std::string& fdVariable, std::string_view secret) {
+int StartProgramWithSecret(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                           const std::string& fdVariable, std::string_view secret) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return errno;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <link.h>
 #include <limits.h>
+#include <link.h>
 #include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -57,7 +57,7 @@ std::uint64_t TotalPhysicalMemory() {
 }
 
 std::string ModuleFileName(const void* address) {
-    Dl_info info {};
+    Dl_info info{};
     link_map* module = nullptr;
     if (::dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 || module == nullptr)
         return {};

@@ -8,10 +8,10 @@ namespace {
 
 // Code points of bytes 0x80..0x9F. The five bytes Windows-1252 leaves undefined map to the C1 control of the
 // same number, as the platform's own conversion does, so every byte survives a round trip.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHighControls = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 struct CaseTables {
     std::array<unsigned char, 256> lower{};
@@ -58,8 +58,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
-char AnsiLowerChar(char c) { return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]); }
-char AnsiUpperChar(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
+char AnsiLowerChar(char c) {
+    return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
+}
+char AnsiUpperChar(char c) {
+    return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]);
+}
 
 std::string AnsiLowerCase(std::string_view text) {
     std::string out(text);
@@ -86,7 +90,9 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
 
 char32_t AnsiToCodePoint(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -114,11 +120,12 @@ std::string AnsiToUtf8(std::string_view ansi) {
 
 namespace {
 
-bool Writable(char32_t cp) { return cp == '?' || CodePointToAnsi(cp) != '?'; }
+bool Writable(char32_t cp) {
+    return cp == '?' || CodePointToAnsi(cp) != '?';
+}
 
 // UTF-8 to Windows-1252; `unwritable` appends what stands for a code point the code page lacks.
-template <class Unwritable>
-std::string DecodeUtf8(std::string_view utf8, Unwritable unwritable) {
+template <class Unwritable> std::string DecodeUtf8(std::string_view utf8, Unwritable unwritable) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;

@@ -28,9 +28,7 @@ public:
     ~RecordingHintWindow() override { m_log->Add({HintEvent::Kind::Destroyed, m_id, {}, {}}); }
 
     void SetColor(ColorValue color) override { m_log->Add({HintEvent::Kind::Colored, m_id, {}, {}, color}); }
-    HintRect CalcHintRect(std::string_view text) override {
-        return {0, 0, 6 + 6 * static_cast<int>(text.size()), 18};
-    }
+    HintRect CalcHintRect(std::string_view text) override { return {0, 0, 6 + 6 * static_cast<int>(text.size()), 18}; }
     void ActivateHint(const HintRect& rect, std::string_view text) override {
         m_log->Add({HintEvent::Kind::Shown, m_id, rect, std::string(text)});
     }
@@ -47,7 +45,9 @@ FakeHintWindows::FakeHintWindows() : m_log(std::make_shared<Log>()) {
     m_previous = SetHintWindowFactory([log = m_log] { return std::make_unique<RecordingHintWindow>(log); });
 }
 
-FakeHintWindows::~FakeHintWindows() { SetHintWindowFactory(m_previous); }
+FakeHintWindows::~FakeHintWindows() {
+    SetHintWindowFactory(m_previous);
+}
 
 std::vector<HintEvent> FakeHintWindows::Events() const {
     std::lock_guard lock(m_log->mutex);

@@ -13,9 +13,9 @@ namespace ovra {
 struct HintEvent {
     enum class Kind { Created, Colored, Shown, Hidden, Destroyed };
     Kind kind;
-    int window;       // numbered from 1 in the order the windows were made
-    HintRect rect;    // Shown
-    std::string text; // Shown
+    int window;           // numbered from 1 in the order the windows were made
+    HintRect rect;        // Shown
+    std::string text;     // Shown
     ColorValue color = 0; // Colored
 };
 

@@ -23,7 +23,9 @@ FakeMessageBoxes::FakeMessageBoxes() : m_sink(std::make_shared<Sink>()) {
     m_previous = SetMessageBoxSink(m_sink);
 }
 
-FakeMessageBoxes::~FakeMessageBoxes() { SetMessageBoxSink(m_previous); }
+FakeMessageBoxes::~FakeMessageBoxes() {
+    SetMessageBoxSink(m_previous);
+}
 
 void FakeMessageBoxes::Answer(MsgResult result) {
     std::lock_guard lock(m_sink->mutex);

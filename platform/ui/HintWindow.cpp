@@ -9,9 +9,7 @@ namespace {
 class MeasuringHintWindow final : public HintWindow {
 public:
     void SetColor(ColorValue) override {}
-    HintRect CalcHintRect(std::string_view text) override {
-        return {0, 0, 6 + 6 * static_cast<int>(text.size()), 18};
-    }
+    HintRect CalcHintRect(std::string_view text) override { return {0, 0, 6 + 6 * static_cast<int>(text.size()), 18}; }
     void ActivateHint(const HintRect&, std::string_view) override {}
     void ReleaseHandle() override {}
 };

@@ -40,8 +40,8 @@ struct PopupMenu {
 
 // Shows the menu at the left and bottom edges of `exclude` (above it when there is no room below), owned
 // by `owner`, and answers the id of the item chosen; none when the menu was closed without a choice.
-using PopupMenuHandler = std::function<std::optional<int32_t>(const PopupMenu& menu, const UiRect& exclude,
-                                                              NativeWindow* owner)>;
+using PopupMenuHandler =
+    std::function<std::optional<int32_t>(const PopupMenu& menu, const UiRect& exclude, NativeWindow* owner)>;
 std::optional<int32_t> TrackPopupMenu(const PopupMenu& menu, const UiRect& exclude, NativeWindow* owner);
 // Installs the process-wide handler and returns the previous one (empty: menus are not shown).
 PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler);

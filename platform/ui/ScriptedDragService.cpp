@@ -94,7 +94,9 @@ ScriptedDragService::ScriptedDragService() : m_loop(std::make_shared<Loop>()) {
     m_previous = SetDragService(m_loop);
 }
 
-ScriptedDragService::~ScriptedDragService() { SetDragService(m_previous); }
+ScriptedDragService::~ScriptedDragService() {
+    SetDragService(m_previous);
+}
 
 void ScriptedDragService::Queue(ScriptedDrag drag) {
     std::lock_guard lock(m_loop->mutex);

@@ -22,7 +22,7 @@ namespace ovra {
 // Button styles.
 inline constexpr uint8_t BTNS_BUTTON = 0x00;
 inline constexpr uint8_t BTNS_SEP = 0x01;
-inline constexpr uint8_t BTNS_DROPDOWN = 0x08;      // a split button: its arrow drops down, the rest commands
+inline constexpr uint8_t BTNS_DROPDOWN = 0x08; // a split button: its arrow drops down, the rest commands
 inline constexpr uint8_t BTNS_AUTOSIZE = 0x10;
 inline constexpr uint8_t BTNS_SHOWTEXT = 0x40;
 inline constexpr uint8_t BTNS_WHOLEDROPDOWN = 0x80; // every click drops down
@@ -59,9 +59,9 @@ struct UiRect {
 
 // What the control reports to its window: the messages the toolbar sends its parent.
 struct ToolbarEvents {
-    std::function<void(int32_t id)> command;                   // a click on a button (WM_COMMAND)
-    std::function<void(int32_t id)> dropDown;                  // a click on a drop-down arrow (TBN_DROPDOWN)
-    std::function<std::string(int32_t id)> toolTipText;        // the tool tip wanted now (TTN_GETDISPINFO)
+    std::function<void(int32_t id)> command;            // a click on a button (WM_COMMAND)
+    std::function<void(int32_t id)> dropDown;           // a click on a drop-down arrow (TBN_DROPDOWN)
+    std::function<std::string(int32_t id)> toolTipText; // the tool tip wanted now (TTN_GETDISPINFO)
 };
 
 class ToolbarControl {

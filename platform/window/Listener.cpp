@@ -18,7 +18,9 @@
 namespace ovra::detail {
 namespace {
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 // Socket files whose process is gone are left by crashes; a sender would only find them refused.
 void RemoveStaleSockets(const std::string& runFolder) {
@@ -50,8 +52,8 @@ Listener::Listener(const std::string& root, OwnerLookup lookup) : m_root(root), 
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, m_path.c_str(), sizeof addr.sun_path - 1);
     ::unlink(m_path.c_str()); // a file of a crashed process that had our id
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(m_path.c_str(), 0600) != 0 ||
-        ::listen(m_listenFd, 128) != 0) {
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(m_path.c_str(), 0600) != 0 || ::listen(m_listenFd, 128) != 0) {
         const std::string reason = Errno();
         ::close(m_listenFd);
         throw WindowError("cannot listen on '" + m_path + "': " + reason);

@@ -6,7 +6,9 @@
 
 namespace ovra {
 
-int ProcessPendingSends() { return detail::CurrentPort().ServePending(); }
+int ProcessPendingSends() {
+    return detail::CurrentPort().ServePending();
+}
 
 int WaitForSends(std::chrono::milliseconds timeout) {
     detail::ThreadPort& port = detail::CurrentPort();
@@ -16,6 +18,8 @@ int WaitForSends(std::chrono::milliseconds timeout) {
     return port.ServePending();
 }
 
-int ThreadWakeFd() { return detail::CurrentPort().WakeFd(); }
+int ThreadWakeFd() {
+    return detail::CurrentPort().WakeFd();
+}
 
 } // namespace ovra

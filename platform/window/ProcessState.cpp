@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <pthread.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ovra::detail {
@@ -31,7 +31,7 @@ void CheckClassName(std::string_view className) {
 
 ProcessState& ProcessState::Get() {
     std::call_once(g_once, [] {
-        g_state = new ProcessState; // lives as long as the process: threads may still end after main
+        g_state = new ProcessState;               // lives as long as the process: threads may still end after main
         std::atexit([] { g_state->Shutdown(); }); // stops the I/O thread and removes the socket file
         ::pthread_atfork(nullptr, nullptr, [] {
             g_state->AbandonAfterFork();
@@ -42,7 +42,9 @@ ProcessState& ProcessState::Get() {
     return *g_state;
 }
 
-uint64_t ProcessState::Generation() { return g_generation.load(); }
+uint64_t ProcessState::Generation() {
+    return g_generation.load();
+}
 
 void ProcessState::SetProduct(bool product) {
     std::lock_guard lock(m_mutex);

@@ -1,7 +1,7 @@
 #include "platform/window/RunFolder.h"
 
-#include "platform/window/WindowTypes.h"
 #include "platform/fs/Files.h"
+#include "platform/window/WindowTypes.h"
 
 #include <cerrno>
 #include <cstring>

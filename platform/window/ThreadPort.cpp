@@ -44,7 +44,9 @@ void ServerConnection::CloseAfterFork() {
     m_fd = -1;
 }
 
-PendingSend::~PendingSend() { WipeBytes(request.data); }
+PendingSend::~PendingSend() {
+    WipeBytes(request.data);
+}
 
 void PendingSend::Complete(const WireReply& result) {
     if (replyConnection) {
@@ -63,7 +65,9 @@ ThreadPort::ThreadPort() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m
         throw WindowError(std::string("cannot create a thread's wake-up descriptor: ") + std::strerror(errno));
 }
 
-ThreadPort::~ThreadPort() { ::close(m_wakeFd); }
+ThreadPort::~ThreadPort() {
+    ::close(m_wakeFd);
+}
 
 bool ThreadPort::Post(std::shared_ptr<PendingSend> send) {
     {
@@ -165,7 +169,9 @@ std::shared_ptr<ThreadPort> CurrentPortShared() {
     return t_port.port;
 }
 
-ThreadPort& CurrentPort() { return *CurrentPortShared(); }
+ThreadPort& CurrentPort() {
+    return *CurrentPortShared();
+}
 
 short PollServing(int fd, short events, int timeoutMs) {
     ThreadPort& port = CurrentPort();
@@ -174,8 +180,8 @@ short PollServing(int fd, short events, int timeoutMs) {
         pollfd fds[2] = {{port.WakeFd(), POLLIN, 0}, {fd, events, 0}};
         int wait = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             wait = static_cast<int>(std::max<long long>(0, left.count()));
         }
         const int n = ::poll(fds, fd >= 0 ? 2 : 1, wait);

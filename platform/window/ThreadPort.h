@@ -45,8 +45,8 @@ struct PendingSend {
     WireRequest request;
     std::atomic<bool> done{false};
     WireReply reply;
-    std::shared_ptr<ThreadPort> replyPort;               // a sender in this process, woken on completion
-    std::shared_ptr<ServerConnection> replyConnection;   // a sender in another process
+    std::shared_ptr<ThreadPort> replyPort;             // a sender in this process, woken on completion
+    std::shared_ptr<ServerConnection> replyConnection; // a sender in another process
 };
 
 class ThreadPort {

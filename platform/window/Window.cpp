@@ -3,14 +3,14 @@
 #include "platform/fs/MachineRoot.h"
 #include "platform/text/AnsiText.h"
 #include "platform/window/PeerSend.h"
-#include "platform/window/ProcessState.h"
 #include "platform/window/ProcessLiveness.h"
+#include "platform/window/ProcessState.h"
 #include "platform/window/ThreadPort.h"
 
 #include <atomic>
 #include <mutex>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace ovra {
 namespace {
@@ -107,23 +107,34 @@ SendResult SendInProcess(const std::shared_ptr<ThreadPort>& owner, WireRequest&&
 
 const char* SendStatusName(SendStatus status) {
     switch (status) {
-    case SendStatus::Delivered: return "delivered";
-    case SendStatus::NoWindow: return "no such window";
-    case SendStatus::PeerGone: return "the owning process or thread is gone";
-    case SendStatus::TimedOut: return "the owning process stopped taking data";
-    case SendStatus::Refused: return "the receiver may not get this message";
+    case SendStatus::Delivered:
+        return "delivered";
+    case SendStatus::NoWindow:
+        return "no such window";
+    case SendStatus::PeerGone:
+        return "the owning process or thread is gone";
+    case SendStatus::TimedOut:
+        return "the owning process stopped taking data";
+    case SendStatus::Refused:
+        return "the receiver may not get this message";
     }
     return "unknown";
 }
 
-void SetProductProcess(bool isProduct) { ProcessState::Get().SetProduct(isProduct); }
-bool IsProductProcess() { return ProcessState::Get().IsProduct(); }
+void SetProductProcess(bool isProduct) {
+    ProcessState::Get().SetProduct(isProduct);
+}
+bool IsProductProcess() {
+    return ProcessState::Get().IsProduct();
+}
 
 HWND CreateWindow(std::string_view className, std::string_view caption, WindowProc proc, HWND parent) {
     return ProcessState::Get().Create(className, caption, std::move(proc), parent);
 }
 
-bool DestroyWindow(HWND wnd) { return ProcessState::Get().Destroy(wnd); }
+bool DestroyWindow(HWND wnd) {
+    return ProcessState::Get().Destroy(wnd);
+}
 
 HWND GetParent(HWND wnd) {
     const auto row = LiveRow(wnd);
@@ -140,7 +151,9 @@ std::vector<HWND> GetChildWindows(HWND wnd) {
     return children;
 }
 
-WindowProc SetWindowProc(HWND wnd, WindowProc proc) { return ProcessState::Get().ReplaceProc(wnd, std::move(proc)); }
+WindowProc SetWindowProc(HWND wnd, WindowProc proc) {
+    return ProcessState::Get().ReplaceProc(wnd, std::move(proc));
+}
 
 LRESULT CallWindowProc(const WindowProc& proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(wnd, msg, wParam, lParam) : 0;
@@ -163,7 +176,9 @@ bool IsWindowVisible(HWND wnd) {
     return wnd != 0;
 }
 
-bool IsWindow(HWND wnd) { return wnd != 0 && LiveRow(wnd).has_value(); }
+bool IsWindow(HWND wnd) {
+    return wnd != 0 && LiveRow(wnd).has_value();
+}
 
 HWND FindWindow(std::string_view className, std::optional<std::string_view> caption) {
     for (const auto& row : AllRows())
@@ -183,7 +198,9 @@ std::string GetWindowText(HWND wnd) {
     return row ? row->caption : std::string();
 }
 
-bool SetWindowText(HWND wnd, std::string_view caption) { return ProcessState::Get().SetCaption(wnd, caption); }
+bool SetWindowText(HWND wnd, std::string_view caption) {
+    return ProcessState::Get().SetCaption(wnd, caption);
+}
 
 SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFlags flags) {
     if (auto owner = ProcessState::Get().OwnerOf(wnd))
@@ -201,8 +218,12 @@ SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFla
     return result;
 }
 
-bool SetForegroundWindow(HWND wnd) { return SendMessage(wnd, WM_ACTIVATE, WA_ACTIVE, 0).Delivered(); }
+bool SetForegroundWindow(HWND wnd) {
+    return SendMessage(wnd, WM_ACTIVATE, WA_ACTIVE, 0).Delivered();
+}
 
-void SetSendStallTimeout(std::chrono::milliseconds timeout) { g_stallTimeoutMs.store(timeout.count()); }
+void SetSendStallTimeout(std::chrono::milliseconds timeout) {
+    g_stallTimeoutMs.store(timeout.count());
+}
 
 } // namespace ovra

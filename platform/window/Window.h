@@ -26,8 +26,7 @@ void SetProductProcess(bool isProduct);
 // Creates a window owned by the calling thread and enters it into the machine's window table. A parent of 0
 // makes a top-level window. The class name must not be empty and must not hold "|" or a control character.
 // Throws WindowError when the run folder, the socket or the table cannot be set up.
-[[nodiscard]] HWND CreateWindow(std::string_view className, std::string_view caption, WindowProc proc,
-                                HWND parent = 0);
+[[nodiscard]] HWND CreateWindow(std::string_view className, std::string_view caption, WindowProc proc, HWND parent = 0);
 // Removes a window of this process, its child windows first; false when it is not one. Sends already queued
 // to it answer NoWindow.
 bool DestroyWindow(HWND wnd);

@@ -16,8 +16,7 @@ constexpr const char* kCounterKey = "System\\WindowHandles";
 constexpr const char* kCounterValue = "Next";
 constexpr HWND kFirstHandle = 0x10010;
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
+template <typename T> bool ParseNumber(std::string_view text, T& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -40,8 +39,8 @@ std::vector<std::string_view> SplitFields(std::string_view text, size_t count) {
 
 std::string FormatRow(const WindowRow& row) {
     std::ostringstream out;
-    out << row.pid << '|' << row.startTime << '|' << row.tid << '|' << row.uid << '|' << (row.product ? 1 : 0)
-        << '|' << row.parent << '|' << row.className << '|' << row.caption;
+    out << row.pid << '|' << row.startTime << '|' << row.tid << '|' << row.uid << '|' << (row.product ? 1 : 0) << '|'
+        << row.parent << '|' << row.className << '|' << row.caption;
     return out.str();
 }
 

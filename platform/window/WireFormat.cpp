@@ -13,13 +13,11 @@ constexpr uint32_t kFlagProductOnly = 1;
 constexpr uint32_t kFlagCopyData = 2;
 constexpr uint32_t kFlagText = 4;
 
-template <typename T>
-void Put(std::string& out, T value) {
+template <typename T> void Put(std::string& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-template <typename T>
-T Get(const char*& in) {
+template <typename T> T Get(const char*& in) {
     T value;
     std::memcpy(&value, in, sizeof value);
     in += sizeof value;
@@ -35,7 +33,7 @@ std::string EncodeRequest(const WireRequest& request) {
     Put<uint32_t>(out, request.target);
     Put<uint32_t>(out, request.msg);
     Put<uint32_t>(out, (request.productOnly ? kFlagProductOnly : 0) | (request.copyData ? kFlagCopyData : 0) |
-                                (request.text ? kFlagText : 0));
+                           (request.text ? kFlagText : 0));
     Put<uint64_t>(out, request.wParam);
     Put<int64_t>(out, request.lParam);
     Put<uint64_t>(out, request.dataNumber);
@@ -68,7 +66,9 @@ std::optional<WireRequest> TakeRequest(std::string& buffer) {
     return request;
 }
 
-void WipeBytes(std::string& bytes) { ::explicit_bzero(bytes.data(), bytes.size()); }
+void WipeBytes(std::string& bytes) {
+    ::explicit_bzero(bytes.data(), bytes.size());
+}
 
 std::string EncodeReply(const WireReply& reply) {
     std::string out;

@@ -17,7 +17,8 @@ inline std::string RegisterAddOn(const TempRoot& root) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, folder + "libOvraWebAid.so",
                                std::filesystem::copy_options::overwrite_existing);
-    const auto run = RunProgram("apps/ovra-regsvr/ovra-regsvr", {folder + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
+    const auto run =
+        RunProgram("apps/ovra-regsvr/ovra-regsvr", {folder + "libOvraWebAid.so"}, root.Path() + "regsvr.txt");
     if (run.exitCode != 0)
         throw std::runtime_error("registering the add-on failed: " + run.err);
     return folder;

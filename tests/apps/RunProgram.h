@@ -17,29 +17,32 @@ struct ProgramRun {
     std::string err;
 };
 
-inline std::string ShellQuoted(const std::string& text)
-{
+inline std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
 inline ProgramRun RunProgram(const std::string& relativePath, const std::vector<std::string>& args,
-                             const std::string& errFile)
-{
+                             const std::string& errFile) {
     const char* build = std::getenv("OVRA_BUILD_DIR");
     std::string command = ShellQuoted(std::string(build ? build : ".") + "/" + relativePath);
-    for (const auto& arg : args) command += " " + ShellQuoted(arg);
+    for (const auto& arg : args)
+        command += " " + ShellQuoted(arg);
     command += " 2>" + ShellQuoted(errFile);
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe)
+        return run;
     std::array<char, 4096> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (FILE* err = std::fopen(errFile.c_str(), "rb")) {
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0;) run.err.append(buffer.data(), n);
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0;)
+            run.err.append(buffer.data(), n);
         std::fclose(err);
     }
     return run;

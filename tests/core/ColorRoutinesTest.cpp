@@ -16,9 +16,9 @@ TEST(ColorRoutines, ContrastColorTable) {
     } const cases[] = {
         {kWhite, kBlack},
         {kBlack, kWhite},
-        {RGB(0, 255, 0), kBlack},   // L = 150.45
-        {RGB(255, 0, 0), kWhite},   // L = 76.5
-        {RGB(0, 0, 255), kWhite},   // L = 28.05
+        {RGB(0, 255, 0), kBlack},     // L = 150.45
+        {RGB(255, 0, 0), kWhite},     // L = 76.5
+        {RGB(0, 0, 255), kWhite},     // L = 28.05
         {RGB(120, 120, 120), kWhite}, // exactly 120 is not above it
         {RGB(121, 120, 120), kBlack},
         {0xFF000000 | RGB(255, 255, 255), kBlack}, // the top byte is ignored, not resolved
@@ -38,7 +38,7 @@ TEST(ColorRoutines, HtmlToColorTable) {
         {"#abc", kWhite},
         {"", kWhite},
         {"   ", kWhite},
-        {"#FF000099", RGB(255, 0, 0)}, // digits after the sixth are ignored
+        {"#FF000099", RGB(255, 0, 0)},        // digits after the sixth are ignored
         {"#ab#cd#ef", RGB(0xAB, 0xCD, 0xEF)}, // a leading "#" removes every one
     };
     for (const Case& c : cases)
@@ -49,7 +49,7 @@ TEST(ColorRoutines, HtmlToColorRejectsNonHexDigits) {
     EXPECT_THROW((void)HtmlToColor("#12345g"), std::invalid_argument);
     EXPECT_THROW((void)HtmlToColor("red-ish"), std::invalid_argument);
     EXPECT_THROW((void)HtmlToColor("ab#cdef"), std::invalid_argument); // "#" stays unless it leads
-    EXPECT_NO_THROW((void)HtmlToColor("#12345")); // too short: white, no digit is read
+    EXPECT_NO_THROW((void)HtmlToColor("#12345"));                      // too short: white, no digit is read
 }
 
 TEST(ColorRoutines, ColorToHtmlTable) {

@@ -13,7 +13,9 @@
 namespace ovra {
 namespace {
 
-std::string LangFile(const std::string& name) { return test::SourceDir() + "resources/lang/" + name; }
+std::string LangFile(const std::string& name) {
+    return test::SourceDir() + "resources/lang/" + name;
+}
 
 std::vector<std::string> Lines(const std::string& name) {
     const std::string bytes = ReadFileBytes(LangFile(name));
@@ -89,8 +91,8 @@ TEST(LanguageFiles, EditorSectionCoversEveryDataFieldLabel) {
 TEST(LanguageFiles, ProfileCaptionsNameEveryProfileKey) {
     for (const char* file : {"Profile.eng", "Profile.ger"}) {
         const MemIniFile captions(LangFile(file));
-        EXPECT_EQ(captions.ReadString("Summary", "FullName", ""), file == std::string("Profile.eng") ? "Full Name"
-                                                                                                    : "Vollst\xE4ndiger Name");
+        EXPECT_EQ(captions.ReadString("Summary", "FullName", ""),
+                  file == std::string("Profile.eng") ? "Full Name" : "Vollst\xE4ndiger Name");
         for (const ProfileSectionDef& section : ProfileSections()) {
             EXPECT_FALSE(captions.ReadString(section.section, "Section", "").empty()) << file << section.section;
             for (const ProfileKeyDef& key : section.keys)

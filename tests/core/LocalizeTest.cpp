@@ -175,8 +175,8 @@ TEST(Localize, BadTreeIndexEndsTheLocalisationAfterTheLinesBeforeIt) {
     struct Case {
         const char* line;
         bool invalidNumber;
-    } const cases[] = {{"Tree.Items.x=bad", true}, {"Tree.Items.3=bad", false}, {"Tree.Items=bad", true},
-                       {"Tree.Items.1a=bad", true}};
+    } const cases[] = {
+        {"Tree.Items.x=bad", true}, {"Tree.Items.3=bad", false}, {"Tree.Items=bad", true}, {"Tree.Items.1a=bad", true}};
     for (const Case& c : cases) {
         install.WriteLangFile("_English.ini", std::string("[TestForm]\r\nLabel1.Caption=before\r\n") + c.line +
                                                   "\r\nLabel2.Caption=after\r\n");

@@ -48,10 +48,8 @@ TEST(NotifyRecordTest, OnlyA1003WithARealPasswordCarriesOne) {
         bool carries;
     };
     const Case cases[] = {
-        {cdProfileChanged, "", false},
-        {cdProfileChanged, kLockedPasswordState, false},
-        {cdProfileChanged, "secret", true},
-        {cdProfileChanged, std::string("\0x", 2), true},
+        {cdProfileChanged, "", false},          {cdProfileChanged, kLockedPasswordState, false},
+        {cdProfileChanged, "secret", true},     {cdProfileChanged, std::string("\0x", 2), true},
         {cdQuickFormsChanged, "secret", false},
     };
     for (const Case& c : cases) {

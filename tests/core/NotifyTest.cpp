@@ -52,8 +52,8 @@ protected:
                 return 0;
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             const auto record = ReadNotifyRecord(*data);
-            const std::string line = label + " " + std::to_string(data->dwData) + " " +
-                                     std::to_string(record->Code) + " " + RecordText(record->S1) + "\n";
+            const std::string line = label + " " + std::to_string(data->dwData) + " " + std::to_string(record->Code) +
+                                     " " + RecordText(record->S1) + "\n";
             const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
             (void)!::write(fd, line.data(), line.size());
             ::close(fd);

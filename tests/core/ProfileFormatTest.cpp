@@ -131,14 +131,19 @@ TEST(ProfileFormat, SectionsAndKeysInFileOrder) {
 }
 
 TEST(ProfileFormat, PhoneValues) {
-    EXPECT_EQ(JoinPhone("44", "20 7123"), "44\x07" "20 7123");
-    EXPECT_EQ(JoinPhone("", "20 7123"), "\x07" "20 7123");
+    EXPECT_EQ(JoinPhone("44", "20 7123"), "44\x07"
+                                          "20 7123");
+    EXPECT_EQ(JoinPhone("", "20 7123"), "\x07"
+                                        "20 7123");
     const PhoneValue plain = SplitPhone("12345");
     EXPECT_EQ(plain.code, "");
     EXPECT_EQ(plain.number, "12345");
-    const PhoneValue both = SplitPhone("44\x07" "20\x07" "7");
+    const PhoneValue both = SplitPhone("44\x07"
+                                       "20\x07"
+                                       "7");
     EXPECT_EQ(both.code, "44");
-    EXPECT_EQ(both.number, "20\x07" "7");
+    EXPECT_EQ(both.number, "20\x07"
+                           "7");
 }
 
 TEST(ProfileFormat, DatesAndTheirParts) {

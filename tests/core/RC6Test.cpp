@@ -154,8 +154,8 @@ TEST(EncryptedText, LengthsAndRoundTrips) {
     };
     const Case cases[] = {
         {"", 32},
-        {"123456789012", 32},    // 12 + 4 fills one block exactly
-        {"1234567890123", 64},   // 13 needs a second block
+        {"123456789012", 32},      // 12 + 4 fills one block exactly
+        {"1234567890123", 64},     // 13 needs a second block
         {"ends in blanks   ", 64}, // the header restores the blanks
         {std::string("\0\x01\xff\x80", 4), 32},
         {std::string(9999, 'z'), 32 * 626},
@@ -214,11 +214,9 @@ TEST(EncryptedText, HexOfEitherCaseAndMalformedHex) {
     const Case cases[] = {
         {"short last piece: completed with blanks", firstHex + secondHex.substr(0, 8),
          first + decipherBytes(bytesOf(secondHex.substr(0, 8)) + std::string(12, ' '))},
-        {"single last digit: a one-digit number", firstHex + "a",
-         first + decipherBytes("\x0a" + std::string(15, ' '))},
+        {"single last digit: a one-digit number", firstHex + "a", first + decipherBytes("\x0a" + std::string(15, ' '))},
         {"bad pair: a blank", "ZZ" + firstHex.substr(2), decipherBytes(" " + bytesOf(firstHex.substr(2)))},
-        {"half-bad pair: a blank", firstHex.substr(0, 30) + "0G",
-         decipherBytes(bytesOf(firstHex.substr(0, 30)) + " ")},
+        {"half-bad pair: a blank", firstHex.substr(0, 30) + "0G", decipherBytes(bytesOf(firstHex.substr(0, 30)) + " ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,9 +231,9 @@ TEST(EncryptedText, HeaderDecidesWhatComesBack) {
     };
     const Case cases[] = {
         {"5   abcdefghijkl", "abcde"},
-        {" 3\t abcdefghijkl", "abc"},             // trimmed of blanks and control characters
+        {" 3\t abcdefghijkl", "abc"}, // trimmed of blanks and control characters
         {"+2  abcdefghijkl", "ab"},
-        {"40  abcdefghijkl", "abcdefghijkl"},     // fewer when the text is shorter
+        {"40  abcdefghijkl", "abcdefghijkl"}, // fewer when the text is shorter
         {"0   abcdefghijkl", ""},
         {"-7  abcdefghijkl", ""},
         {"1 2 abcdefghijkl", "1 2 abcdefghijkl"}, // no number: everything, header included
@@ -270,7 +268,8 @@ TEST(EncryptedText, ThreadsEncryptAtOnce) {
 }
 
 TEST(DecryptStream, WholeBlocksOnlyAndCopyWithoutKey) {
-    const std::vector<std::uint8_t> raw = FromHex(EncipherRaw("first block 1234second block 567third block 890A", "key"));
+    const std::vector<std::uint8_t> raw =
+        FromHex(EncipherRaw("first block 1234second block 567third block 890A", "key"));
     const std::string source40(raw.begin(), raw.begin() + 40);
     struct Case {
         const char* what;

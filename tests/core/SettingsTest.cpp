@@ -35,11 +35,11 @@ TEST_F(SettingsTest, StringDefaultsFollowTheExactNameOnly) {
         const char* expected;
     };
     const Case cases[] = {
-        {"CurrentProfile", "Common", "Profiles"}, // stored empty
+        {"CurrentProfile", "Common", "Profiles"},   // stored empty
         {"CurrentProfile", "Profiles", "Profiles"}, // missing
         {"Lang", "Common", "English"},
-        {"Lang", "Color", "English"},              // the default follows the name, not the section
-        {"lang", "Common", ""},                    // stored empty; defaults match with case
+        {"Lang", "Color", "English"}, // the default follows the name, not the section
+        {"lang", "Common", ""},       // stored empty; defaults match with case
         {"LANG", "Nowhere", ""},
         {"BackupPath", "Common", "/opt/ovra/BackUp/"},
         {"Options", "Common", ""},
@@ -64,8 +64,8 @@ TEST_F(SettingsTest, IntegerDefaultsAndTheColourTable) {
         {"Filled Field", "Color", 14613728}, // RGB(224, 252, 222)
         {"Linked Field", "Color", 0x00FCE0DE},
         {"Drag&Drop Window", "Color", -16777192}, // system colour 24
-        {"Filled Field", "Common", 0},           // the table serves "Color" only
-        {"Filled Field", "color", 0},            // ... matched with case
+        {"Filled Field", "Common", 0},            // the table serves "Color" only
+        {"Filled Field", "color", 0},             // ... matched with case
         {"filled field", "Color", 0},
         {"Unknown", "Color", 0},
         {"AutoFill", "Common", 0},
@@ -94,7 +94,10 @@ TEST_F(SettingsTest, WritesCreateKeysAndAreDroppedWhereTheyCannotGo) {
     EXPECT_EQ(RegReadString("Lang", "Common"), "Deutsch");
 
     RegSetReadOnly(kLM, "Software\\OvraScribe\\Common", true);
-    RegWriteString("Lang", "Fran\xE7" "ais", "Common");
+    RegWriteString("Lang",
+                   "Fran\xE7"
+                   "ais",
+                   "Common");
     RegWriteInteger("AutoFill", 1, "Common");
     EXPECT_EQ(RegReadString("Lang", "Common"), "Deutsch");
     EXPECT_EQ(RegReadInteger("AutoFill", "Common"), 0);

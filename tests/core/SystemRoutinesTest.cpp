@@ -37,7 +37,8 @@ TEST(SystemRoutines, VersionTextAndKindTable) {
         {{3, 0, 0, 0, ""}, "Windows", 0},
         {{3, 2, 1, 0, ""}, "Windows 2.1", 0},
         {{kPlatformLinux, 6, 18, 44, "Debian GNU/Linux 12 (bookworm)"},
-         "Linux 6.18 (Build 44: Debian GNU/Linux 12 (bookworm))", 7},
+         "Linux 6.18 (Build 44: Debian GNU/Linux 12 (bookworm))",
+         7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetWindowsVersionText(c.info), c.text);
@@ -114,7 +115,8 @@ std::string WaitForFile(const std::string& path) {
 TEST(SystemRoutines, StartsAProgramWithOneArgumentInItsFolder) {
     test::TempRoot root;
     FakeMessageBoxes boxes;
-    const std::string program = root.WriteFile("bin/Profiles", "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$PWD\" > out\n");
+    const std::string program =
+        root.WriteFile("bin/Profiles", "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$PWD\" > out\n");
     ::chmod(program.c_str(), 0755);
     root.WriteFile("Data/.keep", "");
     // The argument reaches the program as it is: blanks, quotes and shell characters change nothing.
@@ -129,7 +131,8 @@ TEST(SystemRoutines, StartsAProgramWithOneArgumentInItsFolder) {
 TEST(SystemRoutines, DocumentsAndAddressesGoToTheOpener) {
     test::TempRoot root;
     FakeMessageBoxes boxes;
-    const std::string opener = root.WriteFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+    const std::string opener =
+        root.WriteFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
     ::chmod(opener.c_str(), 0755);
     SetDocumentOpener(opener);
     ExecFile(nullptr, "", "http://www.example.org/", "", "", kShowRestore);

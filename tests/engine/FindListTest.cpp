@@ -23,15 +23,15 @@ TEST(MatchRating, ScoresOccurrencesByPositionAndDelimiters) {
         {"mail", " e-mail address: ", 1, 0.34 + 1.04}, // between the hyphen and a blank
         {"mail", " e-mail address: ", 0, 1.04},        // as a veto phrase it vetoes
         {"address", " e-mail address: ", 1, 0.39 + 1.09},
-        {"aa", " aaa ", 1, 0.32 + 0.33},               // overlapping, neither delimited on both sides
-        {"name", " username ", 0, 0.0},                // inside a longer word: no veto
-        {"x", " x ", 2, (0.02 + 0.3) * 2 + 1.02},      // the delimiter bonus ignores the weight
-        {"ab", "ab cd", 0, 0.0},                       // before the first character: no delimiter
-        {"cd", "ab cd", 0, 0.0},                       // after the last character: no delimiter
+        {"aa", " aaa ", 1, 0.32 + 0.33},          // overlapping, neither delimited on both sides
+        {"name", " username ", 0, 0.0},           // inside a longer word: no veto
+        {"x", " x ", 2, (0.02 + 0.3) * 2 + 1.02}, // the delimiter bonus ignores the weight
+        {"ab", "ab cd", 0, 0.0},                  // before the first character: no delimiter
+        {"cd", "ab cd", 0, 0.0},                  // after the last character: no delimiter
         {"x", " x x ", 1, 0.32 + 1.02 + 0.34 + 1.04},
         {"", " abc ", 1, 0.0},
         {"abc", "", 1, 0.0},
-        {"ABC", " abc ", 1, 0.0},                      // exact comparison
+        {"ABC", " abc ", 1, 0.0}, // exact comparison
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " in '" + c.text + "'");
@@ -67,16 +67,16 @@ TEST(RulesLoader, ReadsTheTextAsItAlwaysHas) {
     };
     const Case cases[] = {
         {"a rule without some lines gets empty rows", "[A]\ncaption=a\n[B]\nparam=b", "A|B", "a|", "|b", "|"},
-        {"CR, LF and CR LF end lines; NUL ends the text", std::string("[A]\rcaption=a\r\n[B]\nparam=b\0[C]", 30),
-         "A|B", "a|", "|b", "|"},
+        {"CR, LF and CR LF end lines; NUL ends the text", std::string("[A]\rcaption=a\r\n[B]\nparam=b\0[C]", 30), "A|B",
+         "a|", "|b", "|"},
         {"the key stands between the first [ and the first ]", "x[A]y] z\n[B][C]", "A|B", "|", "|", "|"},
         {"] before [: an empty key", "]odd[\ncaption=c", "", "c", "", ""},
         {"remarks and blank lines are ignored", "; remark\n\n[A]\n\n; caption\ncaption=a", "A", "a", "", ""},
         {"phrases keep their blanks", "[A]\ncaption=first name, given name ", "A", "first name, given name ", "", ""},
-        {"a keyword mid-line: the value is cut at its column", "[A]\n  caption=abc\nxparam=def", "A", "n=abc",
-         "=def", ""},
-        {"a duplicate line shifts the later rows", "[A]\ncaption=a1\ncaption=a2\n[B]\ncaption=b", "A|B", "a1|a2|b",
-         "|", "|"},
+        {"a keyword mid-line: the value is cut at its column", "[A]\n  caption=abc\nxparam=def", "A", "n=abc", "=def",
+         ""},
+        {"a duplicate line shifts the later rows", "[A]\ncaption=a1\ncaption=a2\n[B]\ncaption=b", "A|B", "a1|a2|b", "|",
+         "|"},
         {"a value before the first key shifts the rows", "caption=x\n[A]\ncaption=a", "A", "x|a", "", ""},
         {"one line, several keywords", "[A]\ncaption=x param=y", "A", "x param=y", "n=x param=y", ""},
         {"a key line may hold a value too", "[A]exclude=z", "A", "", "", "de=z"},
@@ -141,20 +141,20 @@ TEST(FindStr, PicksTheBestRule) {
     };
     const Case cases[] = {
         {"E-mail address:", "", "Email"},
-        {"", "fname", "FirstName"},       // the name alone scores 1.0
-        {"", "FNAME", "FirstName"},       // without regard to case
-        {"", "email", ""},                // the whole name between commas: not the item "e-mail"
-        {"", "name", ""},                 // nor a part of an item ("fname")
-        {"", "", ""},                     // no name: rules without a name list do not match it
+        {"", "fname", "FirstName"}, // the name alone scores 1.0
+        {"", "FNAME", "FirstName"}, // without regard to case
+        {"", "email", ""},          // the whole name between commas: not the item "e-mail"
+        {"", "name", ""},           // nor a part of an item ("fname")
+        {"", "", ""},               // no name: rules without a name list do not match it
         {"Last name", "", "LastName"},
         {"First name (not last)", "fname", "FirstName"}, // ")" is no delimiter: "last" does not veto
         {"First name, not last:", "fname", ""},          // vetoed, and nothing else scores
-        {"Username", "", "UserID"},        // the veto "name" inside a word does not veto
-        {"User name", "", ""},             // delimited, it does
-        {"Phone", "", "HomePhone"},        // equal scores: the earlier rule
-        {"City / postcode", "", "PostCode"}, // the later position weighs more
+        {"Username", "", "UserID"},                      // the veto "name" inside a word does not veto
+        {"User name", "", ""},                           // delimited, it does
+        {"Phone", "", "HomePhone"},                      // equal scores: the earlier rule
+        {"City / postcode", "", "PostCode"},             // the later position weighs more
         {"Postcode, city", "", "City"},
-        {"xgiven name", "", ""},           // the phrase " given name" carries its blank
+        {"xgiven name", "", ""}, // the phrase " given name" carries its blank
         {"Surname", "lname", "LastName"},
         {"Something else", "other", ""},
     };

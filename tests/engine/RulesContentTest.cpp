@@ -71,11 +71,13 @@ const MoreLabels kMoreLabels[] = {
     {"FirstName", {"Voornaam", "Primeiro nome", "Fornavn", "Förnamn", "Fornavn:", "Etunimi", "Nom de pila"}},
     {"LastName", {"Achternaam", "Apelido", "Efternavn", "Efternamn", "Etternavn", "Sukunimi", "Cognoms"}},
     {"FullName", {"Naam", "Nome completo", "Navn", "Namn", "Fullt navn", "Nimi", "Nom complet"}},
-    {"Email", {"E-mailadres", "Endereço de e-mail", "E-mailadresse", "E-postadress", "E-post", "Sähköposti",
-               "Correu electrònic"}},
+    {"Email",
+     {"E-mailadres", "Endereço de e-mail", "E-mailadresse", "E-postadress", "E-post", "Sähköposti",
+      "Correu electrònic"}},
     {"Password", {"Wachtwoord", "Palavra-passe", "Adgangskode", "Lösenord", "Passord", "Salasana", "Contrasenya"}},
-    {"UserID", {"Gebruikersnaam", "Nome de utilizador", "Brugernavn", "Användarnamn", "Brukernavn",
-                "Käyttäjätunnus", "Nom d'usuari"}},
+    {"UserID",
+     {"Gebruikersnaam", "Nome de utilizador", "Brugernavn", "Användarnamn", "Brukernavn", "Käyttäjätunnus",
+      "Nom d'usuari"}},
     {"HomePhone", {"Telefoonnummer", "Telefone", "Telefonnummer", "Telefon", "Telefon", "Puhelinnumero", "Telèfon"}},
     {"CellPhone", {"Mobiel nummer", "Telemóvel", "Mobilnummer", "Mobiltelefon", "Mobil", "Matkapuhelin", "Mòbil"}},
     {"AddressLine1", {"Adres", "Morada", "Adresse", "Gatuadress", "Adresse", "Katuosoite", "Adreça"}},
@@ -83,11 +85,13 @@ const MoreLabels kMoreLabels[] = {
     {"PostCode", {"Postcode", "Código postal", "Postnummer", "Postnummer", "Postnummer", "Postinumero", "Codi postal"}},
     {"Country", {"Land", "País", "Land", "Land", "Land", "Maa:", "País"}},
     {"CompanyName", {"Bedrijfsnaam", "Nome da empresa", "Firmanavn", "Företag", "Bedrift", "Yritys", "Empresa"}},
-    {"BirthDate", {"Geboortedatum", "Data de nascimento", "Fødselsdato", "Födelsedatum", "Fødselsdato",
-                   "Syntymäaika", "Data de naixement"}},
+    {"BirthDate",
+     {"Geboortedatum", "Data de nascimento", "Fødselsdato", "Födelsedatum", "Fødselsdato", "Syntymäaika",
+      "Data de naixement"}},
     {"Sex", {"Geslacht", "Sexo", "Køn", "Kön", "Kjønn", "Sukupuoli", "Sexe"}},
-    {"CardNumber", {"Kaartnummer", "Número do cartão", "Kortnummer", "Kortnummer", "Kortnummer", "Korttinumero",
-                    "Número de targeta"}},
+    {"CardNumber",
+     {"Kaartnummer", "Número do cartão", "Kortnummer", "Kortnummer", "Kortnummer", "Korttinumero",
+      "Número de targeta"}},
     {"Comments", {"Opmerkingen", "Mensagem", "Kommentarer", "Meddelande", "Melding", "Viesti", "Comentaris"}},
 };
 
@@ -110,28 +114,28 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"Newsletter", "email", "Email"},                         // a newsletter sign-up asks for an e-mail address
+    {"Newsletter", "email", "Email"}, // a newsletter sign-up asks for an e-mail address
     {"Sign up for our newsletter", "emailsignup", "Email"},
     {"I would like to receive the newsletter by e-mail", "optin", ""}, // a consent box is not the address
-    {"Journey starts from:", "origin", ""},                   // not the French day
-    {"Acconsento al trattamento dei miei dati", "consent", ""}, // not a middle initial
-    {"Dine annoncer", "ads", ""},                    // not the Italian year
-    {"Verification code:", "captcha_code", ""},              // a captcha, not the card's code
+    {"Journey starts from:", "origin", ""},                            // not the French day
+    {"Acconsento al trattamento dei miei dati", "consent", ""},        // not a middle initial
+    {"Dine annoncer", "ads", ""},                                      // not the Italian year
+    {"Verification code:", "captcha_code", ""},                        // a captcha, not the card's code
     {"Security code (CVV)", "cvv", "CardSecurityCode"},
     {"Username or card number:", "username", "UserID"},
-    {"Loyalty card number", "loyalty", ""},                   // not a payment card
+    {"Loyalty card number", "loyalty", ""}, // not a payment card
     {"Bibliotekskort", "card", ""},
-    {"Given name:", "namefirst", "FirstName"},                 // not the full name that "name" asks for
+    {"Given name:", "namefirst", "FirstName"}, // not the full name that "name" asks for
     {"Seu nome", "source_name", "FullName"},
-    {"Butikk navn:", "shop_name", ""},                         // a shop's name is no person's
+    {"Butikk navn:", "shop_name", ""}, // a shop's name is no person's
     {"Password recovery word", "hint", ""},
     {"#footer { background: none; position:relative; font-family: sans }", "first_name", "FirstName"},
     {"Member id", "membershipid", ""},
-    {"Fornavn og efternavn", "navn", "FullName"},             // both names in one field, not the last name
+    {"Fornavn og efternavn", "navn", "FullName"}, // both names in one field, not the last name
     {"Nome e sobrenome", "nome", "FullName"},
-    {"Gade og husnummer", "adresse", "AddressLine1"},          // street and number in one field
-    {"Mobiltelefonnummer", "tlf", "CellPhone"},                // not the phone number it ends in
-    {"Totaal", "total", ""},                                   // not the Dutch language
+    {"Gade og husnummer", "adresse", "AddressLine1"},            // street and number in one field
+    {"Mobiltelefonnummer", "tlf", "CellPhone"},                  // not the phone number it ends in
+    {"Totaal", "total", ""},                                     // not the Dutch language
     {"Ik ga akkoord met de gebruikersvoorwaarden", "terms", ""}, // terms of use, not the user
     // Words of one language inside the everyday words of another: no age in quantidade or privacidade, no
     // sex in können, no floor in standard, no job in bestilling, no mobile in Zahlungsmittel.
@@ -145,9 +149,9 @@ const Case kCases[] = {
     {"Username or e-mail:", "login", "UserID"},
     {"Nome de usuario ou enderezo de correo-e", "name", "UserID"},
     {"Enter your user name and password", "ips_username", ""}, // the name's field, not the password's
-    {"Your name / business name:", "contact", ""},              // either one: neither key fits
-    {"City, State, Zip", "input_5", ""},                         // all three in one field, not one of them
-    {"Optional", "suburb", "AddressLine2"},                      // shop software's second address line
+    {"Your name / business name:", "contact", ""},             // either one: neither key fits
+    {"City, State, Zip", "input_5", ""},                       // all three in one field, not one of them
+    {"Optional", "suburb", "AddressLine2"},                    // shop software's second address line
     {".field-holder { float: left; min-height: initial; font-family: sans }", "signup", ""}, // style text
 };
 

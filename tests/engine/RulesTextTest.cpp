@@ -1,5 +1,5 @@
-#include "engine/rules/RulesSeal.h"
 #include "engine/rules/RulesText.h"
+#include "engine/rules/RulesSeal.h"
 #include "platform/fs/Files.h"
 #include "tests/fixtures/TempRoot.h"
 

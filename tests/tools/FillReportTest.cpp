@@ -49,7 +49,8 @@ Figures ReadFigures(const std::string& out) {
                           &f.strictOther.percent, &f.nothing.rows, &f.nothing.percent),
               6)
         << out;
-    EXPECT_EQ(std::sscanf(out.c_str() + fair, "with fair answers: expected or fair key %d (%lf%%), other key %d (%lf%%)",
+    EXPECT_EQ(std::sscanf(out.c_str() + fair,
+                          "with fair answers: expected or fair key %d (%lf%%), other key %d (%lf%%)",
                           &f.fairExpected.rows, &f.fairExpected.percent, &f.fairOther.rows, &f.fairOther.percent),
               4)
         << out;
@@ -65,8 +66,8 @@ struct Bounds {
     const char* corpus;
     const char* aPage; // a page the per-page table must list
     int minRows;
-    double minExpected;  // strict, share of all rows with a key
-    double maxOther;     // fair answers not counted as wrong
+    double minExpected; // strict, share of all rows with a key
+    double maxOther;    // fair answers not counted as wrong
     int maxUnexpectedFills;
 };
 

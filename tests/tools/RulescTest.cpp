@@ -22,8 +22,7 @@ RunResult RunRulesc(const std::string& rulesFile, const std::string& outFile, co
         ADD_FAILURE() << "RULESC is not set: run the test through ctest";
         return result;
     }
-    const std::string command =
-        std::string("'") + tool + "' '" + rulesFile + "' '" + outFile + "' '" + key + "' 2>&1";
+    const std::string command = std::string("'") + tool + "' '" + rulesFile + "' '" + outFile + "' '" + key + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return result;

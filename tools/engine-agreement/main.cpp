@@ -27,45 +27,47 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kPageTimeout{60};
 
-bool IsListedControl(const Element& e)
-{
-    if (e.Tag() == "select" || e.Tag() == "textarea") return true;
-    if (e.Tag() != "input") return false;
+bool IsListedControl(const Element& e) {
+    if (e.Tag() == "select" || e.Tag() == "textarea")
+        return true;
+    if (e.Tag() != "input")
+        return false;
     const std::string t = e.Type();
     return t != "hidden" && t != "submit" && t != "button" && t != "image" && t != "reset" && t != "file";
 }
 
-std::string StateOf(const Element& e)
-{
+std::string StateOf(const Element& e) {
     if (e.Tag() == "select") {
         const Element* option = e.Item(e.Selection());
         return option ? option->OptionText() : std::string();
     }
-    if (e.Type() == "checkbox" || e.Type() == "radio") return e.IsChecked() ? "checked" : "unchecked";
+    if (e.Type() == "checkbox" || e.Type() == "radio")
+        return e.IsChecked() ? "checked" : "unchecked";
     return e.Value();
 }
 
 // Each field of the page and its frames by frame path, tag, name (or id) and occurrence, with its state.
 using Fields = std::map<std::string, std::string>;
 
-void Collect(const Window& window, const std::string& path, Fields& fields)
-{
+void Collect(const Window& window, const std::string& path, Fields& fields) {
     std::map<std::string, int> seen;
     for (const Element* e : window.GetDocument().All()) {
-        if (!IsListedControl(*e)) continue;
+        if (!IsListedControl(*e))
+            continue;
         const std::string* name = e->FindAttribute("name");
-        if (!name || name->empty()) name = e->FindAttribute("id");
+        if (!name || name->empty())
+            name = e->FindAttribute("id");
         std::string key = path + " " + e->Tag() + " " + (name ? *name : std::string("?"));
         key += " #" + std::to_string(seen[key]++);
         fields[key] = StateOf(*e);
     }
     const auto& frames = window.GetDocument().Frames();
-    for (size_t i = 0; i < frames.size(); ++i) Collect(*frames[i], path + "/" + std::to_string(i), fields);
+    for (size_t i = 0; i < frames.size(); ++i)
+        Collect(*frames[i], path + "/" + std::to_string(i), fields);
 }
 
 // What the fill gave each field: its state after the fill when the fill changed it, else empty.
-Fields FillResult(const Fields& before, const Fields& after)
-{
+Fields FillResult(const Fields& before, const Fields& after) {
     Fields result;
     for (const auto& [field, state] : after) {
         const auto was = before.find(field);
@@ -74,10 +76,10 @@ Fields FillResult(const Fields& before, const Fields& after)
     return result;
 }
 
-void FillParsedFrames(Document& document)
-{
+void FillParsedFrames(Document& document) {
     (void)FillPage(DocumentObject(document).Get(), FillMode::Fill, "");
-    for (const auto& frame : document.Frames()) FillParsedFrames(frame->GetDocument());
+    for (const auto& frame : document.Frames())
+        FillParsedFrames(frame->GetDocument());
 }
 
 struct Tally {
@@ -86,8 +88,7 @@ struct Tally {
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<fs::path> corpora;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
         for (const fs::path& corpus : corpora) {
             std::vector<fs::path> pages;
             for (const auto& entry : fs::directory_iterator(corpus / "pages"))
-                if (entry.path().extension() == ".html") pages.push_back(entry.path());
+                if (entry.path().extension() == ".html")
+                    pages.push_back(entry.path());
             std::sort(pages.begin(), pages.end());
             for (const fs::path& page : pages) {
                 const std::string html = report::WithKeyOptions(PageToAnsi(ReadFileBytes(page.string())));
@@ -145,8 +147,10 @@ int main(int argc, char** argv)
 
                 Tally tally;
                 std::map<std::string, std::pair<std::string, std::string>> all;
-                for (const auto& [field, key] : expected) all[field].first = key;
-                for (const auto& [field, key] : got) all[field].second = key;
+                for (const auto& [field, key] : expected)
+                    all[field].first = key;
+                for (const auto& [field, key] : got)
+                    all[field].second = key;
                 for (const auto& [field, keys] : all) {
                     ++tally.fields;
                     if (keys.first == keys.second) {
@@ -164,9 +168,10 @@ int main(int argc, char** argv)
             }
         }
         fs::remove_all(scratch);
-        std::printf("total: %d fields, %d got the same key from both models (%.2f%%); changes skipped by the page: %d\n",
-                    total.fields, total.same, total.fields ? 100.0 * total.same / total.fields : 100.0,
-                    web.Page().Mirror().SkippedChanges());
+        std::printf(
+            "total: %d fields, %d got the same key from both models (%.2f%%); changes skipped by the page: %d\n",
+            total.fields, total.same, total.fields ? 100.0 * total.same / total.fields : 100.0,
+            web.Page().Mirror().SkippedChanges());
         window.Quit();
         return 0;
     } catch (const std::exception& error) {

@@ -235,7 +235,7 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
                                  : !controls[i]->IsShown() ? Outcome::Unseen
                                                            : Outcome::Empty;
             else
-                result.outcome = result.gotKey == row.key           ? Outcome::Expected
+                result.outcome = result.gotKey == row.key               ? Outcome::Expected
                                  : IsFairAnswer(row.key, result.gotKey) ? Outcome::Fair
                                                                         : Outcome::OtherKey;
         }

@@ -16,7 +16,7 @@ struct ExpectedRow {
 
 enum class Outcome {
     Expected,
-    Fair,     // another key that serves the field as well (see IsFairAnswer)
+    Fair, // another key that serves the field as well (see IsFairAnswer)
     OtherKey,
     Empty,
     Nameless, // the field has no name attribute: the page fill never fills such a field

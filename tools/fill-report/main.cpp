@@ -63,7 +63,9 @@ void Print(const std::string& name, const Tally& t) {
                 t.empty, t.nameless, t.unexpectedFills, t.unseen);
 }
 
-double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
+double Percent(int part, int whole) {
+    return whole ? 100.0 * part / whole : 0.0;
+}
 
 } // namespace
 

@@ -36,14 +36,14 @@ public:
     void Skip();
 
     // An object: `member(name)` reads or skips the value of each member.
-    template <class Member>
-    void Object(Member member)
-    {
+    template <class Member> void Object(Member member) {
         Expect(u'{');
         Nest(1);
-        if (Take(u'}')) return Nest(-1);
+        if (Take(u'}'))
+            return Nest(-1);
         do {
-            if (Peek() != u'"') throw Malformed("JSON: a member's name expected");
+            if (Peek() != u'"')
+                throw Malformed("JSON: a member's name expected");
             const std::string name = String();
             Expect(u':');
             member(name);
@@ -53,13 +53,13 @@ public:
     }
 
     // An array: `item()` reads or skips each value.
-    template <class Item>
-    void Array(Item item)
-    {
+    template <class Item> void Array(Item item) {
         Expect(u'[');
         Nest(1);
-        if (Take(u']')) return Nest(-1);
-        do item();
+        if (Take(u']'))
+            return Nest(-1);
+        do
+            item();
         while (Take(u','));
         Expect(u']');
         Nest(-1);

@@ -12,18 +12,15 @@ namespace ovra::live {
 
 namespace {
 
-std::string Text(const QJsonValue& value)
-{
+std::string Text(const QJsonValue& value) {
     return value.toString().toStdString();
 }
 
-std::uint32_t Id(const QJsonValue& value)
-{
+std::uint32_t Id(const QJsonValue& value) {
     return static_cast<std::uint32_t>(value.toDouble());
 }
 
-LiveFrame ParseFrame(const QJsonObject& object)
-{
+LiveFrame ParseFrame(const QJsonObject& object) {
     LiveFrame frame;
     frame.key = object.value("key").toInt();
     frame.parentKey = object.value("parent").toInt(-1);
@@ -34,38 +31,37 @@ LiveFrame ParseFrame(const QJsonObject& object)
     return frame;
 }
 
-std::optional<LiveFieldState> ParseState(const QJsonValue& value)
-{
-    if (!value.isArray()) return std::nullopt;
+std::optional<LiveFieldState> ParseState(const QJsonValue& value) {
+    if (!value.isArray())
+        return std::nullopt;
     const QJsonArray state = value.toArray();
     return LiveFieldState{Text(state.at(0)), state.at(1).toBool(), state.at(2).toInt(-1)};
 }
 
 // The page's event names; an empty optional for the events that only carry a field's new state.
-std::optional<std::optional<PageEventType>> EventTypeOf(const QString& name)
-{
+std::optional<std::optional<PageEventType>> EventTypeOf(const QString& name) {
     static const std::pair<const char*, std::optional<PageEventType>> kTypes[] = {
-        {"focus", PageEventType::Focus},   {"blur", PageEventType::Blur},     {"keyup", PageEventType::KeyUp},
-        {"cut", PageEventType::Cut},       {"paste", PageEventType::Paste},   {"drop", PageEventType::Drop},
+        {"focus", PageEventType::Focus},   {"blur", PageEventType::Blur},
+        {"keyup", PageEventType::KeyUp},   {"cut", PageEventType::Cut},
+        {"paste", PageEventType::Paste},   {"drop", PageEventType::Drop},
         {"submit", PageEventType::Submit}, {"contextmenu", PageEventType::ContextMenu},
         {"input", std::nullopt},           {"change", std::nullopt},
     };
     for (const auto& [text, type] : kTypes) {
-        if (name == QLatin1String(text)) return type;
+        if (name == QLatin1String(text))
+            return type;
     }
     return std::nullopt;
 }
 
 // A field's visibility as the page-side script reports it in a node's flags or a visibility update: 4 seen,
 // 8 hidden from the user; neither for an element it does not report on.
-RenderedVisibility VisibilityOf(int flags)
-{
+RenderedVisibility VisibilityOf(int flags) {
     return flags & 4 ? RenderedVisibility::Shown : flags & 8 ? RenderedVisibility::Hidden : RenderedVisibility::Unknown;
 }
 
 // A number as QJsonValue::toInt reads it: a whole number within int's range, else `otherwise`.
-int WholeNumber(double number, int otherwise)
-{
+int WholeNumber(double number, int otherwise) {
     const bool whole = number == std::trunc(number) && number >= std::numeric_limits<int>::min() &&
                        number <= std::numeric_limits<int>::max();
     return whole ? static_cast<int>(number) : otherwise;
@@ -88,9 +84,7 @@ private:
 // other value reads as 0 and as no text, as a QJsonValue of the wrong type does.
 class TokenList {
 public:
-    explicit TokenList(JsonReader& reader)
-        : m_reader(reader)
-    {
+    explicit TokenList(JsonReader& reader) : m_reader(reader) {
         reader.Array([&] {
             const char16_t next = reader.Peek();
             if (next == u'"') {
@@ -104,13 +98,13 @@ public:
         });
     }
     [[nodiscard]] size_t size() const { return m_items.size(); }
-    [[nodiscard]] int Int(size_t i) const { return m_items[i].type == Type::Number ? WholeNumber(m_items[i].number, 0) : 0; }
-    [[nodiscard]] std::uint32_t Id(size_t i) const
-    {
+    [[nodiscard]] int Int(size_t i) const {
+        return m_items[i].type == Type::Number ? WholeNumber(m_items[i].number, 0) : 0;
+    }
+    [[nodiscard]] std::uint32_t Id(size_t i) const {
         return static_cast<std::uint32_t>(m_items[i].type == Type::Number ? m_items[i].number : 0);
     }
-    [[nodiscard]] std::string Text(size_t i) const
-    {
+    [[nodiscard]] std::string Text(size_t i) const {
         return m_items[i].type == Type::Text ? m_reader.Decode(m_items[i].text) : std::string();
     }
 
@@ -126,9 +120,7 @@ private:
 };
 
 // The page-side script's flat node list (see describeOne in LivePage.js). A list cut short ends the nodes.
-template <class List>
-std::vector<SnapshotNode> NodesOf(const List& list)
-{
+template <class List> std::vector<SnapshotNode> NodesOf(const List& list) {
     std::vector<SnapshotNode> nodes;
     const size_t size = list.size();
     for (size_t i = 0; i + 3 < size;) {
@@ -144,9 +136,11 @@ std::vector<SnapshotNode> NodesOf(const List& list)
             node.tag = list.Text(i + 3);
             const long long attributes = i + 4 < size ? list.Int(i + 4) : 0;
             i += 5;
-            if (attributes < 0 || i + 2 * static_cast<size_t>(attributes) + 3 > size) break;
+            if (attributes < 0 || i + 2 * static_cast<size_t>(attributes) + 3 > size)
+                break;
             node.attributes.reserve(static_cast<size_t>(attributes));
-            for (long long a = 0; a < attributes; ++a, i += 2) node.attributes.emplace_back(list.Text(i), list.Text(i + 1));
+            for (long long a = 0; a < attributes; ++a, i += 2)
+                node.attributes.emplace_back(list.Text(i), list.Text(i + 1));
             node.value = list.Text(i);
             const int flags = list.Int(i + 1);
             node.checked = flags & 1;
@@ -161,8 +155,7 @@ std::vector<SnapshotNode> NodesOf(const List& list)
 }
 
 // A frame of a snapshot; its members as ParseFrame reads them.
-LiveFrame ReadFrame(JsonReader& reader)
-{
+LiveFrame ReadFrame(JsonReader& reader) {
     LiveFrame frame;
     frame.parentKey = -1;
     frame.readable = false;
@@ -175,9 +168,12 @@ LiveFrame ReadFrame(JsonReader& reader)
             frame.page.url = reader.String();
         } else if ((name == "key" || name == "parent" || name == "element") && number) {
             const double value = reader.Number();
-            if (name == "key") frame.key = WholeNumber(value, 0);
-            else if (name == "parent") frame.parentKey = WholeNumber(value, -1);
-            else frame.frameElement = static_cast<std::uint32_t>(value);
+            if (name == "key")
+                frame.key = WholeNumber(value, 0);
+            else if (name == "parent")
+                frame.parentKey = WholeNumber(value, -1);
+            else
+                frame.frameElement = static_cast<std::uint32_t>(value);
         } else if (name == "readable" && (next == u't' || next == u'f')) {
             frame.readable = reader.Literal();
         } else {
@@ -189,24 +185,23 @@ LiveFrame ReadFrame(JsonReader& reader)
 
 } // namespace
 
-std::vector<SnapshotNode> ParseNodes(const QJsonArray& list)
-{
+std::vector<SnapshotNode> ParseNodes(const QJsonArray& list) {
     return NodesOf(JsonArrayList(list));
 }
 
-std::vector<LiveFrame> ParseFrames(const QJsonArray& list)
-{
+std::vector<LiveFrame> ParseFrames(const QJsonArray& list) {
     std::vector<LiveFrame> frames;
-    for (const QJsonValue& item : list) frames.push_back(ParseFrame(item.toObject()));
+    for (const QJsonValue& item : list)
+        frames.push_back(ParseFrame(item.toObject()));
     return frames;
 }
 
-LiveSnapshot ParseSnapshot(QStringView text)
-{
+LiveSnapshot ParseSnapshot(QStringView text) {
     LiveSnapshot snapshot;
     try {
         JsonReader reader(text);
-        if (reader.Peek() != u'{') return {};
+        if (reader.Peek() != u'{')
+            return {};
         reader.Object([&](const std::string& name) {
             const char16_t next = reader.Peek();
             if (name == "doc" && next == u'"') {
@@ -225,15 +220,15 @@ LiveSnapshot ParseSnapshot(QStringView text)
                 reader.Skip();
             }
         });
-        if (!reader.AtEnd()) return {};
+        if (!reader.AtEnd())
+            return {};
     } catch (const JsonReader::Malformed&) {
         return {};
     }
     return snapshot;
 }
 
-std::vector<PageUpdate> ParseUpdates(const QJsonArray& list)
-{
+std::vector<PageUpdate> ParseUpdates(const QJsonArray& list) {
     std::vector<PageUpdate> updates;
     for (const QJsonValue& item : list) {
         const QJsonArray fields = item.toArray();
@@ -269,10 +264,10 @@ std::vector<PageUpdate> ParseUpdates(const QJsonArray& list)
     return updates;
 }
 
-std::optional<LivePageEvent> ParseEvent(const QJsonObject& message)
-{
+std::optional<LivePageEvent> ParseEvent(const QJsonObject& message) {
     const auto type = EventTypeOf(message.value("t").toString());
-    if (!type) return std::nullopt;
+    if (!type)
+        return std::nullopt;
     LivePageEvent event;
     event.frame = message.value("f").toInt(-1);
     event.node = Id(message.value("n"));
@@ -283,12 +278,12 @@ std::optional<LivePageEvent> ParseEvent(const QJsonObject& message)
         if (auto state = ParseState(pair.at(1)))
             event.fields.emplace_back(Id(pair.at(0)), std::move(*state));
     }
-    if (message.contains("x")) event.dropText = Text(message.value("x"));
+    if (message.contains("x"))
+        event.dropText = Text(message.value("x"));
     return event;
 }
 
-QString ChangesJson(const std::vector<PageChange>& changes)
-{
+QString ChangesJson(const std::vector<PageChange>& changes) {
     QJsonArray list;
     for (const PageChange& change : changes) {
         list.append(QJsonArray{static_cast<double>(change.nodeId), QString::fromStdString(change.property),

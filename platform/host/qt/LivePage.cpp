@@ -31,15 +31,14 @@ constexpr std::chrono::milliseconds kFlushInterval{50};
 // How long a submit or drop waits for the page's earlier messages before it is handled anyway.
 constexpr std::chrono::milliseconds kOrderWait{2000};
 
-QString NewToken()
-{
+QString NewToken() {
     QString token;
-    for (int i = 0; i < 4; ++i) token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    for (int i = 0; i < 4; ++i)
+        token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
     return token;
 }
 
-QWebEngineScript Script(const QString& name, const QString& source, bool everyFrame)
-{
+QWebEngineScript Script(const QString& name, const QString& source, bool everyFrame) {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
@@ -51,9 +50,9 @@ QWebEngineScript Script(const QString& name, const QString& source, bool everyFr
 
 } // namespace
 
-void PrepareWebEngine()
-{
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+void PrepareWebEngine() {
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -62,14 +61,14 @@ public:
     EnginePage(LivePage& owner, QWebEngineProfile& profile) : QWebEnginePage(&profile), m_owner(owner) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (isMainFrame) m_owner.OnNavigationRequest(url.toString(QUrl::FullyEncoded).toStdString());
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame)
+            m_owner.OnNavigationRequest(url.toString(QUrl::FullyEncoded).toStdString());
         return true;
     }
-    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* answer) override
-    {
-        if (m_owner.OnPrompt(message, answer)) return true;
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* answer) override {
+        if (m_owner.OnPrompt(message, answer))
+            return true;
         return QWebEnginePage::javaScriptPrompt(origin, message, value, answer);
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
@@ -91,10 +90,10 @@ private:
 
 LivePage::LivePage(BrowserWindow& window, QWebEngineProfile& profile, QObject* parent)
     : QObject(parent), m_window(window), m_mirror(window), m_token(NewToken()),
-      m_page(std::make_unique<EnginePage>(*this, profile)), m_bridge(std::make_unique<Bridge>(*this))
-{
+      m_page(std::make_unique<EnginePage>(*this, profile)), m_bridge(std::make_unique<Bridge>(*this)) {
     QFile channelScript(":/qtwebchannel/qwebchannel.js");
-    if (!channelScript.open(QIODevice::ReadOnly)) throw std::runtime_error("Qt WebChannel's qwebchannel.js is missing");
+    if (!channelScript.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Qt WebChannel's qwebchannel.js is missing");
     m_page->scripts().insert(Script("ovra-channel", QString::fromUtf8(channelScript.readAll()), false));
     m_page->scripts().insert(
         Script("ovra-mirror", QString::fromUtf8(kLivePageScript).replace("__TOKEN__", m_token), true));
@@ -108,41 +107,34 @@ LivePage::LivePage(BrowserWindow& window, QWebEngineProfile& profile, QObject* p
     m_window.SetPageEngine(this);
 }
 
-LivePage::LivePage(BrowserWindow& window, QObject* parent)
-    : LivePage(window, *new QWebEngineProfile, parent)
-{
+LivePage::LivePage(BrowserWindow& window, QObject* parent) : LivePage(window, *new QWebEngineProfile, parent) {
     m_ownProfile.reset(m_page->profile());
 }
 
-LivePage::~LivePage()
-{
+LivePage::~LivePage() {
     m_window.SetPageEngine(nullptr);
     m_page.reset(); // before the channel and the bridge it calls, and before its profile
     m_ownProfile.reset();
 }
 
-QWebEnginePage& LivePage::Page() const
-{
+QWebEnginePage& LivePage::Page() const {
     return *m_page;
 }
 
-void LivePage::Navigate(const std::string& url)
-{
+void LivePage::Navigate(const std::string& url) {
     // Loaded from the event loop: a navigation asked for inside an event runs after it, as in the host.
     m_navigating = true;
     const QUrl address(QString::fromStdString(AnsiToPage(url)));
     QTimer::singleShot(0, this, [this, address] { m_page->load(address); });
 }
 
-void LivePage::OnNavigationRequest(const std::string& url)
-{
+void LivePage::OnNavigationRequest(const std::string& url) {
     m_navigating = true;
     m_loadFailed = false;
     m_mirror.BeginNavigation(PageToAnsi(url));
 }
 
-void LivePage::OnLoadFinished(bool ok)
-{
+void LivePage::OnLoadFinished(bool ok) {
     m_loadFailed = !ok;
     m_snapshotting = true;
     const QString url = m_page->url().toString(QUrl::FullyEncoded);
@@ -164,22 +156,24 @@ void LivePage::OnLoadFinished(bool ok)
                           });
 }
 
-void LivePage::OnMessage(const QString& text)
-{
+void LivePage::OnMessage(const QString& text) {
     try {
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
         m_lastSequence = std::max(m_lastSequence, static_cast<long long>(message.value("q").toDouble()));
-        if (message.value("d").toString().toStdString() != m_mirror.DocumentKey()) return; // about a page no longer shown
+        if (message.value("d").toString().toStdString() != m_mirror.DocumentKey())
+            return; // about a page no longer shown
         const QString kind = message.value("k").toString();
         if (kind == "e") {
-            if (const auto event = ParseEvent(message)) (void)m_mirror.HandleEvent(*event);
+            if (const auto event = ParseEvent(message))
+                (void)m_mirror.HandleEvent(*event);
             Flush();
         } else if (kind == "u") {
             const auto updates = ParseUpdates(message.value("u").toArray());
             (void)m_mirror.Update(message.value("f").toInt(-1), updates);
             emit PageChanged();
         } else if (kind == "f") {
-            for (const LiveFrame& frame : ParseFrames(message.value("frames").toArray())) m_mirror.FrameLoaded(frame);
+            for (const LiveFrame& frame : ParseFrames(message.value("frames").toArray()))
+                m_mirror.FrameLoaded(frame);
             Flush();
             emit PageChanged();
         } else if (kind == "k") {
@@ -190,10 +184,10 @@ void LivePage::OnMessage(const QString& text)
     }
 }
 
-bool LivePage::OnPrompt(const QString& text, QString* answer)
-{
+bool LivePage::OnPrompt(const QString& text, QString* answer) {
     const QString prefix = m_token + "\n";
-    if (!text.startsWith(prefix)) return false;
+    if (!text.startsWith(prefix))
+        return false;
     *answer = "[]";
     try {
         const QJsonObject message = QJsonDocument::fromJson(text.mid(prefix.size()).toUtf8()).object();
@@ -203,9 +197,11 @@ bool LivePage::OnPrompt(const QString& text, QString* answer)
         waited.start();
         while (m_lastSequence < before && waited.elapsed() < kOrderWait.count())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (message.value("d").toString().toStdString() != m_mirror.DocumentKey()) return true;
+        if (message.value("d").toString().toStdString() != m_mirror.DocumentKey())
+            return true;
         const int frame = message.value("f").toInt(-1);
-        if (const auto event = ParseEvent(message)) (void)m_mirror.HandleEvent(*event);
+        if (const auto event = ParseEvent(message))
+            (void)m_mirror.HandleEvent(*event);
         for (FrameBatch& batch : m_mirror.TakeBatches()) {
             if (batch.frame == frame)
                 *answer = ChangesJson(batch.changes);
@@ -218,13 +214,12 @@ bool LivePage::OnPrompt(const QString& text, QString* answer)
     return true;
 }
 
-void LivePage::Flush()
-{
-    for (const FrameBatch& batch : m_mirror.TakeBatches()) Push(batch.frame, ChangesJson(batch.changes));
+void LivePage::Flush() {
+    for (const FrameBatch& batch : m_mirror.TakeBatches())
+        Push(batch.frame, ChangesJson(batch.changes));
 }
 
-void LivePage::Push(int frame, const QString& changes)
-{
+void LivePage::Push(int frame, const QString& changes) {
     ++m_pushes;
     // The document's key goes as a JSON text: the page side compares it with its own.
     const QString document = QString::fromUtf8(
@@ -237,18 +232,17 @@ void LivePage::Push(int frame, const QString& changes)
     });
 }
 
-bool LivePage::Settled() const
-{
+bool LivePage::Settled() const {
     return !m_navigating && !m_snapshotting && m_pushes == 0;
 }
 
-bool LivePage::WaitSettled(std::chrono::milliseconds timeout)
-{
+bool LivePage::WaitSettled(std::chrono::milliseconds timeout) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeout.count()) {
         Flush();
-        if (Settled()) return true;
+        if (Settled())
+            return true;
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();

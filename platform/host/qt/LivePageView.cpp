@@ -12,8 +12,7 @@
 namespace ovra {
 
 QWidget* CreateLivePageView(LivePage& page, std::function<void(const QPoint& globalPosition)> contextMenu,
-                            QWidget* parent)
-{
+                            QWidget* parent) {
     auto* view = new QWebEngineView(parent);
     view->setPage(&page.Page());
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -22,8 +21,7 @@ QWidget* CreateLivePageView(LivePage& page, std::function<void(const QPoint& glo
     return view;
 }
 
-bool SaveLivePagePicture(LivePage& page, const std::string& file, int width, int height)
-{
+bool SaveLivePagePicture(LivePage& page, const std::string& file, int width, int height) {
     QWebEngineView view;
     view.setPage(&page.Page());
     view.resize(width, height);

@@ -15,8 +15,7 @@ char* g_argv[] = {g_name, nullptr};
 
 class LocalFilesOnly final : public QWebEngineUrlRequestInterceptor {
 public:
-    void interceptRequest(QWebEngineUrlRequestInfo& request) override
-    {
+    void interceptRequest(QWebEngineUrlRequestInfo& request) override {
         const QString scheme = request.requestUrl().scheme();
         request.block(scheme != "file" && scheme != "data" && scheme != "qrc");
     }
@@ -24,9 +23,9 @@ public:
 
 } // namespace
 
-WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareWebEngine();
     m_app = std::make_unique<QApplication>(g_argc, g_argv);
     m_profile = std::make_unique<QWebEngineProfile>();
@@ -41,9 +40,9 @@ WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access)
     m_view->show();
 }
 
-WebEngineSession::~WebEngineSession()
-{
-    if (m_view) m_view->setPage(nullptr);
+WebEngineSession::~WebEngineSession() {
+    if (m_view)
+        m_view->setPage(nullptr);
     m_view.reset();
     m_page.reset();
     m_profile.reset();

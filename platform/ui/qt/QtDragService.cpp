@@ -41,10 +41,14 @@ Qt::DropActions ToQtActions(uint32_t effects) {
 
 uint32_t FromQtAction(Qt::DropAction action) {
     switch (action) {
-    case Qt::CopyAction: return DROPEFFECT_COPY;
-    case Qt::MoveAction: return DROPEFFECT_MOVE;
-    case Qt::LinkAction: return DROPEFFECT_LINK;
-    default: return DROPEFFECT_NONE;
+    case Qt::CopyAction:
+        return DROPEFFECT_COPY;
+    case Qt::MoveAction:
+        return DROPEFFECT_MOVE;
+    case Qt::LinkAction:
+        return DROPEFFECT_LINK;
+    default:
+        return DROPEFFECT_NONE;
     }
 }
 
@@ -81,6 +85,8 @@ public:
 
 } // namespace
 
-std::shared_ptr<DragService> CreateQtDragService() { return std::make_shared<QtDragService>(); }
+std::shared_ptr<DragService> CreateQtDragService() {
+    return std::make_shared<QtDragService>();
+}
 
 } // namespace ovra

@@ -37,8 +37,8 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 1024;
         const int frame = 2 * (kMargin + m_label->frameWidth());
-        const QRect needed = m_label->fontMetrics().boundingRect(QRect(0, 0, screenWidth - frame, 0),
-                                                                 Qt::TextWordWrap, ToQString(text));
+        const QRect needed =
+            m_label->fontMetrics().boundingRect(QRect(0, 0, screenWidth - frame, 0), Qt::TextWordWrap, ToQString(text));
         return {0, 0, needed.width() + frame, needed.height() + frame};
     }
 
@@ -58,9 +58,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<HintWindow> CreateQtHintWindow() { return std::make_unique<QtHintWindow>(); }
+std::unique_ptr<HintWindow> CreateQtHintWindow() {
+    return std::make_unique<QtHintWindow>();
+}
 
-unsigned long long HintActivations() { return g_activations; }
+unsigned long long HintActivations() {
+    return g_activations;
+}
 
 QPixmap TakeShownHintPicture(unsigned long long activations) {
     if (g_activations == activations || !g_lastShown || !g_lastShown->isVisible())

@@ -143,7 +143,9 @@ QtLocalizableForm::QtLocalizableForm(QWidget* form) : m_form(form), m_self(std::
 
 QtLocalizableForm::~QtLocalizableForm() = default;
 
-std::string QtLocalizableForm::Name() const { return FromQString(m_form->objectName()); }
+std::string QtLocalizableForm::Name() const {
+    return FromQString(m_form->objectName());
+}
 
 LocalizableComponent* QtLocalizableForm::FindComponent(std::string_view name) {
     QObject* object = name.empty() ? nullptr : FindOwnComponent(m_form, name);
@@ -163,8 +165,12 @@ void QtLocalizableForm::SetStringProperty(std::string_view property, std::string
     m_self->SetStringProperty(property, value);
 }
 
-bool QtLocalizableForm::IsTreeView() const { return m_self->IsTreeView(); }
+bool QtLocalizableForm::IsTreeView() const {
+    return m_self->IsTreeView();
+}
 
-void QtLocalizableForm::SetTreeNodeText(int index, std::string_view text) { m_self->SetTreeNodeText(index, text); }
+void QtLocalizableForm::SetTreeNodeText(int index, std::string_view text) {
+    m_self->SetTreeNodeText(index, text);
+}
 
 } // namespace ovra

@@ -4,8 +4,12 @@
 
 namespace ovra {
 
-QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString ToQString(std::string_view ansi) {
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
 
-std::string FromQString(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
+std::string FromQString(const QString& text) {
+    return Utf8ToAnsi(text.toStdString());
+}
 
 } // namespace ovra

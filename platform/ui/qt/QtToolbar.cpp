@@ -158,8 +158,8 @@ void QtToolbar::AddButtons(std::span<const ToolbarButton> buttons) {
             m_entries.push_back(entry);
             continue;
         }
-        QToolButton* widget = (button.style & BTNS_WHOLEDROPDOWN) ? new WholeDropDownButton(this)
-                                                                   : new QToolButton(this);
+        QToolButton* widget =
+            (button.style & BTNS_WHOLEDROPDOWN) ? new WholeDropDownButton(this) : new QToolButton(this);
         widget->setObjectName(QString("button%1").arg(button.idCommand));
         widget->setAutoRaise(true);
         widget->setEnabled(button.state & TBSTATE_ENABLED);

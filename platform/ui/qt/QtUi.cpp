@@ -19,7 +19,9 @@
 namespace ovra {
 namespace {
 
-ColorValue ToColorValue(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+ColorValue ToColorValue(const QColor& color) {
+    return RGB(color.red(), color.green(), color.blue());
+}
 
 struct PaletteEntry {
     QPalette::ColorGroup group;
@@ -31,24 +33,52 @@ struct PaletteEntry {
 std::optional<PaletteEntry> PaletteEntryOf(int index) {
     using P = QPalette;
     switch (index) {
-    case 0: case 4: case 10: case 11: case 15: case 30: return PaletteEntry{P::Active, P::Button};
-    case 2: case 13: case 29: return PaletteEntry{P::Active, P::Highlight};
-    case 3: return PaletteEntry{P::Inactive, P::Highlight};
-    case 5: return PaletteEntry{P::Active, P::Base};
-    case 6: case 21: return PaletteEntry{P::Active, P::Shadow};
-    case 7: case 8: return PaletteEntry{P::Active, P::WindowText};
-    case 9: case 14: return PaletteEntry{P::Active, P::HighlightedText};
-    case 12: return PaletteEntry{P::Active, P::Mid};
-    case 16: return PaletteEntry{P::Active, P::Dark};
-    case 17: return PaletteEntry{P::Disabled, P::Text};
-    case 18: return PaletteEntry{P::Active, P::ButtonText};
-    case 19: return PaletteEntry{P::Inactive, P::HighlightedText};
-    case 20: return PaletteEntry{P::Active, P::Light};
-    case 22: return PaletteEntry{P::Active, P::Midlight};
-    case 23: return PaletteEntry{P::Active, P::ToolTipText};
-    case 24: return PaletteEntry{P::Active, P::ToolTipBase};
-    case 26: return PaletteEntry{P::Active, P::Link};
-    default: return std::nullopt;
+    case 0:
+    case 4:
+    case 10:
+    case 11:
+    case 15:
+    case 30:
+        return PaletteEntry{P::Active, P::Button};
+    case 2:
+    case 13:
+    case 29:
+        return PaletteEntry{P::Active, P::Highlight};
+    case 3:
+        return PaletteEntry{P::Inactive, P::Highlight};
+    case 5:
+        return PaletteEntry{P::Active, P::Base};
+    case 6:
+    case 21:
+        return PaletteEntry{P::Active, P::Shadow};
+    case 7:
+    case 8:
+        return PaletteEntry{P::Active, P::WindowText};
+    case 9:
+    case 14:
+        return PaletteEntry{P::Active, P::HighlightedText};
+    case 12:
+        return PaletteEntry{P::Active, P::Mid};
+    case 16:
+        return PaletteEntry{P::Active, P::Dark};
+    case 17:
+        return PaletteEntry{P::Disabled, P::Text};
+    case 18:
+        return PaletteEntry{P::Active, P::ButtonText};
+    case 19:
+        return PaletteEntry{P::Inactive, P::HighlightedText};
+    case 20:
+        return PaletteEntry{P::Active, P::Light};
+    case 22:
+        return PaletteEntry{P::Active, P::Midlight};
+    case 23:
+        return PaletteEntry{P::Active, P::ToolTipText};
+    case 24:
+        return PaletteEntry{P::Active, P::ToolTipBase};
+    case 26:
+        return PaletteEntry{P::Active, P::Link};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -69,21 +99,30 @@ public:
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::Ok: return QMessageBox::Ok;
-    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::Ok:
+        return QMessageBox::Ok;
+    case MsgButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -95,19 +134,23 @@ public:
                         ToQtButtons(request.buttons), AsWidget(request.owner));
         box.setTextFormat(Qt::PlainText); // texts may name sites and forms of web pages: never markup
         switch (box.exec()) {
-        case QMessageBox::Yes: return MsgResult::Yes;
-        case QMessageBox::No: return MsgResult::No;
-        case QMessageBox::Cancel: return MsgResult::Cancel;
-        default: return request.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
+        default:
+            return request.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
         }
     }
 };
 
 std::optional<std::string> QtInputBox(const InputBoxRequest& request) {
     bool ok = false;
-    const QString text = QInputDialog::getText(AsWidget(request.owner), ToQString(request.caption),
-                                               ToQString(request.prompt), QLineEdit::Normal,
-                                               ToQString(request.initial), &ok);
+    const QString text =
+        QInputDialog::getText(AsWidget(request.owner), ToQString(request.caption), ToQString(request.prompt),
+                              QLineEdit::Normal, ToQString(request.initial), &ok);
     return ok ? std::optional<std::string>(FromQString(text)) : std::nullopt;
 }
 
@@ -121,8 +164,12 @@ void InstallQtUi() {
     SetHintWindowFactory(CreateQtHintWindow);
 }
 
-NativeWindow* AsNativeWindow(QWidget* widget) { return reinterpret_cast<NativeWindow*>(widget); }
+NativeWindow* AsNativeWindow(QWidget* widget) {
+    return reinterpret_cast<NativeWindow*>(widget);
+}
 
-QWidget* AsWidget(NativeWindow* window) { return reinterpret_cast<QWidget*>(window); }
+QWidget* AsWidget(NativeWindow* window) {
+    return reinterpret_cast<QWidget*>(window);
+}
 
 } // namespace ovra

@@ -22,10 +22,16 @@ struct QtMessagePump::Impl {
     }
 };
 
-QtMessagePump::QtMessagePump() : m_impl(std::make_unique<Impl>()) { ++t_pumps; }
-QtMessagePump::~QtMessagePump() { --t_pumps; }
+QtMessagePump::QtMessagePump() : m_impl(std::make_unique<Impl>()) {
+    ++t_pumps;
+}
+QtMessagePump::~QtMessagePump() {
+    --t_pumps;
+}
 
-bool QtMessagePump::ActiveOnThisThread() { return t_pumps > 0; }
+bool QtMessagePump::ActiveOnThisThread() {
+    return t_pumps > 0;
+}
 
 HWND CreateWidgetWindow(QWidget* widget, std::string_view className, WindowProc proc) {
     const std::string caption = Utf8ToAnsi(widget->windowTitle().toStdString());

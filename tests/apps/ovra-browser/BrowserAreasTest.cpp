@@ -99,8 +99,8 @@ protected:
         RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(kBar))->WriteString("", "Test Linking");
         (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(kBar) + "\\Implemented Categories\\" +
                                                        GuidToString(CATID_InfoBand));
-        auto button = RegKey::Create(RootKey::LocalMachine, "Software\\Microsoft\\Internet Explorer\\Extensions\\" +
-                                                                GuidToString(kButtonKey));
+        auto button = RegKey::Create(RootKey::LocalMachine,
+                                     "Software\\Microsoft\\Internet Explorer\\Extensions\\" + GuidToString(kButtonKey));
         button->WriteString("CLSID", GuidToString(CLSID_ComButtonExtension));
         button->WriteString("ClsidExtension", GuidToString(kButton));
         button->WriteString("ButtonText", "Test");

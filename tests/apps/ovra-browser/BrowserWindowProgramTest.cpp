@@ -60,10 +60,10 @@ TEST_F(BrowserWindowProgramTest, ToolbarAndViewMenuActOnTheShownPageAndTheWindow
         bool barShown; // the bar area stands left of the page
         bool toolbar;  // the band area holds the toolbar above the page
     };
-    for (const Case& c : {Case{"button120", true, false, true},
-                          Case{"View>Explorer Bar>OvraScribe QuickForms", false, true, true},
-                          Case{"View>Explorer Bar>OvraScribe Linking", false, true, true},
-                          Case{"View>Toolbars>OvraScribe", false, false, false}}) {
+    for (const Case& c :
+         {Case{"button120", true, false, true}, Case{"View>Explorer Bar>OvraScribe QuickForms", false, true, true},
+          Case{"View>Explorer Bar>OvraScribe Linking", false, true, true},
+          Case{"View>Toolbars>OvraScribe", false, false, false}}) {
         SCOPED_TRACE(c.click);
         const auto run = ShowAndClick(c.click);
         ASSERT_EQ(run.exitCode, 0) << run.err;

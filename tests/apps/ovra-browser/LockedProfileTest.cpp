@@ -7,7 +7,6 @@
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -28,9 +27,9 @@ protected:
     void SetUp() override {
         test::RegisterAddOn(root);
         RegWriteString("ProfilesPath", root.Path() + "Profiles/", kSectionCommon);
-        root.WriteFile("Profiles/Lock.ini", "[OvraScribe]\r\nEncrypted=1\r\nValue=" +
-                                                EncryptString(kPassword, kPassword) + "\r\n[Personal]\r\nFirstName=" +
-                                                EncryptString("Ann", kPassword) + "\r\n");
+        root.WriteFile("Profiles/Lock.ini",
+                       "[OvraScribe]\r\nEncrypted=1\r\nValue=" + EncryptString(kPassword, kPassword) +
+                           "\r\n[Personal]\r\nFirstName=" + EncryptString("Ann", kPassword) + "\r\n");
         page = root.WriteFile("page.html", "<form>First name <input name=a></form>");
         const char* build = std::getenv("OVRA_BUILD_DIR");
         program = std::string(build ? build : ".") + "/apps/ovra-browser/ovra-browser";

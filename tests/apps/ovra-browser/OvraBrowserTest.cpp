@@ -98,13 +98,13 @@ TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
         const auto run = Browse({"--headless", test::SourceDir() + "tests/fixtures/pages/hidden-fields.html",
                                  "--profile", "Work", "--fill", "--dump", "--engine", engine});
         ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
-        EXPECT_EQ(Rows(run.out),
-              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "name", "Ann", "#e0fcde"},
-                                                     {"/", "0", "INPUT", "text", "cardnumber", "", ""},
-                                                     {"/", "0", "INPUT", "text", "email", "ann@lee.example", "#e0fcde"},
-                                                     {"/", "0", "INPUT", "text", "cvc", "", ""},
-                                                     {"/", "0", "INPUT", "text", "ssn", "", ""},
-                                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}))
+        EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{
+                                     {"/", "0", "INPUT", "text", "name", "Ann", "#e0fcde"},
+                                     {"/", "0", "INPUT", "text", "cardnumber", "", ""},
+                                     {"/", "0", "INPUT", "text", "email", "ann@lee.example", "#e0fcde"},
+                                     {"/", "0", "INPUT", "text", "cvc", "", ""},
+                                     {"/", "0", "INPUT", "text", "ssn", "", ""},
+                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}))
             << engine;
     }
 }
@@ -119,8 +119,7 @@ TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
     const auto run = Browse({"--headless", page, "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Rows(run.out).size(), 3u) << run.out; // the top field and the fields of the two frames that fit
-    EXPECT_NE(run.err.find("ovra-browser: frame left out: file://" + m_root.Path() + "c.html: its "),
-              std::string::npos)
+    EXPECT_NE(run.err.find("ovra-browser: frame left out: file://" + m_root.Path() + "c.html: its "), std::string::npos)
         << run.err;
 }
 
@@ -128,7 +127,8 @@ TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
 TEST_F(OvraBrowserTest, PhoneSplitsOverTwoBoxesOnly) {
     test::RegisterAddOn(m_root);
     RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
-    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nHomePhone=44\x07" "555123\r\n");
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nHomePhone=44\x07"
+                                          "555123\r\n");
     const std::string page = m_root.WriteFile(
         "page.html", "<form action=/go>Phone <input name=a> <input name=b> <input name=c value=x></form>");
     const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
@@ -146,13 +146,14 @@ TEST_F(OvraBrowserTest, NonLatinFieldNamesStayApart) {
     test::RegisterAddOn(m_root);
     RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
     m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
-    const std::string page = m_root.WriteFile(
-        "page.html", "<meta charset=utf-8><form action=/go>"
-                     "\xd0\x98\xd0\xbc\xd1\x8f <input name=\"\xd0\xb8\xd0\xbc\xd1\x8f\"> "
-                     "\xd0\xa4\xd0\x98\xd0\x9e <input name=\"\xd1\x84\xd0\xb8\xd0\xbe\"></form>");
+    const std::string page =
+        m_root.WriteFile("page.html", "<meta charset=utf-8><form action=/go>"
+                                      "\xd0\x98\xd0\xbc\xd1\x8f <input name=\"\xd0\xb8\xd0\xbc\xd1\x8f\"> "
+                                      "\xd0\xa4\xd0\x98\xd0\x9e <input name=\"\xd1\x84\xd0\xb8\xd0\xbe\"></form>");
     const std::string section = "file://" + m_root.Path() + "page.html|/go";
-    m_root.WriteFile("Profiles/Work.ovf", "[" + section + "]\r\n&#1080;&#1084;&#1103;.value=\xc9va\r\n"
-                                          "&#1092;&#1080;&#1086;.value=&#1041;&#1086;&#1088;\r\n");
+    m_root.WriteFile("Profiles/Work.ovf", "[" + section +
+                                              "]\r\n&#1080;&#1084;&#1103;.value=\xc9va\r\n"
+                                              "&#1092;&#1080;&#1086;.value=&#1041;&#1086;&#1088;\r\n");
     const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Rows(run.out),
@@ -171,9 +172,11 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--headless"}, {"--headless", page, "--profile"}, {"--headless", page, "--command"}, {"--bogus", page},
-             {"--headless", page, page}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--headless"},
+                                                                  {"--headless", page, "--profile"},
+                                                                  {"--headless", page, "--command"},
+                                                                  {"--bogus", page},
+                                                                  {"--headless", page, page}}) {
         EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
     }
 }
@@ -220,8 +223,7 @@ TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
     EXPECT_EQ(pages, 40);
 }
 
-TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven)
-{
+TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven) {
     for (const std::string name : {"a b.html", "100%41.html", "100%.html", "x#y?.html"}) {
         const auto run = Browse({"--headless", m_root.WriteFile(name, "<input name=n value=v>"), "--dump"});
         ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;

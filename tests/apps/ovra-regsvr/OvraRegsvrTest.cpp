@@ -11,15 +11,13 @@ namespace {
 
 class OvraRegsvrTest : public ::testing::Test {
 protected:
-    test::ProgramRun Regsvr(const std::vector<std::string>& args)
-    {
+    test::ProgramRun Regsvr(const std::vector<std::string>& args) {
         return test::RunProgram("apps/ovra-regsvr/ovra-regsvr", args, m_root.Path() + "stderr.txt");
     }
     test::TempRoot m_root;
 };
 
-TEST_F(OvraRegsvrTest, RegistersWithTheAutomationBrowserAndReportsAFailedUnregistration)
-{
+TEST_F(OvraRegsvrTest, RegistersWithTheAutomationBrowserAndReportsAFailedUnregistration) {
     const auto run = Regsvr({OVRA_REGSVR_TEST_LIBRARY});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("DllRegisterServer"), std::string::npos);
@@ -36,8 +34,7 @@ TEST_F(OvraRegsvrTest, RegistersWithTheAutomationBrowserAndReportsAFailedUnregis
     EXPECT_FALSE(RegKeyExists(RootKey::LocalMachine, "Software\\RegsvrTest"));
 }
 
-TEST_F(OvraRegsvrTest, TheAddOnRegisteredAgainByAnotherProcessResetsLanguageAndProfileAndGoesWithMinusU)
-{
+TEST_F(OvraRegsvrTest, TheAddOnRegisteredAgainByAnotherProcessResetsLanguageAndProfileAndGoesWithMinusU) {
     const std::string library = m_root.Path() + "OvraScribe/libOvraWebAid.so";
     std::filesystem::create_directories(m_root.Path() + "OvraScribe");
     std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, library);
@@ -60,12 +57,11 @@ TEST_F(OvraRegsvrTest, TheAddOnRegisteredAgainByAnotherProcessResetsLanguageAndP
     const auto undo = Regsvr({library, "-u"});
     ASSERT_EQ(undo.exitCode, 0) << undo.err;
     EXPECT_FALSE(RegKeyExists(RootKey::LocalMachine, "Software\\OvraScribe"));
-    EXPECT_FALSE(RegKeyExists(RootKey::CurrentUser,
-                              "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link"));
+    EXPECT_FALSE(
+        RegKeyExists(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link"));
 }
 
-TEST_F(OvraRegsvrTest, RefusesWhatItCannotRun)
-{
+TEST_F(OvraRegsvrTest, RefusesWhatItCannotRun) {
     const std::string notALibrary = m_root.WriteFile("text.so", "no library");
     for (const auto& args : std::vector<std::vector<std::string>>{
              {m_root.Path() + "missing.so"}, {notALibrary}, {OVRA_REGSVR_TEST_LIBRARY, "-x"}, {}}) {

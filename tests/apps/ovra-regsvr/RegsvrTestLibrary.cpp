@@ -9,10 +9,10 @@ namespace {
 constexpr const char* kKey = "Software\\RegsvrTest";
 }
 
-extern "C" ovra::HRESULT DllRegisterServer()
-{
+extern "C" ovra::HRESULT DllRegisterServer() {
     auto key = ovra::RegKey::Create(ovra::RootKey::LocalMachine, kKey);
-    if (!key) return ovra::E_FAIL;
+    if (!key)
+        return ovra::E_FAIL;
     key->WriteString("Registered", "yes");
     ovra::ComPtr<ovra::IWebBrowser2> browser;
     if (ovra::Succeeded(ovra::CreateComObject(ovra::kAutomationBrowserProgId, browser))) {
@@ -24,8 +24,7 @@ extern "C" ovra::HRESULT DllRegisterServer()
     return ovra::S_OK;
 }
 
-extern "C" ovra::HRESULT DllUnregisterServer()
-{
+extern "C" ovra::HRESULT DllUnregisterServer() {
     (void)ovra::RegDeleteKeyTree(ovra::RootKey::LocalMachine, kKey);
     return ovra::E_FAIL; // so that the test sees a failure reported
 }

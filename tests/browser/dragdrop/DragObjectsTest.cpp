@@ -69,8 +69,12 @@ TEST(DragObjects, OnlyTheOfferedFormatIsGiven) {
     };
     const Case cases[] = {
         {"the offered format", offered, S_OK},
-        {"another index and device", {CF_TEXT, reinterpret_cast<DVTARGETDEVICE*>(8), DVASPECT_CONTENT, 3, TYMED_HGLOBAL}, S_OK},
-        {"a global block or a stream", {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL | TYMED_ISTREAM}, DV_E_FORMATETC},
+        {"another index and device",
+         {CF_TEXT, reinterpret_cast<DVTARGETDEVICE*>(8), DVASPECT_CONTENT, 3, TYMED_HGLOBAL},
+         S_OK},
+        {"a global block or a stream",
+         {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL | TYMED_ISTREAM},
+         DV_E_FORMATETC},
         {"a stream", {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM}, DV_E_FORMATETC},
         {"a file", {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_FILE}, DV_E_FORMATETC},
         {"another format", {13, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, DV_E_FORMATETC},

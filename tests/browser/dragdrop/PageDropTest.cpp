@@ -38,10 +38,10 @@ class PageDropTest : public ::testing::Test {
 protected:
     PageDropTest() {
         host.RegisterAutomationBrowser();
-        const std::string page = "file://" + root.WriteFile("form.html",
-                                                            "<form><input name=mail value=a>"
-                                                            "<input type=checkbox name=news><textarea name=note>"
-                                                            "</textarea></form>");
+        const std::string page =
+            "file://" + root.WriteFile("form.html", "<form><input name=mail value=a>"
+                                                    "<input type=checkbox name=news><textarea name=note>"
+                                                    "</textarea></form>");
         (void)window.Browser()->Navigate(page, Variant(0), Variant(0), Variant(0), Variant(0));
         host.RunUntilIdle();
     }

@@ -36,9 +36,8 @@ TEST(LibraryQtTest, LoadedIntoAQtProgramItServesSendsInQtsLoopAndMakesTheDebugWi
     char name[] = "LibraryQtTest";
     char* argv[] = {name};
     QApplication app(argc, argv);
-    const HWND wnd = CreateWindow("TQtLoop", "", [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
-        return static_cast<LRESULT>(w) * 2;
-    });
+    const HWND wnd = CreateWindow("TQtLoop", "",
+                                  [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return static_cast<LRESULT>(w) * 2; });
     ASSERT_FALSE(QtMessagePump::ActiveOnThisThread());
 
     ComPtr<IClassFactory> factory;

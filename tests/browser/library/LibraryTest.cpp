@@ -45,8 +45,8 @@ protected:
 
 TEST_F(LibraryTest, ItsResourcesAreThePagesImagesAndManifestRegistrationNames) {
     // The context-menu entry's page, as registration wrote its address.
-    const auto entry = RegKey::Open(RootKey::CurrentUser,
-                                    "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link");
+    const auto entry =
+        RegKey::Open(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link");
     ASSERT_TRUE(entry);
     const auto address = ParseResourceAddress(entry->ReadString(""));
     ASSERT_TRUE(address);
@@ -58,7 +58,7 @@ TEST_F(LibraryTest, ItsResourcesAreThePagesImagesAndManifestRegistrationNames) {
         const std::string bytes = Resource("ICON", icon);
         ASSERT_GE(bytes.size(), 6u) << icon;
         EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\1\0", 4)) << icon; // an icon file
-        EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 4) << icon;          // 16, 20, 24 and 32 pixels
+        EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 4) << icon;        // 16, 20, 24 and 32 pixels
     }
     for (const char* strip : {"OVRA18", "OVRA13"})
         EXPECT_EQ(Resource("BITMAP", strip).substr(0, 2), "BM") << strip;

@@ -129,17 +129,17 @@ protected:
 TEST_F(LinkBarFormTest, ShowsTheProfileUnderItsCaptions) {
     ShowBar();
     EXPECT_EQ(ProfileName().text(), "Home");
-    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"Summary", "  Full Name", "  Address", "Personal",
-                                                     "  First Name", "  Last Name", "  Age", "Contact",
-                                                     "  Home Phone", "  Job Phone", "  Fax", "Credit Card",
-                                                     "  Card Number"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"Summary", "  Full Name", "  Address", "Personal", "  First Name",
+                                                     "  Last Name", "  Age", "Contact", "  Home Phone", "  Job Phone",
+                                                     "  Fax", "Credit Card", "  Card Number"}));
     EXPECT_EQ(ProfileStatePicture(install.Profile()), 0);
     Shoot("linking-bar-en.png");
 
     RegWriteString("Lang", "German", kSectionCommon);
     const TNotifyRecord record = MakeNotifyRecord(0, cdLanguageChanged, "", "");
     form->WMCopyData({cdLanguageChanged, sizeof record, &record});
-    EXPECT_EQ(TreeLines().front(), "\xC3\x9C" "bersicht");
+    EXPECT_EQ(TreeLines().front(), "\xC3\x9C"
+                                   "bersicht");
     EXPECT_EQ(form->findChild<QAction*>("actExpand")->text(), "Alle aufklappen");
     Shoot("linking-bar-de.png");
 }

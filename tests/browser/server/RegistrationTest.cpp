@@ -23,7 +23,8 @@ constexpr RootKey HKCR = RootKey::ClassesRoot;
 
 const std::string kCategories = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Discardable\\PostSetup\\"
                                 "Component Categories\\";
-const std::string kButtonKey = "Software\\Microsoft\\Internet Explorer\\Extensions\\" + GuidToString(GUID_ButtonExtension);
+const std::string kButtonKey =
+    "Software\\Microsoft\\Internet Explorer\\Extensions\\" + GuidToString(GUID_ButtonExtension);
 const std::string kMenuKey = "Software\\Microsoft\\Internet Explorer\\MenuExt\\OvraScribe: Clear Link";
 
 std::string ClassKey(const CLSID& clsid) {
@@ -108,10 +109,11 @@ TEST_F(RegistrationTest, RegisteringOnAFreshRootWritesTheWholeTableAndShowsTheTo
         {HKCR, "Interface\\" + GuidToString(IID_IOvraCom) + "\\TypeLib", "", GuidToString(LIBID_OvraWebAid)},
     };
     for (const auto& row : table)
-        EXPECT_EQ(ReadText(row.root, row.key, row.name), row.data) << RootKeyName(row.root) << "\\" << row.key << " "
-                                                                   << row.name;
+        EXPECT_EQ(ReadText(row.root, row.key, row.name), row.data)
+            << RootKeyName(row.root) << "\\" << row.key << " " << row.name;
     EXPECT_EQ(RegKey::Open(HKCU, kMenuKey)->ReadIntegerIfExists("Contexts"), 5);
-    EXPECT_TRUE(RegKeyExists(HKCR, ClassKey(CLASS_ToolBand) + "\\Implemented Categories\\" + GuidToString(CATID_DeskBand)));
+    EXPECT_TRUE(
+        RegKeyExists(HKCR, ClassKey(CLASS_ToolBand) + "\\Implemented Categories\\" + GuidToString(CATID_DeskBand)));
     for (const CLSID& bar : {CLSID_LinkingBar, CLSID_QuickFormsBar})
         EXPECT_TRUE(RegKeyExists(HKCR, ClassKey(bar) + "\\Implemented Categories\\" + GuidToString(CATID_InfoBand)));
     EXPECT_FALSE(RegKeyExists(HKCR, ClassKey(CLSID_LinkingBar) + "\\ProgID")); // band factories have no ProgID

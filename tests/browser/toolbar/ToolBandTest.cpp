@@ -21,7 +21,8 @@ using Log = std::vector<std::string>;
 // A sink that writes what the band asks of it into a shared log.
 class FakeSink final : public ToolBandSink {
 public:
-    FakeSink(std::string name, Log& log, bool advisable) : m_name(std::move(name)), m_log(log), m_advisable(advisable) {}
+    FakeSink(std::string name, Log& log, bool advisable)
+        : m_name(std::move(name)), m_log(log), m_advisable(advisable) {}
     void Connect(Mode mode) override {
         m_log.push_back(m_name + ".Connect(" + std::to_string(static_cast<int>(mode)) + ")");
         if (m_advisable) {
@@ -161,8 +162,8 @@ TEST_F(ToolBandTest, BandInformationLeavesOutTitleAndColour) {
     const int32_t height = ThreadToolBandForm()->ButtonHeight;
     ASSERT_GT(height, 0);
     DESKBANDINFO info;
-    info.dwMask = DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_TITLE | DBIM_MODEFLAGS |
-                  DBIM_BKCOLOR;
+    info.dwMask =
+        DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_TITLE | DBIM_MODEFLAGS | DBIM_BKCOLOR;
     ASSERT_EQ(band->GetBandInfo(0, 0, &info), S_OK);
     EXPECT_EQ(info.dwMask, DBIM_MINSIZE | DBIM_MAXSIZE | DBIM_INTEGRAL | DBIM_ACTUAL | DBIM_MODEFLAGS);
     EXPECT_EQ(std::make_pair(info.ptMinSize.x, info.ptMinSize.y), std::make_pair(90, height));
@@ -189,7 +190,7 @@ TEST_F(ToolBandTest, HidingClosesBothBarsAndDisablesBothSinks) {
 
     ASSERT_EQ(band->ShowDW(false), S_OK);
     EXPECT_EQ(browser->bars, (std::vector<std::string>{GuidToString(CLSID_LinkingBar) + " hide",
-                                                        GuidToString(CLSID_QuickFormsBar) + " hide"}));
+                                                       GuidToString(CLSID_QuickFormsBar) + " hide"}));
     EXPECT_FALSE(sinks[0].lock()->Enabled());
     EXPECT_FALSE(sinks[1].lock()->Enabled());
     EXPECT_FALSE(ThreadToolBandForm()->Visible);

@@ -56,13 +56,13 @@ TEST_F(ToolbarFillTest, ARefusedPasswordFillsNothing) {
 }
 
 TEST_F(ToolbarFillTest, ClosingTheBandDuringThePasswordPromptWaitsForTheFill) {
-    const auto previous = SetPasswordDialogHandler([this](NativeWindow*, std::string_view, std::string& password,
-                                                      PasswordEntry) {
-        ReleaseToolBandForm(machine.form); // the browser closes the tool band while the dialog runs its loop
-        EXPECT_NE(ThreadProfile(), nullptr);
-        password = "secret";
-        return true;
-    });
+    const auto previous =
+        SetPasswordDialogHandler([this](NativeWindow*, std::string_view, std::string& password, PasswordEntry) {
+            ReleaseToolBandForm(machine.form); // the browser closes the tool band while the dialog runs its loop
+            EXPECT_NE(ThreadProfile(), nullptr);
+            password = "secret";
+            return true;
+        });
     machine.Toolbar().Click(120);
     SetPasswordDialogHandler(previous);
     EXPECT_EQ(Field(), "Anna");

@@ -1,8 +1,8 @@
 #pragma once
 // A browser window's toolbar for the toolbar tests, without a display: an installation with profiles (from
 // the profile tests), a band-site window hooked as the tool band hooks it, the toolbar window with a scripted
-// control registered for the product's notifications, the window's toolbar form set up on a browser that records what it is
-// asked, and fakes for menus, message boxes and the toolbar's dialogs.
+// control registered for the product's notifications, the window's toolbar form set up on a browser that records what
+// it is asked, and fakes for menus, message boxes and the toolbar's dialogs.
 
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolbarCommand.h"

@@ -2,8 +2,8 @@
 // state, the three drop-down menus opened under their buttons (no profiles; a locked profile not yet
 // unlocked; an unlocked one; the Auto Fill check mark), and the choices made in them.
 
-#include "browser/server/OvraClassIds.h"
 #include "browser/formsbar/TVBandFormsForm.h"
+#include "browser/server/OvraClassIds.h"
 #include "browser/windowlist/BrowserBandList.h"
 #include "platform/shell/StartProcess.h"
 #include "tests/browser/toolbar/ToolbarFixture.h"
@@ -36,8 +36,8 @@ std::vector<Row> RowsOf(const PopupMenu& menu) {
 }
 
 void PrintTo(const Row& row, std::ostream* out) {
-    *out << "{" << row.id << ", \"" << row.text << "\", " << row.grayed << ", " << row.checked << ", "
-         << row.unchecked << ", " << row.checkedBitmap << "}";
+    *out << "{" << row.id << ", \"" << row.text << "\", " << row.grayed << ", " << row.checked << ", " << row.unchecked
+         << ", " << row.checkedBitmap << "}";
 }
 
 class ToolbarMenusTest : public ::testing::Test {

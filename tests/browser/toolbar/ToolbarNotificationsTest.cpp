@@ -24,9 +24,9 @@ protected:
         data.dwData = code;
         data.cbData = sizeof(record);
         data.lpData = &record;
-        ASSERT_TRUE(SendMessage(machine.toolbarWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                SendFlags::ProductOnly)
-                        .Delivered());
+        ASSERT_TRUE(
+            SendMessage(machine.toolbarWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SendFlags::ProductOnly)
+                .Delivered());
     }
 
     ToolbarNotificationsTest() {

@@ -1,8 +1,8 @@
 // The visual-styles context: activated only where the system has activation contexts, always paired with
 // its deactivation, silent on every failure; bound by name without loading any library; and read by the
 // window factory, which draws the windows made inside it with visual styles.
-#include "browser/visualstyles/BoundActCtx.h"
 #include "browser/visualstyles/ThemeContext.h"
+#include "browser/visualstyles/BoundActCtx.h"
 #include "platform/window/VisualStyle.h"
 #include "platform/window/Window.h"
 #include "platform/window/qt/WidgetWindow.h"
@@ -70,11 +70,23 @@ TEST(ThemeContextTest, EachFailurePathActivatesNothingAndUndoesOnlyWhatWasDone) 
         {"Windows 2000", Version(kPlatformWinNT, 5, 0), true, true, false, {}},
         {"Windows 98", Version(kPlatformWin9x, 4, 10), true, true, false, {}},
         {"no context made", xp, false, true, false, {"create /opt/ovra/libOvraWebAid.so 2"}},
-        {"made, not activated", xp, true, false, false,
+        {"made, not activated",
+         xp,
+         true,
+         false,
+         false,
          {"create /opt/ovra/libOvraWebAid.so 2", "activate 42", "release 42"}},
-        {"activated", xp, true, true, true,
+        {"activated",
+         xp,
+         true,
+         true,
+         true,
          {"create /opt/ovra/libOvraWebAid.so 2", "activate 42", "deactivate 7", "release 42"}},
-        {"this platform", Version(kPlatformLinux, 6, 1), true, true, true,
+        {"this platform",
+         Version(kPlatformLinux, 6, 1),
+         true,
+         true,
+         true,
          {"create /opt/ovra/libOvraWebAid.so 2", "activate 42", "deactivate 7", "release 42"}},
     };
     for (const auto& c : cases) {

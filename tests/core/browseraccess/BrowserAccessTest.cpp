@@ -1,5 +1,5 @@
-#include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
+#include "core/WindowContext.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/ComError.h"
 #include "platform/dom/Document.h"
@@ -17,17 +17,14 @@ class BrowserAccessTest : public ::testing::Test {
 protected:
     BrowserAccessTest() : m_window(m_host.OpenWindow()), m_browser(m_window.Browser()) {}
 
-    std::string Page(const std::string& name, const std::string& text)
-    {
+    std::string Page(const std::string& name, const std::string& text) {
         return "file://" + m_root.WriteFile("pages/" + name, text);
     }
-    void Show(const std::string& url)
-    {
+    void Show(const std::string& url) {
         NavigateTo(m_browser.Get(), url);
         m_host.RunUntilIdle();
     }
-    bool HasDocument()
-    {
+    bool HasDocument() {
         ComPtr<IHTMLDocument2> document;
         const bool has = GetHtmlDocument(m_browser.Get(), document);
         EXPECT_EQ(has, static_cast<bool>(document));
@@ -40,8 +37,7 @@ protected:
     ComPtr<IWebBrowser2> m_browser;
 };
 
-TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded)
-{
+TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded) {
     EXPECT_FALSE(HasDocument());
     EXPECT_FALSE(IsHtmlBrowser(nullptr));
     ComPtr<IHTMLDocument2> none;
@@ -53,7 +49,8 @@ TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded)
     auto sink = test::AdviseSink(m_browser);
     std::vector<bool> seenWhileLoading;
     sink->onEvent = [&](const test::SeenEvent& seen) {
-        if (seen.busy) seenWhileLoading.push_back(HasDocument());
+        if (seen.busy)
+            seenWhileLoading.push_back(HasDocument());
     };
     Show(page);
     EXPECT_EQ(seenWhileLoading, (std::vector<bool>{false, true}));
@@ -73,10 +70,10 @@ TEST_F(BrowserAccessTest, AnHtmlDocumentOnlyOnceAnHtmlPageHasLoaded)
     EXPECT_FALSE(HasDocument());
 }
 
-TEST_F(BrowserAccessTest, BarsAndNavigationGoThroughTheBrowser)
-{
+TEST_F(BrowserAccessTest, BarsAndNavigationGoThroughTheBrowser) {
     const uint32_t cookie = CoRegisterClassObject(
-        test::kLinksBarId, MakeCom<ClassFactory>([] { return ComPtr<IUnknown>(MakeCom<test::TestBand>("Links")->Identity()); }));
+        test::kLinksBarId,
+        MakeCom<ClassFactory>([] { return ComPtr<IUnknown>(MakeCom<test::TestBand>("Links")->Identity()); }));
     (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kLinksBarId) +
                                                    "\\Implemented Categories\\" + GuidToString(CATID_InfoBand));
     ShowBrowserBar(m_browser.Get(), test::kLinksBarId, true);
@@ -95,8 +92,7 @@ TEST_F(BrowserAccessTest, BarsAndNavigationGoThroughTheBrowser)
     EXPECT_THROW(NavigateTo(m_browser.Get(), page), ComError);
 }
 
-TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageAsItWas)
-{
+TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageAsItWas) {
     // The report's browser, as the automation class makes it, tells what its page held when it quits.
     struct Report {
         std::string title;
@@ -104,19 +100,20 @@ TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageA
         int previews = -1;
     } report;
     std::vector<ComPtr<test::TestSink>> sinks;
-    const uint32_t cookie = CoRegisterClassObject(
-        CLSID_InternetExplorer, MakeCom<ClassFactory>([&] {
-            BrowserWindow& window = m_host.OpenWindow(false);
-            window.RunNavigation("about:blank");
-            auto& sink = sinks.emplace_back(test::AdviseSink(window.Browser()));
-            sink->onEvent = [&report, &window](const test::SeenEvent& seen) {
-                if (seen.id != DISPID_ONQUIT) return;
-                Document& page = window.Page()->GetDocument();
-                report = {page.Title(), page.Body()->TextContent(), page.PrintPreviewCount()};
-            };
-            return IdentityOf(window.Browser().Get());
-        }),
-        kAutomationBrowserProgId);
+    const uint32_t cookie =
+        CoRegisterClassObject(CLSID_InternetExplorer, MakeCom<ClassFactory>([&] {
+                                  BrowserWindow& window = m_host.OpenWindow(false);
+                                  window.RunNavigation("about:blank");
+                                  auto& sink = sinks.emplace_back(test::AdviseSink(window.Browser()));
+                                  sink->onEvent = [&report, &window](const test::SeenEvent& seen) {
+                                      if (seen.id != DISPID_ONQUIT)
+                                          return;
+                                      Document& page = window.Page()->GetDocument();
+                                      report = {page.Title(), page.Body()->TextContent(), page.PrintPreviewCount()};
+                                  };
+                                  return IdentityOf(window.Browser().Get());
+                              }),
+                              kAutomationBrowserProgId);
     Show(Page("form.html", "<title>Shop</title><form><input name=card></form>"));
     Document& viewed = m_window.Page()->GetDocument();
     Element& field = *viewed.Forms().at(0)->Controls().at(0);
@@ -138,12 +135,12 @@ TEST_F(BrowserAccessTest, PrintPreviewShowsTheReportApartAndLeavesTheViewedPageA
     Show(Page("notes.txt", "plain"));
     ShowHtmlPrintPreview("<p>x</p>", m_browser.Get(), "t");
     EXPECT_EQ(sinks.size(), 1u);
-    for (auto& sink : sinks) sink->onEvent = nullptr;
+    for (auto& sink : sinks)
+        sink->onEvent = nullptr;
     (void)CoRevokeClassObject(cookie);
 }
 
-TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext)
-{
+TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext) {
     test::TempRoot root;
     HostOptions options;
     options.context = HostWindowContextHooks();
@@ -165,7 +162,8 @@ TEST(HostWindowContextTest, EachWindowsEventsRunInThatWindowsOwnContext)
     EXPECT_NE(seen[0], seen[2]);
     EXPECT_NE(seen[0], outside);
     EXPECT_EQ(&CurrentWindowContext(), outside);
-    for (auto& sink : sinks) sink->onEvent = nullptr;
+    for (auto& sink : sinks)
+        sink->onEvent = nullptr;
 }
 
 } // namespace

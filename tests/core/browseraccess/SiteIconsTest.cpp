@@ -1,5 +1,5 @@
-#include "core/StartupPaths.h"
 #include "core/browseraccess/SiteIcons.h"
+#include "core/StartupPaths.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/Window.h"
@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 const std::string kIcon = std::string("\0\0\1\0\1\0\x10\x10", 8) + std::string(40, '\x7F');
 
-TEST(SiteIconsTest, IconAddressesForEveryKindOfLink)
-{
+TEST(SiteIconsTest, IconAddressesForEveryKindOfLink) {
     struct Case {
         std::string page;
         std::string link;
@@ -47,16 +46,15 @@ TEST(SiteIconsTest, IconAddressesForEveryKindOfLink)
     }
 }
 
-TEST(SiteIconsTest, IconFileNamesStayInsideTheFolder)
-{
-    for (const auto& [site, name] : std::vector<std::pair<std::string, std::string>>{
-             {"example.com", "example.com.ico"},
-             {"_", "_.ico"},
-             {"../../etc/passwd", "___.._etc_passwd.ico"},
-             {"..", "__.ico"},
-             {".hidden", "_hidden.ico"},
-             {"a\\b:c", "a_b_c.ico"},
-             {std::string("x\ny\0", 4), "x_y_.ico"}}) {
+TEST(SiteIconsTest, IconFileNamesStayInsideTheFolder) {
+    for (const auto& [site, name] :
+         std::vector<std::pair<std::string, std::string>>{{"example.com", "example.com.ico"},
+                                                          {"_", "_.ico"},
+                                                          {"../../etc/passwd", "___.._etc_passwd.ico"},
+                                                          {"..", "__.ico"},
+                                                          {".hidden", "_hidden.ico"},
+                                                          {"a\\b:c", "a_b_c.ico"},
+                                                          {std::string("x\ny\0", 4), "x_y_.ico"}}) {
         const std::string file = IconFileName(site);
         EXPECT_EQ(file, name) << site;
         EXPECT_EQ((fs::path("/icons") / file).lexically_normal().parent_path(), fs::path("/icons")) << site;
@@ -65,8 +63,7 @@ TEST(SiteIconsTest, IconFileNamesStayInsideTheFolder)
 
 class SiteIconsFetchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Common")
             ->WriteString("DllPath", m_root.Path() + "install/");
         RunCoreStartup();
@@ -75,19 +72,19 @@ protected:
         limits.timeout = std::chrono::seconds(2); // short, yet long enough for a loaded machine
         SetDownloadLimits(limits);
     }
-    void TearDown() override { SetDownloadLimits({4u * 1024 * 1024, std::chrono::seconds(20), std::chrono::seconds(10)}); }
+    void TearDown() override {
+        SetDownloadLimits({4u * 1024 * 1024, std::chrono::seconds(20), std::chrono::seconds(10)});
+    }
 
     // The icon of a page at `url` whose markup links `link` (none when empty).
-    std::string FaviconOf(const std::string& url, const std::string& link = {})
-    {
+    std::string FaviconOf(const std::string& url, const std::string& link = {}) {
         auto window = Window::CreateTop();
         const std::string head = link.empty() ? "" : "<link rel=\"Shortcut Icon\" href=\"" + link + "\">";
         window->Load("<html><head><link rel=icon href=/not-this.ico>" + head + "</head><body></body></html>", url);
         return GetFavicon(DocumentObject(window->GetDocument()).Get());
     }
     // Every file below the machine root, relative to it.
-    std::vector<std::string> Files() const
-    {
+    std::vector<std::string> Files() const {
         std::vector<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_root.Path())) {
             const auto relative = fs::relative(entry.path(), m_root.Path()).string();
@@ -101,8 +98,7 @@ protected:
     test::LocalHttpServer m_server;
 };
 
-TEST_F(SiteIconsFetchTest, AnIconIsFetchedOnceIntoTheIconFolder)
-{
+TEST_F(SiteIconsFetchTest, AnIconIsFetchedOnceIntoTheIconFolder) {
     m_server.Route("/img/site.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", kIcon});
     EXPECT_EQ(FaviconOf(m_server.Url("/shop/page.html"), "/img/site.ico"), "127.0.0.1.ico");
     EXPECT_EQ(FaviconOf(m_server.Url("/shop/other.html"), "/img/site.ico"), "127.0.0.1.ico");
@@ -110,12 +106,12 @@ TEST_F(SiteIconsFetchTest, AnIconIsFetchedOnceIntoTheIconFolder)
     EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/127.0.0.1.ico"});
 }
 
-TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
-{
+TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang) {
     m_server.Route("/endless.ico", {HttpRoute::Mode::Endless, 200, "image/x-icon", ""});
     m_server.Route("/huge.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", std::string(50 * 1024 * 1024, 'x')});
     m_server.Route("/silent.ico", {HttpRoute::Mode::Silent, 200, "image/x-icon", ""});
-    for (const std::string link : {"/endless.ico", "/huge.ico", "/silent.ico", "/missing.ico", "ftp://127.0.0.1/x.ico"}) {
+    for (const std::string link :
+         {"/endless.ico", "/huge.ico", "/silent.ico", "/missing.ico", "ftp://127.0.0.1/x.ico"}) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(FaviconOf(m_server.Url("/page.html"), link), "") << link;
         // Only a hang is caught here: the fetch ends by its own timeout, far below this bound.
@@ -133,16 +129,14 @@ TEST_F(SiteIconsFetchTest, FailedDownloadsLeaveNothingAndNeverHang)
     EXPECT_EQ(m_server.Requests("/favicon.ico"), 0);
 }
 
-TEST_F(SiteIconsFetchTest, AnAddressNamingAnotherSiteStillGetsTheIconOfItsOwnHost)
-{
+TEST_F(SiteIconsFetchTest, AnAddressNamingAnotherSiteStillGetsTheIconOfItsOwnHost) {
     // "www." after the host names no site: the icon is the page's own host's.
     m_server.Route("/favicon.ico", {HttpRoute::Mode::Body, 200, "image/x-icon", kIcon});
     EXPECT_EQ(FaviconOf(m_server.Url("/page.html?www...")), "127.0.0.1.ico");
     EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/127.0.0.1.ico"});
 }
 
-TEST_F(SiteIconsFetchTest, AnAnswerThatIsNoIconStaysAndGivesNoIcon)
-{
+TEST_F(SiteIconsFetchTest, AnAnswerThatIsNoIconStaysAndGivesNoIcon) {
     m_server.Route("/favicon.ico", {HttpRoute::Mode::Body, 200, "text/html", "<html>not an icon</html>"});
     EXPECT_EQ(FaviconOf(m_server.Url("/page.html")), "");
     EXPECT_EQ(FaviconOf(m_server.Url("/page.html")), "");
@@ -150,8 +144,7 @@ TEST_F(SiteIconsFetchTest, AnAnswerThatIsNoIconStaysAndGivesNoIcon)
     EXPECT_EQ(Files(), std::vector<std::string>{"install/Icon/127.0.0.1.ico"});
 }
 
-TEST_F(SiteIconsFetchTest, DownloadReportsSizeAndBlocksOnlyWhenTheSizeIsKnown)
-{
+TEST_F(SiteIconsFetchTest, DownloadReportsSizeAndBlocksOnlyWhenTheSizeIsKnown) {
     m_server.Route("/sized", {HttpRoute::Mode::Body, 200, "application/octet-stream", std::string(5000, 'a')});
     m_server.Route("/unsized", {HttpRoute::Mode::BodyWithoutLength, 200, "application/octet-stream", "abc"});
     std::uint64_t total = 0;
@@ -159,7 +152,8 @@ TEST_F(SiteIconsFetchTest, DownloadReportsSizeAndBlocksOnlyWhenTheSizeIsKnown)
     std::uint64_t lastBlock = 1;
     const auto progress = [&](int stage, std::uint64_t value) {
         (stage == 1 ? total : written) += value;
-        if (stage == 2) lastBlock = value;
+        if (stage == 2)
+            lastBlock = value;
     };
     const std::string file = m_root.Path() + "download.bin";
     ASSERT_TRUE(DownloadFile(m_server.Url("/sized"), file, progress));

@@ -23,7 +23,9 @@
 namespace ovra {
 namespace {
 
-QString Text(const char* label) { return AboutBox()->findChild<QLabel*>(label)->text(); }
+QString Text(const char* label) {
+    return AboutBox()->findChild<QLabel*>(label)->text();
+}
 
 void Click(QWidget* widget) {
     const QPointF at(2, 2);
@@ -36,7 +38,9 @@ void Click(QWidget* widget) {
 }
 
 // Runs the deferred deletion of a box that closed.
-void ProcessDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void ProcessDeletes() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class AboutBoxTest : public ::testing::Test {
 protected:
@@ -62,8 +66,7 @@ TEST_F(AboutBoxTest, ShowsTheProductItsVersionTheSystemAndTheMemory) {
     EXPECT_TRUE(Text("LabelSystem").startsWith("Linux "));
     EXPECT_TRUE(QRegularExpression("^\\d{1,3}(,\\d{3})* Kb$").match(Text("cMemorySize")).hasMatch())
         << Text("cMemorySize").toStdString();
-    EXPECT_EQ(AboutBox()->findChild<QLabel*>("LabelAppName")->palette().color(QPalette::WindowText),
-              QColor(Qt::red));
+    EXPECT_EQ(AboutBox()->findChild<QLabel*>("LabelAppName")->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 TEST_F(AboutBoxTest, ShowingAgainShowsTheSameBox) {

@@ -1,8 +1,8 @@
 // The password dialog as the user meets it: Enter and Escape, the retype row and its mismatch message, text
 // kept as the same bytes, and a language change while it is open.
 
-#include "core/NotifyRecord.h"
 #include "core/passwordform/TPasswordForm.h"
+#include "core/NotifyRecord.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FakeMessageBoxes.h"
 #include "platform/window/Window.h"
@@ -20,8 +20,7 @@
 namespace ovra {
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name) {
+template <typename T> T* Child(QWidget* form, const char* name) {
     T* child = form->findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name;
     return child;

@@ -1,7 +1,7 @@
 // Documents built from a live page's node list, and kept in step with it by in-place updates.
 
-#include "platform/dom/Document.h"
 #include "platform/dom/PageSnapshot.h"
+#include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +65,21 @@ SnapshotNode Field(std::uint32_t id, std::uint32_t parent, std::string name, std
 PageSnapshot SignInPage() {
     PageSnapshot page{"http://127.0.0.1/in.html", {}};
     auto& n = page.nodes;
-    n = {El(1, 0, "html"), El(2, 1, "head"), El(3, 2, "title"), Tx(4, 3, "Caf\xC3\xA9 \xE2\x82\xAC"), El(5, 1, "body"),
-         El(6, 5, "form", {{"action", "/login"}}), Tx(7, 6, "Name "), Field(8, 6, "user", "Ann", 6),
-         El(9, 6, "form", {{"action", "/inner"}}), Field(10, 9, "inner", "", 9), El(11, 6, "select", {{"name", "s"}}),
-         El(12, 11, "option"), Tx(13, 12, "one"), El(14, 11, "option"), Tx(15, 14, "two"),
+    n = {El(1, 0, "html"),
+         El(2, 1, "head"),
+         El(3, 2, "title"),
+         Tx(4, 3, "Caf\xC3\xA9 \xE2\x82\xAC"),
+         El(5, 1, "body"),
+         El(6, 5, "form", {{"action", "/login"}}),
+         Tx(7, 6, "Name "),
+         Field(8, 6, "user", "Ann", 6),
+         El(9, 6, "form", {{"action", "/inner"}}),
+         Field(10, 9, "inner", "", 9),
+         El(11, 6, "select", {{"name", "s"}}),
+         El(12, 11, "option"),
+         Tx(13, 12, "one"),
+         El(14, 11, "option"),
+         Tx(15, 14, "two"),
          Field(16, 5, "outside", "", 6)};
     n[7].attributes.push_back({"type", "text"});
     n[10].form = 6;
@@ -142,7 +153,10 @@ TEST_F(PageSnapshotTest, InsertAndRemoveKeepTheOtherElementsAndRebuildTheCollect
     EXPECT_EQ(&Node(8), user);
     EXPECT_EQ(Node(6).Controls(), (std::vector<Element*>{user, &Node(31), &Node(11)}));
     EXPECT_EQ(Node(31).Value(), "a@b");
-    EXPECT_NE(Node(6).InnerHtml().find("Name <INPUT name=user value=Ann type=text>Mail <INPUT name=mail value=a@b><FORM"), std::string::npos) << Node(6).InnerHtml();
+    EXPECT_NE(
+        Node(6).InnerHtml().find("Name <INPUT name=user value=Ann type=text>Mail <INPUT name=mail value=a@b><FORM"),
+        std::string::npos)
+        << Node(6).InnerHtml();
     // The removed field stays usable for whoever holds it, outside the document.
     EXPECT_EQ(FindPageNode(doc(), 16), nullptr);
     EXPECT_EQ(outside->ParentElement(), nullptr);
@@ -204,7 +218,8 @@ TEST_F(PageSnapshotTest, ReportedVisibilityRulesAndFollowsThePage) {
     shown.visibility = RenderedVisibility::Shown;
     PageUpdate gone = Update(PageUpdate::Kind::Visibility, 99);
     gone.visibility = RenderedVisibility::Hidden;
-    const std::vector<PageUpdate> updates{shown, gone, Update(PageUpdate::Kind::Attribute, 5, "style", "display: none")};
+    const std::vector<PageUpdate> updates{shown, gone,
+                                          Update(PageUpdate::Kind::Attribute, 5, "style", "display: none")};
     EXPECT_EQ(ApplyPageUpdates(doc(), updates).skipped, 1);
     EXPECT_TRUE(Node(8).IsShown());
     EXPECT_FALSE(Node(16).IsShown());

@@ -1,10 +1,10 @@
-#include "platform/fs/FileLock.h"
 #include "platform/fs/Files.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/MachineRoot.h"
 #include "tests/fixtures/TempRoot.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
+#include "platform/host/BrowserHost.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
-#include "platform/host/BrowserHost.h"
 #include "platform/window/Window.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
@@ -19,14 +19,11 @@ namespace {
 using test::Log;
 using test::SeenEvent;
 
-ComPtr<IUnknown> Identity(IUnknown* object)
-{
+ComPtr<IUnknown> Identity(IUnknown* object) {
     return IdentityOf(object);
 }
 
-template <class T>
-ClassFactory::Creator Make(std::function<ComPtr<T>()> make)
-{
+template <class T> ClassFactory::Creator Make(std::function<ComPtr<T>()> make) {
     return [make] {
         auto object = make();
         return ComPtr<IUnknown>(object->Identity());
@@ -35,8 +32,7 @@ ClassFactory::Creator Make(std::function<ComPtr<T>()> make)
 
 class BrowserHostTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Log() = {};
         Register(test::kToolBandId, Make<test::TestBand>([] { return MakeCom<test::TestBand>("ToolBand", true); }));
         Register(test::kLinksBarId, Make<test::TestBand>([] { return MakeCom<test::TestBand>("Links"); }));
@@ -54,26 +50,24 @@ protected:
         button->WriteString("CLSID", "{1FBA04EE-3024-11d2-8F1F-0000F87ABD16}");
         button->WriteString("ClsidExtension", GuidToString(test::kButtonId));
         button->WriteString("ButtonText", "Test");
-        auto menu = RegKey::Create(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt\\Test: Clear");
+        auto menu =
+            RegKey::Create(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt\\Test: Clear");
         menu->WriteString("", std::string("res://") + OVRA_TEST_RESOURCES + "/HTML/UNLINK");
         menu->WriteInteger("Contexts", 5);
     }
-    void TearDown() override
-    {
-        for (const uint32_t cookie : m_cookies) (void)CoRevokeClassObject(cookie);
+    void TearDown() override {
+        for (const uint32_t cookie : m_cookies)
+            (void)CoRevokeClassObject(cookie);
         test::TestButton::browser.Reset();
         test::TestMenuObject::windowBrowser.Reset();
     }
-    void Register(const CLSID& clsid, ClassFactory::Creator creator, std::string progId = {})
-    {
+    void Register(const CLSID& clsid, ClassFactory::Creator creator, std::string progId = {}) {
         m_cookies.push_back(CoRegisterClassObject(clsid, MakeCom<ClassFactory>(std::move(creator)), progId));
     }
-    std::string Page(const std::string& name, const std::string& html)
-    {
+    std::string Page(const std::string& name, const std::string& html) {
         return "file://" + m_root.WriteFile("pages/" + name, html);
     }
-    static HostOptions WithContexts()
-    {
+    static HostOptions WithContexts() {
         HostOptions options;
         options.context.create = [] { return std::make_shared<int>(0); };
         options.context.enter = [](void* context) {
@@ -82,22 +76,18 @@ protected:
         };
         return options;
     }
-    static ComPtr<test::TestSink> Advise(IWebBrowser2* browser)
-    {
+    static ComPtr<test::TestSink> Advise(IWebBrowser2* browser) {
         return test::AdviseSink(ComPtr<IWebBrowser2>(browser));
     }
-    static void Navigate(BrowserHost& host, IWebBrowser2* browser, const std::string& url)
-    {
+    static void Navigate(BrowserHost& host, IWebBrowser2* browser, const std::string& url) {
         ASSERT_EQ(browser->Navigate(url, Variant(0), Variant(0), Variant(0), Variant(0)), S_OK);
         host.RunUntilIdle();
     }
-    static HRESULT ShowBar(IWebBrowser2* browser, const CLSID& clsid, bool show)
-    {
+    static HRESULT ShowBar(IWebBrowser2* browser, const CLSID& clsid, bool show) {
         return browser->ShowBrowserBar(GuidToString(clsid), show, Variant(0));
     }
     // The calls logged from `from` on.
-    static std::vector<std::string> CallsFrom(size_t from)
-    {
+    static std::vector<std::string> CallsFrom(size_t from) {
         return {Log().calls.begin() + static_cast<std::ptrdiff_t>(from), Log().calls.end()};
     }
 
@@ -105,8 +95,7 @@ protected:
     std::vector<uint32_t> m_cookies;
 };
 
-TEST_F(BrowserHostTest, EventsComeFramesFirstWithTheirOwnBrowsersAndBusyOnlyBetweenTheTopLevelEvents)
-{
+TEST_F(BrowserHostTest, EventsComeFramesFirstWithTheirOwnBrowsersAndBusyOnlyBetweenTheTopLevelEvents) {
     BrowserHost host;
     auto browser = host.OpenWindow().Browser();
     READYSTATE state = READYSTATE_COMPLETE;
@@ -160,8 +149,7 @@ TEST_F(BrowserHostTest, EventsComeFramesFirstWithTheirOwnBrowsersAndBusyOnlyBetw
     EXPECT_EQ(url, top);
 }
 
-TEST_F(BrowserHostTest, ANavigationAskedForInsideAnEventRunsAfterIt)
-{
+TEST_F(BrowserHostTest, ANavigationAskedForInsideAnEventRunsAfterIt) {
     BrowserHost host;
     auto browser = host.OpenWindow().Browser();
     const std::string first = Page("first.html", "<p>1</p>");
@@ -181,8 +169,7 @@ TEST_F(BrowserHostTest, ANavigationAskedForInsideAnEventRunsAfterIt)
 
 // A call into the add-on that runs a loop of its own (a modal dialog) keeps the page: a navigation asked for
 // meanwhile waits until the call is over.
-TEST_F(BrowserHostTest, ANavigationWaitsWhileACallRunsAModalLoop)
-{
+TEST_F(BrowserHostTest, ANavigationWaitsWhileACallRunsAModalLoop) {
     bool inCall = false;
     HostOptions options;
     options.mayNavigate = [&] { return !inCall; };
@@ -200,11 +187,11 @@ TEST_F(BrowserHostTest, ANavigationWaitsWhileACallRunsAModalLoop)
     EXPECT_NE(window.LocationURL(), first);
 }
 
-TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage)
-{
+TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage) {
     test::LocalHttpServer server;
     server.Route("/page.html", {test::HttpRoute::Mode::Body, 200, "text/html; charset=utf-8",
-                                "<title>T</title><form><input name=q value=\"Stra\xC3\x9F" "e\"></form>"});
+                                "<title>T</title><form><input name=q value=\"Stra\xC3\x9F"
+                                "e\"></form>"});
     server.Route("/notes.txt", {test::HttpRoute::Mode::Body, 200, "text/plain", "a < b"});
     server.Route("/silent", {test::HttpRoute::Mode::Silent, 200, "text/html", ""});
     HostOptions options;
@@ -235,7 +222,8 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
         EXPECT_EQ(window.Page()->GetDocument().Title(), c.title) << c.path;
     }
     Navigate(host, browser.Get(), server.Url("/page.html"));
-    EXPECT_EQ(window.Page()->GetDocument().Forms().at(0)->Controls().at(0)->Value(), "Stra\xDF" "e");
+    EXPECT_EQ(window.Page()->GetDocument().Forms().at(0)->Controls().at(0)->Value(), "Stra\xDF"
+                                                                                     "e");
 
     // A page from the web frames pages from the web, never local files.
     const std::string local = Page("local.html", "<input name=secret>");
@@ -244,12 +232,14 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
     Navigate(host, browser.Get(), server.Url("/framed.html"));
     const auto& frames = window.Page()->GetDocument().Frames();
     ASSERT_EQ(frames.size(), 2u);
-    for (const Element* element : frames[0]->GetDocument().All()) EXPECT_NE(element->Tag(), "input");
+    for (const Element* element : frames[0]->GetDocument().All())
+        EXPECT_NE(element->Tag(), "input");
     EXPECT_EQ(frames[1]->GetDocument().Forms().size(), 1u);
 
     // Frames that never answer share the page's time budget.
     std::string silentFrames;
-    for (int i = 0; i < 20; ++i) silentFrames += "<iframe src=\"/silent?" + std::to_string(i) + "\"></iframe>";
+    for (int i = 0; i < 20; ++i)
+        silentFrames += "<iframe src=\"/silent?" + std::to_string(i) + "\"></iframe>";
     server.Route("/many-frames.html", {test::HttpRoute::Mode::Body, 200, "text/html", silentFrames});
     const auto started = std::chrono::steady_clock::now();
     Navigate(host, browser.Get(), server.Url("/many-frames.html"));
@@ -257,20 +247,20 @@ TEST_F(BrowserHostTest, PagesComeOverHttpAndFailuresStillCompleteWithAnErrorPage
     EXPECT_EQ(window.Page()->GetDocument().Frames().size(), 20u);
 }
 
-TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
-{
+TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea) {
     BrowserHost host(WithContexts());
     BrowserWindow& window = host.OpenWindow();
     auto browser = window.Browser();
-    EXPECT_EQ(Log().calls, (std::vector<std::string>{"ToolBand.SetSite", "ToolBand.GetWindow",
-                                                     "ToolBand.GetBandInfo", "ToolBand.ShowDW(1)"}));
-    for (void* context : Log().contexts) EXPECT_EQ(context, window.Context());
+    EXPECT_EQ(Log().calls, (std::vector<std::string>{"ToolBand.SetSite", "ToolBand.GetWindow", "ToolBand.GetBandInfo",
+                                                     "ToolBand.ShowDW(1)"}));
+    for (void* context : Log().contexts)
+        EXPECT_EQ(context, window.Context());
     EXPECT_EQ(Log().currentContext, nullptr);
 
     size_t mark = Log().calls.size();
     ASSERT_EQ(ShowBar(browser.Get(), test::kLinksBarId, true), S_OK);
-    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{"Links.SetSite", "Links.GetWindow", "Links.GetBandInfo",
-                                                         "Links.ShowDW(1)"}));
+    EXPECT_EQ(CallsFrom(mark),
+              (std::vector<std::string>{"Links.SetSite", "Links.GetWindow", "Links.GetBandInfo", "Links.ShowDW(1)"}));
     mark = Log().calls.size();
     ASSERT_EQ(ShowBar(browser.Get(), test::kFormsBarId, true), S_OK);
     EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{"Links.CloseDW", "Links.SetSite(null)", "Forms.SetSite",
@@ -287,7 +277,8 @@ TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
     // Hiding the tool band hides it (it stays) and its own ShowDW closes the bar.
     mark = Log().calls.size();
     ASSERT_EQ(ShowBar(browser.Get(), test::kToolBandId, false), S_OK);
-    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{"ToolBand.ShowDW(0)", "Forms.CloseDW", "Forms.SetSite(null)"}));
+    EXPECT_EQ(CallsFrom(mark),
+              (std::vector<std::string>{"ToolBand.ShowDW(0)", "Forms.CloseDW", "Forms.SetSite(null)"}));
     ASSERT_EQ(window.Bands().size(), 1u);
     EXPECT_FALSE(window.Bands()[0]->shown);
     mark = Log().calls.size();
@@ -298,8 +289,7 @@ TEST_F(BrowserHostTest, ToolBandsOpenWithTheWindowAndBarsTakeTurnsInTheBarArea)
     EXPECT_EQ(browser->ShowBrowserBar("no class id", true, Variant(0)), E_INVALIDARG);
 }
 
-TEST_F(BrowserHostTest, TheExplorerBarsOnOfferAreTheClassesOfABarCategory)
-{
+TEST_F(BrowserHostTest, TheExplorerBarsOnOfferAreTheClassesOfABarCategory) {
     RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kLinksBarId))->WriteString("", "Links");
     (void)RegKey::Create(RootKey::ClassesRoot, "CLSID\\" + GuidToString(test::kButtonId) + "\\InProcServer32");
     const auto bars = ListExplorerBars();
@@ -312,8 +302,7 @@ TEST_F(BrowserHostTest, TheExplorerBarsOnOfferAreTheClassesOfABarCategory)
     EXPECT_EQ(titles, (std::map<GUID, std::string>{{test::kLinksBarId, "Links"}, {test::kFormsBarId, ""}}));
 }
 
-TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack)
-{
+TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack) {
     BrowserHost host;
     BrowserWindow& window = host.OpenWindow();
     ASSERT_EQ(ShowBar(window.Browser().Get(), test::kLinksBarId, true), S_OK);
@@ -323,15 +312,13 @@ TEST_F(BrowserHostTest, KeysGoToTheBandWithTheFocusUntilItHandsOneBack)
     EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'A', 0}), S_OK);
     EXPECT_EQ(window.TranslateBandKey({0, 0x100, 9, 0}), S_FALSE);
     EXPECT_EQ(window.TranslateBandKey({0, 0x100, 'B', 0}), S_FALSE); // the page has the focus again
-    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{
-                                   "ToolBand.UIActivateIO(1)", "ToolBand.UIActivateIO(0)", "Links.UIActivateIO(1)",
-                                   "Links.TranslateAcceleratorIO(65)", "Links.TranslateAcceleratorIO(9)",
-                                   "Links.UIActivateIO(0)"}));
+    EXPECT_EQ(CallsFrom(mark), (std::vector<std::string>{"ToolBand.UIActivateIO(1)", "ToolBand.UIActivateIO(0)",
+                                                         "Links.UIActivateIO(1)", "Links.TranslateAcceleratorIO(65)",
+                                                         "Links.TranslateAcceleratorIO(9)", "Links.UIActivateIO(0)"}));
     EXPECT_EQ(window.ActivateBand(test::kFormsBarId), E_INVALIDARG);
 }
 
-TEST_F(BrowserHostTest, QuitSendsOnQuitNotBusyThenClosesEveryBand)
-{
+TEST_F(BrowserHostTest, QuitSendsOnQuitNotBusyThenClosesEveryBand) {
     BrowserHost host;
     BrowserWindow& window = host.OpenWindow();
     auto browser = window.Browser();
@@ -350,8 +337,7 @@ TEST_F(BrowserHostTest, QuitSendsOnQuitNotBusyThenClosesEveryBand)
     EXPECT_TRUE(host.Windows().empty());
 }
 
-TEST_F(BrowserHostTest, TheCommandBarButtonIsSitedOnceAndRunWithTheWindowsBrowser)
-{
+TEST_F(BrowserHostTest, TheCommandBarButtonIsSitedOnceAndRunWithTheWindowsBrowser) {
     BrowserHost host;
     BrowserWindow& window = host.OpenWindow();
     const auto buttons = ListCommandButtons();
@@ -372,8 +358,7 @@ public:
     std::vector<PageEventType> seen;
 };
 
-TEST_F(BrowserHostTest, AContextMenuEntryGetsTheRightClickFirstThenItsObjectWithThePagesWindow)
-{
+TEST_F(BrowserHostTest, AContextMenuEntryGetsTheRightClickFirstThenItsObjectWithThePagesWindow) {
     BrowserHost host(WithContexts());
     BrowserWindow& window = host.OpenWindow();
     auto browser = window.Browser();
@@ -400,8 +385,7 @@ TEST_F(BrowserHostTest, AContextMenuEntryGetsTheRightClickFirstThenItsObjectWith
     EXPECT_TRUE(Failed(window.RunContextMenuEntry(broken, field)));
 }
 
-TEST_F(BrowserHostTest, TheAutomationBrowserIsAHiddenWindowWithItsToolBands)
-{
+TEST_F(BrowserHostTest, TheAutomationBrowserIsAHiddenWindowWithItsToolBands) {
     BrowserHost host;
     host.RegisterAutomationBrowser();
     ComPtr<IWebBrowser2> browser;

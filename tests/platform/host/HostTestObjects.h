@@ -5,9 +5,9 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/IConnectionPoint.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/DispatchObject.h"
+#include "platform/com/IConnectionPoint.h"
 #include "platform/dom/HtmlInterfaces.h"
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/IWebBrowser2.h"
@@ -33,28 +33,25 @@ struct CallLog {
     std::vector<std::string> calls;
     std::vector<void*> contexts;
     void* currentContext = nullptr;
-    void Add(const std::string& call)
-    {
+    void Add(const std::string& call) {
         calls.push_back(call);
         contexts.push_back(currentContext);
     }
-    [[nodiscard]] bool Has(const std::string& call) const
-    {
+    [[nodiscard]] bool Has(const std::string& call) const {
         for (const auto& c : calls) {
-            if (c == call) return true;
+            if (c == call)
+                return true;
         }
         return false;
     }
 };
-inline CallLog& Log()
-{
+inline CallLog& Log() {
     static CallLog log;
     return log;
 }
 
 // The browser a site hands out.
-inline ComPtr<IWebBrowser2> BrowserOfSite(IUnknown* site)
-{
+inline ComPtr<IWebBrowser2> BrowserOfSite(IUnknown* site) {
     ComPtr<IServiceProvider> provider;
     ComPtr<IWebBrowser2> browser;
     if (site && Succeeded(site->QueryInterface(IServiceProvider::kIid, provider.PutVoid())))
@@ -67,18 +64,14 @@ inline ComPtr<IWebBrowser2> BrowserOfSite(IUnknown* site)
 class TestBand final : public ComObject<IDeskBand, IObjectWithSite, IInputObject, IPersistStream> {
 public:
     explicit TestBand(std::string name, bool closesBarsWhenHidden = false)
-        : m_name(std::move(name)), m_closesBars(closesBarsWhenHidden)
-    {
-    }
-    HRESULT GetWindow(HWND* wnd) override
-    {
+        : m_name(std::move(name)), m_closesBars(closesBarsWhenHidden) {}
+    HRESULT GetWindow(HWND* wnd) override {
         Log().Add(m_name + ".GetWindow");
         *wnd = m_parent;
         return S_OK;
     }
     HRESULT ContextSensitiveHelp(bool) override { return E_NOTIMPL; }
-    HRESULT ShowDW(bool show) override
-    {
+    HRESULT ShowDW(bool show) override {
         Log().Add(m_name + (show ? ".ShowDW(1)" : ".ShowDW(0)"));
         if (!show && m_closesBars && m_browser) {
             (void)m_browser->ShowBrowserBar(GuidToString(kLinksBarId), false, Variant(0));
@@ -86,21 +79,18 @@ public:
         }
         return S_OK;
     }
-    HRESULT CloseDW(uint32_t) override
-    {
+    HRESULT CloseDW(uint32_t) override {
         Log().Add(m_name + ".CloseDW");
         return S_OK;
     }
     HRESULT ResizeBorderDW(const void*, IUnknown*, bool) override { return E_NOTIMPL; }
-    HRESULT GetBandInfo(uint32_t, uint32_t, DESKBANDINFO* info) override
-    {
+    HRESULT GetBandInfo(uint32_t, uint32_t, DESKBANDINFO* info) override {
         Log().Add(m_name + ".GetBandInfo");
         info->wszTitle = std::u16string(m_name.begin(), m_name.end());
         info->dwMask &= ~DBIM_BKCOLOR;
         return S_OK;
     }
-    HRESULT SetSite(IUnknown* site) override
-    {
+    HRESULT SetSite(IUnknown* site) override {
         Log().Add(m_name + (site ? ".SetSite" : ".SetSite(null)"));
         m_site = ComPtr<IUnknown>(site);
         m_browser = BrowserOfSite(site);
@@ -109,20 +99,17 @@ public:
             (void)window->GetWindow(&m_parent);
         return S_OK;
     }
-    HRESULT GetSite(const IID& iid, void** site) override
-    {
+    HRESULT GetSite(const IID& iid, void** site) override {
         return m_site ? m_site->QueryInterface(iid, site) : E_FAIL;
     }
-    HRESULT UIActivateIO(bool activate, const MSG*) override
-    {
+    HRESULT UIActivateIO(bool activate, const MSG*) override {
         Log().Add(m_name + (activate ? ".UIActivateIO(1)" : ".UIActivateIO(0)"));
         m_active = activate;
         return S_OK;
     }
     HRESULT HasFocusIO() override { return m_active ? S_OK : S_FALSE; }
     // The Tab key goes back to the browser; every other key is the band's.
-    HRESULT TranslateAcceleratorIO(const MSG* msg) override
-    {
+    HRESULT TranslateAcceleratorIO(const MSG* msg) override {
         Log().Add(m_name + ".TranslateAcceleratorIO(" + std::to_string(msg->wParam) + ")");
         return msg->wParam == 9 ? S_FALSE : S_OK;
     }
@@ -147,24 +134,24 @@ private:
 // The command-bar button: toggles nothing itself, it logs and remembers its browser.
 class TestButton final : public ComObject<IOleCommandTarget, IObjectWithSite> {
 public:
-    HRESULT QueryStatus(const GUID*, uint32_t count, OLECMD* commands, OLECMDTEXT*) override
-    {
+    HRESULT QueryStatus(const GUID*, uint32_t count, OLECMD* commands, OLECMDTEXT*) override {
         Log().Add("Button.QueryStatus");
-        if (count == 0) return E_UNEXPECTED;
+        if (count == 0)
+            return E_UNEXPECTED;
         commands[0].cmdf = OLECMDF_ENABLED;
         return S_OK;
     }
-    HRESULT Exec(const GUID*, uint32_t, uint32_t, const Variant*, Variant*) override
-    {
+    HRESULT Exec(const GUID*, uint32_t, uint32_t, const Variant*, Variant*) override {
         Log().Add("Button.Exec");
         return S_OK;
     }
-    HRESULT SetSite(IUnknown* site) override
-    {
+    HRESULT SetSite(IUnknown* site) override {
         Log().Add(site ? "Button.SetSite" : "Button.SetSite(null)");
-        if (!site) return S_OK;
+        if (!site)
+            return S_OK;
         ComPtr<IOleCommandTarget> target;
-        if (Failed(site->QueryInterface(IOleCommandTarget::kIid, target.PutVoid()))) return E_NOINTERFACE;
+        if (Failed(site->QueryInterface(IOleCommandTarget::kIid, target.PutVoid())))
+            return E_NOINTERFACE;
         browser = BrowserOfSite(target.Get());
         return S_OK;
     }
@@ -177,8 +164,7 @@ public:
 // browser.
 class TestMenuObject final : public DispatchObject<> {
 public:
-    TestMenuObject()
-    {
+    TestMenuObject() {
         Members().AddMethod(201, "Unlink", 1, [](const DispatchTable::Args& args) {
             const auto unknown = args[0].ToUnknown();
             ComPtr<IHTMLWindow2> window;
@@ -206,24 +192,25 @@ class TestSink final : public ComObject<IDispatch> {
 public:
     explicit TestSink(ComPtr<IWebBrowser2> browser) : m_browser(std::move(browser)) {}
     HRESULT GetIDsOfNames(std::span<const std::string>, std::span<DISPID>) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, uint16_t, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override
-    {
+    HRESULT Invoke(DISPID id, uint16_t, const DISPPARAMS& params, Variant*, EXCEPINFO*, uint32_t*) override {
         SeenEvent seen{id, {}, {}, false, READYSTATE_UNINITIALIZED};
-        if (const Variant* about = PositionalArgument(params, 0)) seen.about = about->ToUnknown();
-        if (const Variant* url = PositionalArgument(params, 1)) seen.url = url->ToText();
+        if (const Variant* about = PositionalArgument(params, 0))
+            seen.about = about->ToUnknown();
+        if (const Variant* url = PositionalArgument(params, 1))
+            seen.url = url->ToText();
         (void)m_browser->get_Busy(&seen.busy);
         (void)m_browser->get_ReadyState(&seen.state);
         events.push_back(seen);
         Log().Add("Sink." + std::to_string(id));
-        if (onEvent) onEvent(seen);
+        if (onEvent)
+            onEvent(seen);
         return S_OK;
     }
     std::vector<SeenEvent> events;
     std::function<void(const SeenEvent&)> onEvent;
 
 protected:
-    void* QueryOtherInterface(const IID& iid) override
-    {
+    void* QueryOtherInterface(const IID& iid) override {
         return iid == DIID_DWebBrowserEvents2 ? static_cast<IDispatch*>(this) : nullptr;
     }
 
@@ -232,8 +219,7 @@ private:
 };
 
 // A TestSink advised on the browser's events.
-inline ComPtr<TestSink> AdviseSink(const ComPtr<IWebBrowser2>& browser)
-{
+inline ComPtr<TestSink> AdviseSink(const ComPtr<IWebBrowser2>& browser) {
     auto sink = MakeCom<TestSink>(browser);
     ComPtr<IConnectionPointContainer> container;
     ComPtr<IConnectionPoint> point;

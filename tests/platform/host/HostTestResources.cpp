@@ -12,9 +12,9 @@ constexpr char kUnlinkPage[] = "<HTML><BODY><SCRIPT LANGUAGE=\"JScript\" defer>\
                                "</SCRIPT></BODY></HTML>\r\n";
 }
 
-extern "C" ovra::HRESULT DllGetResource(const char* type, const char* name, const char** data, std::size_t* size)
-{
-    if (std::strcmp(type, "HTML") != 0 || std::strcmp(name, "UNLINK") != 0) return ovra::E_INVALIDARG;
+extern "C" ovra::HRESULT DllGetResource(const char* type, const char* name, const char** data, std::size_t* size) {
+    if (std::strcmp(type, "HTML") != 0 || std::strcmp(name, "UNLINK") != 0)
+        return ovra::E_INVALIDARG;
     *data = kUnlinkPage;
     *size = sizeof kUnlinkPage - 1;
     return ovra::S_OK;

@@ -12,45 +12,44 @@ namespace ovra::test {
 
 namespace {
 
-bool WaitReadable(int fd, const std::atomic<bool>& stop)
-{
+bool WaitReadable(int fd, const std::atomic<bool>& stop) {
     while (!stop) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 20);
-        if (ready > 0) return true;
-        if (ready < 0) return false;
+        if (ready > 0)
+            return true;
+        if (ready < 0)
+            return false;
     }
     return false;
 }
 
-bool SendAll(int fd, const std::string& bytes)
-{
+bool SendAll(int fd, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         sent += static_cast<size_t>(n);
     }
     return true;
 }
 
-std::string StatusLine(int status)
-{
+std::string StatusLine(int status) {
     return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") + "\r\n";
 }
 
 } // namespace
 
-LocalHttpServer::LocalHttpServer()
-{
+LocalHttpServer::LocalHttpServer() {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (m_listener < 0) throw std::runtime_error("test server: no socket");
+    if (m_listener < 0)
+        throw std::runtime_error("test server: no socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0)
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 16) != 0)
         throw std::runtime_error("test server: cannot listen on 127.0.0.1");
     socklen_t length = sizeof address;
     ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
@@ -58,44 +57,40 @@ LocalHttpServer::LocalHttpServer()
     m_acceptor = std::thread([this] { Accept(); });
 }
 
-LocalHttpServer::~LocalHttpServer()
-{
+LocalHttpServer::~LocalHttpServer() {
     m_stop = true;
     m_acceptor.join();
-    for (auto& client : m_clients) client.join();
+    for (auto& client : m_clients)
+        client.join();
     ::close(m_listener);
 }
 
-void LocalHttpServer::Route(const std::string& path, HttpRoute route)
-{
+void LocalHttpServer::Route(const std::string& path, HttpRoute route) {
     std::lock_guard lock(m_mutex);
     m_routes[path] = std::move(route);
 }
 
-std::string LocalHttpServer::Url(const std::string& path) const
-{
+std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-std::string LocalHttpServer::LastQuery(const std::string& path) const
-{
+std::string LocalHttpServer::LastQuery(const std::string& path) const {
     std::lock_guard lock(m_mutex);
     const auto found = m_lastQueries.find(path);
     return found == m_lastQueries.end() ? std::string() : found->second;
 }
 
-int LocalHttpServer::Requests(const std::string& path) const
-{
+int LocalHttpServer::Requests(const std::string& path) const {
     std::lock_guard lock(m_mutex);
     const auto found = m_requests.find(path);
     return found == m_requests.end() ? 0 : found->second;
 }
 
-void LocalHttpServer::Accept()
-{
+void LocalHttpServer::Accept() {
     while (WaitReadable(m_listener, m_stop)) {
         const int client = ::accept(m_listener, nullptr, nullptr);
-        if (client < 0) continue;
+        if (client < 0)
+            continue;
         std::lock_guard lock(m_mutex);
         m_clients.emplace_back([this, client] {
             Serve(client);
@@ -104,14 +99,15 @@ void LocalHttpServer::Accept()
     }
 }
 
-void LocalHttpServer::Serve(int client)
-{
+void LocalHttpServer::Serve(int client) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
-        if (!WaitReadable(client, m_stop)) return;
+        if (!WaitReadable(client, m_stop))
+            return;
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         request.append(buffer, static_cast<size_t>(n));
     }
     const auto first = request.find(' ');
@@ -122,7 +118,8 @@ void LocalHttpServer::Serve(int client)
         std::lock_guard lock(m_mutex);
         ++m_requests[path];
         m_lastQueries[path] = target.size() > path.size() ? target.substr(path.size() + 1) : std::string();
-        if (const auto found = m_routes.find(path); found != m_routes.end()) route = found->second;
+        if (const auto found = m_routes.find(path); found != m_routes.end())
+            route = found->second;
     }
     const std::string type = "Content-Type: " + route.contentType + "\r\n";
     switch (route.mode) {
@@ -134,7 +131,8 @@ void LocalHttpServer::Serve(int client)
         SendAll(client, StatusLine(route.status) + type + "Connection: close\r\n\r\n" + route.body);
         break;
     case HttpRoute::Mode::Endless: {
-        if (!SendAll(client, StatusLine(route.status) + type + "Connection: close\r\n\r\n")) return;
+        if (!SendAll(client, StatusLine(route.status) + type + "Connection: close\r\n\r\n"))
+            return;
         const std::string block(64 * 1024, '\x01');
         while (!m_stop && SendAll(client, block)) {
         }
@@ -142,7 +140,8 @@ void LocalHttpServer::Serve(int client)
     }
     case HttpRoute::Mode::Silent:
         while (WaitReadable(client, m_stop)) {
-            if (::recv(client, buffer, sizeof buffer, 0) <= 0) break;
+            if (::recv(client, buffer, sizeof buffer, 0) <= 0)
+                break;
         }
         break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server for tests, on 127.0.0.1 at a port the system picks, served by threads of the test.
-// Each path (the query is not part of it) answers as its route says: a page with a status, a body without a Content-Length, an endless
-// body, or no answer at all. It never talks to any other address.
+// Each path (the query is not part of it) answers as its route says: a page with a status, a body without a
+// Content-Length, an endless body, or no answer at all. It never talks to any other address.
 
 #include <atomic>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // A browser window's page model as the mirror of a live page: loads, frames, in-place changes, page events
 // and the batches of the add-on's changes.
 
+#include "platform/host/PageMirror.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
-#include "platform/host/PageMirror.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
 
@@ -15,8 +15,7 @@ namespace ovra {
 namespace {
 
 SnapshotNode El(std::uint32_t id, std::uint32_t parent, std::string tag,
-                std::vector<std::pair<std::string, std::string>> attributes = {}, std::uint32_t form = 0)
-{
+                std::vector<std::pair<std::string, std::string>> attributes = {}, std::uint32_t form = 0) {
     SnapshotNode node;
     node.id = id;
     node.parent = parent;
@@ -27,8 +26,7 @@ SnapshotNode El(std::uint32_t id, std::uint32_t parent, std::string tag,
 }
 
 // The top page: a form with a text field, a checkbox and a list, a field outside it, two frames.
-LiveFrame TopPage()
-{
+LiveFrame TopPage() {
     LiveFrame top{0, -1, 0, true, {"http://127.0.0.1:1/top.html", {}}};
     top.page.nodes = {El(1, 0, "html"),
                       El(2, 1, "body"),
@@ -47,15 +45,13 @@ LiveFrame TopPage()
     return top;
 }
 
-LiveFrame SameOriginFrame()
-{
+LiveFrame SameOriginFrame() {
     LiveFrame frame{1, 0, 10, true, {"http://127.0.0.1:1/same.html", {}}};
     frame.page.nodes = {El(100, 0, "html"), El(101, 100, "body"), El(102, 101, "input", {{"name", "inner"}})};
     return frame;
 }
 
-LiveFrame OtherOriginFrame()
-{
+LiveFrame OtherOriginFrame() {
     LiveFrame frame{2, 0, 11, false, {"http://elsewhere/", {}}};
     frame.page.nodes = {El(200, 0, "html"), El(201, 200, "body"), El(202, 201, "input", {{"name", "secret"}})};
     return frame;
@@ -63,9 +59,9 @@ LiveFrame OtherOriginFrame()
 
 // Records the model's events on an element, with the field's value and the window context at that time.
 struct Recorder : PageEventListener {
-    void OnPageEvent(const PageEvent& event, Element& current) override
-    {
-        if (event.srcElement != &current) return; // bubbled up from a field
+    void OnPageEvent(const PageEvent& event, Element& current) override {
+        if (event.srcElement != &current)
+            return; // bubbled up from a field
         seen.push_back(std::string(PageEventName(event.type)) + ":" + current.Value() +
                        (event.dataText ? "|" + *event.dataText : std::string()));
         contexts.push_back(test::Log().currentContext);
@@ -76,8 +72,7 @@ struct Recorder : PageEventListener {
 
 class PageMirrorTest : public ::testing::Test {
 protected:
-    PageMirrorTest()
-    {
+    PageMirrorTest() {
         test::Log() = {};
         HostOptions options;
         options.openToolBands = false;
@@ -92,18 +87,17 @@ protected:
         sink = test::AdviseSink(window->Browser());
     }
 
-    void Load(const std::string& key = "doc-1")
-    {
+    void Load(const std::string& key = "doc-1") {
         mirror->BeginNavigation("http://127.0.0.1:1/top.html");
         mirror->CompleteNavigation(key, {TopPage(), SameOriginFrame(), OtherOriginFrame()});
     }
     Document& Top() { return window->Page()->GetDocument(); }
     Element& Top(std::uint32_t id) { return *mirror->FindElement(0, id); }
-    std::vector<std::string> Events()
-    {
+    std::vector<std::string> Events() {
         std::vector<std::string> names;
         for (const auto& e : sink->events)
-            names.push_back((e.id == DISPID_BEFORENAVIGATE2 ? "before " : "complete ") + e.url + (e.busy ? " busy" : ""));
+            names.push_back((e.id == DISPID_BEFORENAVIGATE2 ? "before " : "complete ") + e.url +
+                            (e.busy ? " busy" : ""));
         return names;
     }
 
@@ -114,8 +108,7 @@ protected:
     ComPtr<test::TestSink> sink;
 };
 
-TEST_F(PageMirrorTest, ALoadBuildsThePageAndItsFramesAndAnnouncesItOnce)
-{
+TEST_F(PageMirrorTest, ALoadBuildsThePageAndItsFramesAndAnnouncesItOnce) {
     Load();
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             "before http://127.0.0.1:1/top.html", "before http://127.0.0.1:1/same.html busy",
@@ -154,8 +147,7 @@ TEST_F(PageMirrorTest, ALoadBuildsThePageAndItsFramesAndAnnouncesItOnce)
     EXPECT_EQ(Top(3).Controls().size(), 3u);
 }
 
-TEST_F(PageMirrorTest, APageEventWritesTheLiveStateThenReachesTheModelInTheWindowsContext)
-{
+TEST_F(PageMirrorTest, APageEventWritesTheLiveStateThenReachesTheModelInTheWindowsContext) {
     Load();
     Recorder recorder;
     for (std::uint32_t id : {3u, 4u, 5u, 6u, 9u})
@@ -195,8 +187,7 @@ TEST_F(PageMirrorTest, APageEventWritesTheLiveStateThenReachesTheModelInTheWindo
     EXPECT_TRUE(mirror->TakeBatches().empty());
 }
 
-TEST_F(PageMirrorTest, EventsThatNameNoFittingElementAreRefused)
-{
+TEST_F(PageMirrorTest, EventsThatNameNoFittingElementAreRefused) {
     Load();
     Recorder recorder;
     for (std::uint32_t id : {3u, 4u, 9u, 12u})
@@ -207,13 +198,12 @@ TEST_F(PageMirrorTest, EventsThatNameNoFittingElementAreRefused)
         PageEventType type;
     };
     const Case refused[] = {
-        {0, 999, PageEventType::Focus},  // no such node
-        {7, 4, PageEventType::Focus},    // no such frame
-        {2, 202, PageEventType::Blur},   // a frame of another origin
-        {0, 4, PageEventType::Submit},   // a submit that is no form's
-        {0, 9, PageEventType::Focus},    // field events from no field
-        {0, 9, PageEventType::Drop},
-        {0, 4, PageEventType::Click},
+        {0, 999, PageEventType::Focus}, // no such node
+        {7, 4, PageEventType::Focus},   // no such frame
+        {2, 202, PageEventType::Blur},  // a frame of another origin
+        {0, 4, PageEventType::Submit},  // a submit that is no form's
+        {0, 9, PageEventType::Focus},   // field events from no field
+        {0, 9, PageEventType::Drop},    {0, 4, PageEventType::Click},
     };
     for (const Case& c : refused) {
         LivePageEvent e;
@@ -227,8 +217,7 @@ TEST_F(PageMirrorTest, EventsThatNameNoFittingElementAreRefused)
     EXPECT_EQ(Top(4).Value(), "");
 }
 
-TEST_F(PageMirrorTest, TheAddOnsChangesComeAsOneBatchPerFrameByPageNodeId)
-{
+TEST_F(PageMirrorTest, TheAddOnsChangesComeAsOneBatchPerFrameByPageNodeId) {
     Load();
     Top(4).SetAttribute("value", "Ann", ChangeSource::AddOn);
     Top(4).SetStyleColor(StyleColor::Background, "#ffff00", ChangeSource::AddOn);
@@ -245,8 +234,7 @@ TEST_F(PageMirrorTest, TheAddOnsChangesComeAsOneBatchPerFrameByPageNodeId)
     EXPECT_TRUE(mirror->TakeBatches().empty());
 }
 
-TEST_F(PageMirrorTest, AFrameLoadedLaterIsAnnouncedByItsOwnBrowserAndLeavesWithItsElement)
-{
+TEST_F(PageMirrorTest, AFrameLoadedLaterIsAnnouncedByItsOwnBrowserAndLeavesWithItsElement) {
     Load();
     sink->events.clear();
     PageUpdate insert;

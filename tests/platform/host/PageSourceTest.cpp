@@ -11,26 +11,20 @@ namespace {
 
 using test::HttpRoute;
 
-TEST(PageSourceTest, AnAddressWithoutSchemeIsAWebAddress)
-{
+TEST(PageSourceTest, AnAddressWithoutSchemeIsAWebAddress) {
     struct Case {
         const char* address;
         const char* opened;
     };
-    for (const Case& c : {Case{"example.com", "http://example.com"},
-                          Case{"example.com/a/b?x=1", "http://example.com/a/b?x=1"},
-                          Case{"example.com:8080/a", "http://example.com:8080/a"},
-                          Case{"localhost:631", "http://localhost:631"},
-                          Case{"https://example.com/", "https://example.com/"},
-                          Case{"file:///tmp/a.htm", "file:///tmp/a.htm"},
-                          Case{"about:blank", "about:blank"},
-                          Case{"mailto:a@b.example", "mailto:a@b.example"},
-                          Case{"", ""}})
+    for (const Case& c :
+         {Case{"example.com", "http://example.com"}, Case{"example.com/a/b?x=1", "http://example.com/a/b?x=1"},
+          Case{"example.com:8080/a", "http://example.com:8080/a"}, Case{"localhost:631", "http://localhost:631"},
+          Case{"https://example.com/", "https://example.com/"}, Case{"file:///tmp/a.htm", "file:///tmp/a.htm"},
+          Case{"about:blank", "about:blank"}, Case{"mailto:a@b.example", "mailto:a@b.example"}, Case{"", ""}})
         EXPECT_EQ(AddressWithScheme(c.address), c.opened) << c.address;
 }
 
-TEST(PageSourceTest, LocalPagesByKind)
-{
+TEST(PageSourceTest, LocalPagesByKind) {
     test::TempRoot root;
     const std::string html = root.WriteFile("site/page.HTM", "<p>caf\xC3\xA9</p>");
     const std::string text = root.WriteFile("site/notes.txt", "a<b \xE9");
@@ -39,12 +33,12 @@ TEST(PageSourceTest, LocalPagesByKind)
         std::string type;
         std::string htmlHolds;
     };
-    for (const Case& c : std::vector<Case>{
-             {"about:blank", "HTML Document", "<body>"},
-             {"file://" + html, "HTML Document", "caf\xE9"},                 // UTF-8 read as Windows-1252
-             {"file://" + text, "Text Document", "<pre>a&lt;b \xE9</pre>"},  // 8-bit text kept
-             {"file://" + root.Path() + "site", "File Folder", "notes.txt"},
-             {"file://localhost" + root.Path() + "site/page%2EHTM", "HTML Document", "caf\xE9"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"about:blank", "HTML Document", "<body>"},
+                           {"file://" + html, "HTML Document", "caf\xE9"},                // UTF-8 read as Windows-1252
+                           {"file://" + text, "Text Document", "<pre>a&lt;b \xE9</pre>"}, // 8-bit text kept
+                           {"file://" + root.Path() + "site", "File Folder", "notes.txt"},
+                           {"file://localhost" + root.Path() + "site/page%2EHTM", "HTML Document", "caf\xE9"}}) {
         std::string error;
         const auto page = LoadPage(c.url, {}, &error);
         ASSERT_TRUE(page) << c.url << ": " << error;
@@ -53,8 +47,7 @@ TEST(PageSourceTest, LocalPagesByKind)
     }
 }
 
-TEST(PageSourceTest, FailuresNameTheAddressAndTheCause)
-{
+TEST(PageSourceTest, FailuresNameTheAddressAndTheCause) {
     test::TempRoot root;
     test::LocalHttpServer server;
     server.Route("/big", {HttpRoute::Mode::Endless, 200, "text/html", ""});

@@ -43,8 +43,8 @@ TEST_P(IniFormTest, NamesMatchWithoutCaseAndExistingEntriesKeepTheirLine) {
     EXPECT_EQ(ini->ReadString("SITES", "home", "none"), "1");
     EXPECT_EQ(ini->ReadString("sites", "\xC4", "none"), "none");
     ini->WriteString("sites", "HOME", "3");
-    ini->WriteString("Sites", "\xC4rger", "a");   // A-umlaut
-    ini->WriteString("Sites", "\xE4RGER", "b");   // a-umlaut: the same key
+    ini->WriteString("Sites", "\xC4rger", "a"); // A-umlaut
+    ini->WriteString("Sites", "\xE4RGER", "b"); // a-umlaut: the same key
     Flush(*ini);
     EXPECT_EQ(Text(), "[Sites]\r\nHome=3\r\nWork=2\r\n\xC4rger=b\r\n");
     EXPECT_TRUE(ini->ValueExists("SITES", "work"));
@@ -72,8 +72,7 @@ TEST_P(IniFormTest, LinesWithoutEqualsAreNoEntriesButStay) {
     // LF-only line ends read as well; a comment and a line without "=" are kept; a repeated key is ignored.
     root.WriteFile("test.ini", "[S]\njust text\n;a=comment\nk=v=w\n=empty name\nk=later\n[s]\nm=1\n");
     auto ini = Open();
-    EXPECT_EQ(ini->ReadSectionValues("S"),
-              (IniPairs{{"k", "v=w"}, {"", "empty name"}, {"m", "1"}}));
+    EXPECT_EQ(ini->ReadSectionValues("S"), (IniPairs{{"k", "v=w"}, {"", "empty name"}, {"m", "1"}}));
     EXPECT_EQ(ini->ReadSections(), Names{"S"}) << "a repeated section joins the first";
     ini->WriteString("S", "n", "2");
     Flush(*ini);
@@ -169,9 +168,21 @@ TEST(IniFileTest, TwoProcessesWritingAtOnceLoseNothing) {
 
 TEST(IniFileTest, IntegerAndBooleanConversions) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"42", 42}, {"-7", -7}, {"  12", 12}, {"$1F", 31}, {"0x10", 16}, {"$FFFFFFFF", -1},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"2147483648", 99}, {"12 ", 99},
-        {"", 99}, {"abc", 99}, {"1.5", 99}, {"--1", 99}, {"0x", 99},
+        {"42", 42},
+        {"-7", -7},
+        {"  12", 12},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 99},
+        {"12 ", 99},
+        {"", 99},
+        {"abc", 99},
+        {"1.5", 99},
+        {"--1", 99},
+        {"0x", 99},
     };
     auto ini = MemIniFile::FromText("", "");
     for (const auto& [text, expected] : cases) {

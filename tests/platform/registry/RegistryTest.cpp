@@ -7,13 +7,13 @@
 
 #include <climits>
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <gmock/gmock.h>
-#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace ovra {
 namespace {
@@ -261,8 +261,8 @@ TEST(RegistryDamageTest, DamagedDatabaseIsAClearErrorNamingTheFile) {
     using Damage = std::function<void(const std::string&)>;
     const std::vector<std::pair<const char*, Damage>> damages = {
         {"garbage", [](const std::string& db) { std::ofstream(db, std::ios::binary) << std::string(8192, 'Z'); }},
-        {"truncated", [](const std::string& db) {
-             std::filesystem::resize_file(db, std::filesystem::file_size(db) / 3); }},
+        {"truncated",
+         [](const std::string& db) { std::filesystem::resize_file(db, std::filesystem::file_size(db) / 3); }},
         {"header cut", [](const std::string& db) { std::filesystem::resize_file(db, 50); }},
     };
     for (const auto& [what, damage] : damages) {

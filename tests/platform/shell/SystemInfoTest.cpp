@@ -7,7 +7,9 @@
 namespace ovra {
 namespace {
 
-int FunctionOfThisProgram() { return 1; }
+int FunctionOfThisProgram() {
+    return 1;
+}
 
 TEST(SystemInfo, ModuleFileNames) {
     EXPECT_EQ(ModuleFileName(reinterpret_cast<const void*>(&FunctionOfThisProgram)), ExecutableFileName());

@@ -11,9 +11,9 @@ TEST(AnsiText, CaseMappingCoversWestern1252Letters) {
         const char* lower;
     } cases[] = {
         {"ABC XYZ", "abc xyz"},
-        {"\xC4\xD6\xDC", "\xE4\xF6\xFC"}, // A O U with diaeresis
+        {"\xC4\xD6\xDC", "\xE4\xF6\xFC"},         // A O U with diaeresis
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"}, // S caron, OE, Z caron, Y diaeresis
-        {"\xD7", "\xD7"},                 // the multiplication sign has no case
+        {"\xD7", "\xD7"},                         // the multiplication sign has no case
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiLowerCase(c.upper), c.lower);
@@ -25,7 +25,10 @@ TEST(AnsiText, CaseMappingCoversWestern1252Letters) {
 
 TEST(AnsiText, SameTextIgnoresCaseOnly) {
     EXPECT_TRUE(SameText("CurrentProfile", "currentprofile"));
-    EXPECT_TRUE(SameText("Stra\xDF" "e \xC4", "STRA\xDF" "E \xE4"));
+    EXPECT_TRUE(SameText("Stra\xDF"
+                         "e \xC4",
+                         "STRA\xDF"
+                         "E \xE4"));
     EXPECT_FALSE(SameText("Lang", "Lang "));
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_GT(CompareText("b", "A"), 0);
@@ -42,13 +45,13 @@ TEST(AnsiText, EveryByteSurvivesUtf8RoundTrip) {
 }
 
 TEST(AnsiText, Utf8ThatAnsiCannotHoldBecomesQuestionMark) {
-    EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?");          // a CJK character
-    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                // truncated sequence
-    EXPECT_EQ(Utf8ToAnsi("\xFF\xFEok"), "??ok");         // bytes that never start a sequence
-    EXPECT_EQ(Utf8ToAnsi("\xC3(x"), "?(x");              // bad continuation byte
-    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");      // emoji
+    EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?");             // a CJK character
+    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                   // truncated sequence
+    EXPECT_EQ(Utf8ToAnsi("\xFF\xFEok"), "??ok");            // bytes that never start a sequence
+    EXPECT_EQ(Utf8ToAnsi("\xC3(x"), "?(x");                 // bad continuation byte
+    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");         // emoji
     EXPECT_EQ(Utf8ToAnsi("\xC0\xAF\xE0\x80\xAE"), "?????"); // overlong "/" and "." are no characters
-    EXPECT_EQ(Utf8ToAnsi("\xC0\x80"), "??");               // nor is an overlong NUL
+    EXPECT_EQ(Utf8ToAnsi("\xC0\x80"), "??");                // nor is an overlong NUL
 }
 
 // Page text keeps characters outside the code page as numeric references, and gets them back.
@@ -57,11 +60,11 @@ TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
         const char* page; // UTF-8
         const char* ansi;
     } cases[] = {
-        {"\xd0\xb8\xd0\xbc\xd1\x8f", "&#1080;&#1084;&#1103;"},   // имя
-        {"\xd1\x84\xd0\xb8\xd0\xbe", "&#1092;&#1080;&#1086;"},   // фио: another name than имя
-        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80"},             // what the code page writes stays bytes
-        {"\xf0\x9f\x98\x80", "&#128512;"},                          // beyond the basic plane
-        {"&#65; &#1080", "&#65; &#1080"},                              // text that only looks like one
+        {"\xd0\xb8\xd0\xbc\xd1\x8f", "&#1080;&#1084;&#1103;"}, // имя
+        {"\xd1\x84\xd0\xb8\xd0\xbe", "&#1092;&#1080;&#1086;"}, // фио: another name than имя
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80"},          // what the code page writes stays bytes
+        {"\xf0\x9f\x98\x80", "&#128512;"},                     // beyond the basic plane
+        {"&#65; &#1080", "&#65; &#1080"},                      // text that only looks like one
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -69,7 +72,9 @@ TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
         EXPECT_EQ(AnsiToPage(c.ansi), c.page) << c.ansi;
     }
     // Malformed UTF-8 still gives '?', and a reference to a code-page character or an impossible one is text.
-    EXPECT_EQ(PageToAnsi("a\xff" "b"), "a?b");
+    EXPECT_EQ(PageToAnsi("a\xff"
+                         "b"),
+              "a?b");
     for (const char* text : {"&#233;", "&#55296;", "&#1114112;", "&#01080;", "&#;"})
         EXPECT_EQ(UnwritableReferenceLength(text), 0u) << text;
     EXPECT_EQ(UnwritableReferenceLength("&#1080;x"), 7u);

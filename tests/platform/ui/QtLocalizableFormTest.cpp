@@ -49,8 +49,7 @@ protected:
         new QTreeWidgetItem(tree, QStringList{"B"});
     }
 
-    template <class W>
-    W* Add(const char* name, const char* text = nullptr) {
+    template <class W> W* Add(const char* name, const char* text = nullptr) {
         W* widget = new W(&form);
         widget->setObjectName(name);
         if constexpr (requires { widget->setText(QString()); }) {
@@ -121,7 +120,8 @@ TEST_F(QtLocalizableFormTest, LanguageFilePropertyNamesMapToQt) {
 TEST_F(QtLocalizableFormTest, SettingReachesTheWidgets) {
     adapter.SetStringProperty("Caption", "Titel");
     Component("label1").SetStringProperty("Caption", "N\xE4me"); // Windows-1252 a-umlaut
-    Component("btnOk").SetStringProperty("Hint", "Schlie\xDF" "en");
+    Component("btnOk").SetStringProperty("Hint", "Schlie\xDF"
+                                                 "en");
     Component("tsPersonal").SetStringProperty("Caption", "Pers\xF6nlich");
     Component("eTitle").SetStringProperty("Text", "Herr");
     Component("actError").SetStringProperty("Caption", "Falsch");

@@ -2,10 +2,10 @@
 // buttons through their own arrow), tool tips are asked for when shown and stay plain text, the sizes the
 // toolbar reports fit its buttons, and menus carry their items' state and bitmaps and open under a button.
 
+#include "platform/ui/qt/QtToolbar.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/qt/ImageListRegistry.h"
 #include "platform/ui/qt/QtPopupMenu.h"
-#include "platform/ui/qt/QtToolbar.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/Window.h"
 #include "platform/window/qt/WidgetWindow.h"
@@ -121,8 +121,7 @@ TEST_F(QtToolbarTest, TextsImagesAndSizes) {
     EXPECT_GT(full.cx, sum); // the separator too
     // The split button's rectangle takes in its arrow.
     const UiRect split = *m_control->GetScreenRect(110);
-    EXPECT_EQ(split.right - split.left,
-              Toolbar().ButtonWidget(110)->width() + Toolbar().ArrowWidget(110)->width());
+    EXPECT_EQ(split.right - split.left, Toolbar().ButtonWidget(110)->width() + Toolbar().ArrowWidget(110)->width());
     EXPECT_FALSE(m_control->GetScreenRect(999));
 
     m_control->Show(false);
@@ -184,8 +183,7 @@ TEST(QtPopupMenuTest, OpensUnderTheButtonOrAboveItWhenThereIsNoRoom) {
     FillQtMenu(qmenu, menu);
     EXPECT_EQ(MenuPosition(qmenu, {10, 20, 60, 44}), QPoint(10, 44));
     const int bottom = QGuiApplication::primaryScreen()->availableGeometry().bottom();
-    EXPECT_EQ(MenuPosition(qmenu, {10, bottom - 30, 60, bottom}),
-              QPoint(10, bottom - 30 - qmenu.sizeHint().height()));
+    EXPECT_EQ(MenuPosition(qmenu, {10, bottom - 30, 60, bottom}), QPoint(10, bottom - 30 - qmenu.sizeHint().height()));
 }
 
 } // namespace

@@ -1,14 +1,14 @@
-#include "platform/ui/qt/ImageList.h"
 #include "platform/ui/qt/QtUi.h"
+#include "platform/ui/qt/ImageList.h"
 
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,8 +70,8 @@ TEST(QtUi, MessageBoxesBecomeQtBoxes) {
     QWidget* parent = nullptr;
     Qt::TextFormat format = Qt::AutoText;
     AnswerNextBox(QMessageBox::No, &text, &title, &parent, &format);
-    EXPECT_EQ(ShowMessageBox({AsNativeWindow(&owner), "L\xF6schen <b>x</b>?", "Profiles", MsgButtons::YesNo,
-                              MsgIcon::Question}),
+    EXPECT_EQ(ShowMessageBox(
+                  {AsNativeWindow(&owner), "L\xF6schen <b>x</b>?", "Profiles", MsgButtons::YesNo, MsgIcon::Question}),
               MsgResult::No);
     EXPECT_EQ(text, QString::fromUtf8("L\u00f6schen <b>x</b>?"));
     EXPECT_EQ(format, Qt::PlainText) << "texts may come from web pages: shown as they are, never as markup";

@@ -1,8 +1,8 @@
 // The window layer inside Qt's event loop: sends from another thread are served while the loop runs, and a
 // widget's window comes to the front when asked.
 
-#include "platform/window/Window.h"
 #include "platform/window/qt/QtMessagePump.h"
+#include "platform/window/Window.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +43,11 @@ TEST(QtMessagePumpTest, QtsEventLoopServesSendsAndBringsWidgetsToTheFront) {
 
     auto widget = std::make_unique<QWidget>();
     std::thread::id handledOn;
-    const HWND wnd = CreateWidgetWindow(widget.get(), "TProfilesForm", [&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
-        handledOn = std::this_thread::get_id();
-        return msg == kPing ? static_cast<LRESULT>(w) * 2 : 0;
-    });
+    const HWND wnd =
+        CreateWidgetWindow(widget.get(), "TProfilesForm", [&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+            handledOn = std::this_thread::get_id();
+            return msg == kPing ? static_cast<LRESULT>(w) * 2 : 0;
+        });
 
     std::atomic<bool> done{false};
     SendResult ping{}, front{};

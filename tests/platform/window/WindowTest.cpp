@@ -1,10 +1,10 @@
 // Windows and sends inside one process: the table, direct and cross-thread sends, serving while waiting,
 // copy-data copies, the product check, the named mutex and the request frames.
 
+#include "platform/window/Window.h"
 #include "platform/registry/Registry.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/NamedMutex.h"
-#include "platform/window/Window.h"
 #include "platform/window/WireFormat.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -29,8 +29,7 @@ protected:
             DestroyWindow(wnd);
         SetProductProcess(false);
     }
-    HWND Make(std::string_view className, WindowProc proc = nullptr, std::string_view caption = "",
-              HWND parent = 0) {
+    HWND Make(std::string_view className, WindowProc proc = nullptr, std::string_view caption = "", HWND parent = 0) {
         if (!proc)
             proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
         const HWND wnd = CreateWindow(className, caption, std::move(proc), parent);
@@ -181,8 +180,9 @@ TEST_F(WindowTest, AThreadWaitingInASendServesItsOwnWindows) {
 
 TEST_F(WindowTest, AnEndedThreadTakesItsWindowsWithIt) {
     HWND wnd = 0;
-    std::thread([&] { wnd = CreateWindow("TShortLived", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 1; }); })
-        .join();
+    std::thread([&] {
+        wnd = CreateWindow("TShortLived", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+    }).join();
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).status, SendStatus::NoWindow);
 }
@@ -225,8 +225,9 @@ TEST_F(WindowTest, ASubclassedWindowRunsTheNewProcedureWhichPassesOnToTheOldOne)
     // Putting the old procedure back ends the subclass; another thread cannot subclass the window.
     (void)SetWindowProc(wnd, previous);
     EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).result, 1);
-    std::thread([wnd] { EXPECT_FALSE(SetWindowProc(wnd, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 3; })); })
-        .join();
+    std::thread([wnd] {
+        EXPECT_FALSE(SetWindowProc(wnd, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 3; }));
+    }).join();
     EXPECT_EQ(SendMessage(wnd, kPing, 0, 0).result, 1);
 }
 
@@ -255,11 +256,14 @@ TEST_F(WindowTest, ChildWindowsBelongToTheirParentAreSeenOnlyWithItAndGoWithIt) 
     std::vector<std::string> shown;
     const HWND frame = Make("TFrame");
     const HWND area = Make("TArea", nullptr, "", frame);
-    const HWND bar = Make("TBar", [&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
-        if (msg == WM_SHOWWINDOW)
-            shown.push_back(w ? "shown" : "hidden");
-        return 0;
-    }, "", area);
+    const HWND bar = Make(
+        "TBar",
+        [&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+            if (msg == WM_SHOWWINDOW)
+                shown.push_back(w ? "shown" : "hidden");
+            return 0;
+        },
+        "", area);
     EXPECT_EQ(GetParent(bar), area);
     EXPECT_EQ(GetChildWindows(frame), std::vector<HWND>{area});
     EXPECT_EQ(FindWindow("TBar"), 0u); // a child is reached through its parent, never as a top-level window

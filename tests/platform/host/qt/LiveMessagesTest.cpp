@@ -11,26 +11,25 @@
 namespace ovra {
 namespace {
 
-QJsonArray Array(const char* json)
-{
+QJsonArray Array(const char* json) {
     return QJsonDocument::fromJson(json).array();
 }
 
-TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole)
-{
+TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole) {
     struct Case {
         const char* list;
         size_t nodes;
     };
     const Case cases[] = {
         {R"([0,1,0,"html",0,"",0,0, 0,2,1,"input",2,"name","a","type","checkbox","on",1,7, 1,3,2,"caf\u00e9"])", 3},
-        {R"([0,1,0,"html",0,"",0,0, 0,2,1,"input",2,"name","a"])", 1},        // attributes cut short
-        {R"([0,1,0,"html",-5,"",0,0])", 0},                                   // a count below zero
-        {R"([0,1,0,"html",1000000,"x"])", 0},                                 // a count beyond the list
-        {R"([1,5,1])", 0},                                                    // a text node cut short
-        {R"(["x",{},[],null,"y",1,2,3])", 1},                                 // the wrong types read as empty
+        {R"([0,1,0,"html",0,"",0,0, 0,2,1,"input",2,"name","a"])", 1}, // attributes cut short
+        {R"([0,1,0,"html",-5,"",0,0])", 0},                            // a count below zero
+        {R"([0,1,0,"html",1000000,"x"])", 0},                          // a count beyond the list
+        {R"([1,5,1])", 0},                                             // a text node cut short
+        {R"(["x",{},[],null,"y",1,2,3])", 1},                          // the wrong types read as empty
     };
-    for (const Case& c : cases) EXPECT_EQ(live::ParseNodes(Array(c.list)).size(), c.nodes) << c.list;
+    for (const Case& c : cases)
+        EXPECT_EQ(live::ParseNodes(Array(c.list)).size(), c.nodes) << c.list;
 
     const auto nodes = live::ParseNodes(Array(cases[0].list));
     EXPECT_EQ(nodes[1].attributes.size(), 2u);
@@ -43,8 +42,7 @@ TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole)
 }
 
 // A snapshot is read in one pass; it must read as Qt's JSON reading of the same text does, whatever the text.
-TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem)
-{
+TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem) {
     const char* cases[] = {
         R"({"doc":"k1","frames":[{"key":0,"parent":-1,"element":0,"readable":true,"url":"http://a/","nodes":[0,1,0,"html",1,"lang","en","",0,0, 0,2,1,"input",2,"name","a","type","checkbox","on",5,7, 1,3,2,"caf\u00e9 \"q\" \\ \/ \n\t\ud83d\ude00", 2,4,1," c "]},)"
         R"({"key":3,"parent":0,"element":9,"readable":false,"url":"http://b/","nodes":[]}],"t":{"x":[1,{"y":null}]}})",
@@ -70,7 +68,8 @@ TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem)
             const LiveFrame& a = read.frames[f];
             const LiveFrame& b = expected[f];
             EXPECT_EQ(std::tie(a.key, a.parentKey, a.frameElement, a.readable, a.page.url),
-                      std::tie(b.key, b.parentKey, b.frameElement, b.readable, b.page.url)) << text;
+                      std::tie(b.key, b.parentKey, b.frameElement, b.readable, b.page.url))
+                << text;
             ASSERT_EQ(a.page.nodes.size(), b.page.nodes.size()) << text;
             for (size_t n = 0; n < a.page.nodes.size(); ++n) {
                 const SnapshotNode& x = a.page.nodes[n];
@@ -78,7 +77,8 @@ TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem)
                 EXPECT_EQ(std::tie(x.id, x.parent, x.kind, x.tag, x.attributes, x.text, x.value, x.checked, x.selected,
                                    x.form, x.visibility),
                           std::tie(y.id, y.parent, y.kind, y.tag, y.attributes, y.text, y.value, y.checked, y.selected,
-                                   y.form, y.visibility)) << text;
+                                   y.form, y.visibility))
+                    << text;
             }
         }
     }
@@ -89,9 +89,9 @@ TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem)
 
 // A field is reported seen (4) or hidden (8) in its flags and in visibility updates; anything else reports
 // nothing, and the markup decides.
-TEST(LiveMessagesTest, VisibilityOfFieldsInNodeListsAndUpdates)
-{
-    const auto nodes = live::ParseNodes(Array(R"([0,1,0,"input",0,"",4,0, 0,2,0,"input",0,"",9,0, 0,3,0,"p",0,"",0,0])"));
+TEST(LiveMessagesTest, VisibilityOfFieldsInNodeListsAndUpdates) {
+    const auto nodes =
+        live::ParseNodes(Array(R"([0,1,0,"input",0,"",4,0, 0,2,0,"input",0,"",9,0, 0,3,0,"p",0,"",0,0])"));
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[0].visibility, RenderedVisibility::Shown);
     EXPECT_EQ(nodes[1].visibility, RenderedVisibility::Hidden);
@@ -107,11 +107,8 @@ TEST(LiveMessagesTest, VisibilityOfFieldsInNodeListsAndUpdates)
     EXPECT_EQ(updates[2].visibility, RenderedVisibility::Unknown);
 }
 
-TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly)
-{
-    auto event = [](const char* json) {
-        return live::ParseEvent(QJsonDocument::fromJson(json).object());
-    };
+TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly) {
+    auto event = [](const char* json) { return live::ParseEvent(QJsonDocument::fromJson(json).object()); };
     const auto blur = event(R"({"k":"e","f":1,"t":"blur","n":9,"s":["typed",false,-1]})");
     ASSERT_TRUE(blur);
     EXPECT_EQ(blur->type, PageEventType::Blur);
@@ -126,12 +123,10 @@ TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly)
     EXPECT_FALSE(event(R"({"t":"mousemove","n":9})"));
 }
 
-TEST(LiveMessagesTest, ChangesGoAsUtf8ByNodeId)
-{
+TEST(LiveMessagesTest, ChangesGoAsUtf8ByNodeId) {
     const QString json = live::ChangesJson({{3, "value", "Caf\xE9", 42}, {PageChange::kNoElement, "title", "T", 0}});
     EXPECT_EQ(json.toStdString(), "[[42,\"value\",\"Caf\xC3\xA9\"],[0,\"title\",\"T\"]]");
 }
 
 } // namespace
 } // namespace ovra
-

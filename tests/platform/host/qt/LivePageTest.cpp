@@ -1,6 +1,7 @@
 // Pages shown by the real browser engine (offscreen) and mirrored into the page model: the fill reaching the
 // page, the user's typing, a submit, frames of both origins, and a page that changes after it loaded.
 
+#include "platform/host/qt/LivePage.h"
 #include "core/Settings.h"
 #include "core/browseraccess/HostWindowContext.h"
 #include "engine/FillBrowser.h"
@@ -8,7 +9,6 @@
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
-#include "platform/host/qt/LivePage.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
 #include "tests/platform/host/LocalHttpServer.h"
@@ -29,11 +29,12 @@ using namespace std::chrono_literals;
 
 // Records the model's events on the elements it is connected to, with the value the model holds then.
 struct Recorder : PageEventListener {
-    void OnPageEvent(const PageEvent& event, Element& current) override
-    {
-        if (event.srcElement != &current) return;
+    void OnPageEvent(const PageEvent& event, Element& current) override {
+        if (event.srcElement != &current)
+            return;
         seen.push_back(std::string(PageEventName(event.type)) + ":" + current.Value());
-        if (onEvent) onEvent(event);
+        if (onEvent)
+            onEvent(event);
     }
     std::vector<std::string> seen;
     std::function<void(const PageEvent&)> onEvent;
@@ -41,22 +42,19 @@ struct Recorder : PageEventListener {
 
 class LivePageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         PrepareWebEngine();
         static int argc = 1;
         static char name[] = "LivePageTest";
         static char* argv[] = {name, nullptr};
         s_app = new QApplication(argc, argv);
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete s_app;
         s_app = nullptr;
     }
 
-    LivePageTest()
-    {
+    LivePageTest() {
         RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
         m_root.WriteFile("Profiles/Work.ini",
                          "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nLastName=Lee\r\n[Address]\r\nCity=Bath\r\n"
@@ -71,21 +69,18 @@ protected:
         m_live = std::make_unique<LivePage>(*m_window, *m_profile);
         m_sink = test::AdviseSink(m_window->Browser());
     }
-    ~LivePageTest() override
-    {
+    ~LivePageTest() override {
         m_live.reset();
         m_profile.reset();
     }
 
     void Serve(const std::string& path, const std::string& html) { m_server.Route(path, {.body = html}); }
-    void Open(const std::string& path)
-    {
+    void Open(const std::string& path) {
         m_window->Navigate(m_server.Url(path));
         ASSERT_TRUE(m_live->WaitSettled(30s)) << path;
     }
     // Runs a script of the page's own (its main world) and answers its result.
-    QVariant RunPageScript(const QString& script)
-    {
+    QVariant RunPageScript(const QString& script) {
         QVariant result;
         QEventLoop loop;
         m_live->Page().runJavaScript(script, 0, [&](const QVariant& value) {
@@ -97,8 +92,7 @@ protected:
         return result;
     }
     // Runs the event loop until `done` holds; false after the time-out.
-    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
-    {
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (!done() && std::chrono::steady_clock::now() < until) {
             QEventLoop loop;
@@ -107,17 +101,17 @@ protected:
         }
         return done();
     }
-    Element& Field(const std::string& name, Window* page = nullptr)
-    {
+    Element& Field(const std::string& name, Window* page = nullptr) {
         for (Element* e : (page ? page : m_window->Page())->GetDocument().All()) {
-            if (const std::string* n = e->FindAttribute("name"); n && *n == name) return *e;
+            if (const std::string* n = e->FindAttribute("name"); n && *n == name)
+                return *e;
         }
         throw std::runtime_error("no field " + name);
     }
-    int DocumentCompletes() const
-    {
+    int DocumentCompletes() const {
         int count = 0;
-        for (const auto& e : m_sink->events) count += e.id == DISPID_DOCUMENTCOMPLETE && e.about == IdentityOf(m_window->Browser().Get());
+        for (const auto& e : m_sink->events)
+            count += e.id == DISPID_DOCUMENTCOMPLETE && e.about == IdentityOf(m_window->Browser().Get());
         return count;
     }
     static inline QApplication* s_app = nullptr;
@@ -130,8 +124,7 @@ protected:
     ComPtr<test::TestSink> m_sink;
 };
 
-TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScript)
-{
+TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScript) {
     // The second form is built by the page's script: a parser of the markup would not see it.
     Serve("/form.html", R"(<html><body><form action="/go">First name <input name=a> Town <input name=c>
         <input type=checkbox name=keep><select name=s><option>one<option>two</select>
@@ -152,15 +145,16 @@ TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScr
         return [f[0].a.value, f[0].c.value, f[1].late.value, f[0].keep.checked, f[0].s.selectedIndex,
                 f[0].nation.selectedIndex,
                 getComputedStyle(f[0].a).backgroundColor !== getComputedStyle(f[0].keep).backgroundColor].join('|');
-    })())").toString().toStdString();
+    })())")
+                                 .toString()
+                                 .toStdString();
     EXPECT_FALSE(Field("late").Value().empty());
     EXPECT_EQ(seen, "Ann|Bath|" + Field("late").Value() + "|true|1|1|true");
     EXPECT_EQ(Field("a").StyleColorOf(StyleColor::Background).size(), 7u);
     EXPECT_EQ(m_live->Mirror().SkippedChanges(), 0);
 }
 
-TEST_F(LivePageTest, TypedTextReachesTheModelBeforeTheBlurIsDelivered)
-{
+TEST_F(LivePageTest, TypedTextReachesTheModelBeforeTheBlurIsDelivered) {
     Serve("/type.html", "<form action=/go><input name=user><input name=other></form>");
     // A page gets focus events only while a view shows it.
     QWebEngineView view;
@@ -182,8 +176,7 @@ TEST_F(LivePageTest, TypedTextReachesTheModelBeforeTheBlurIsDelivered)
     EXPECT_EQ(Field("user").Value(), "Zo\xEB");
 }
 
-TEST_F(LivePageTest, ASubmitIsHandledBeforeTheNextPageLoadsAndItsChangesGoWithTheForm)
-{
+TEST_F(LivePageTest, ASubmitIsHandledBeforeTheNextPageLoadsAndItsChangesGoWithTheForm) {
     Serve("/submit.html", "<form action=/next><input name=user value=typed><input name=code></form>");
     Serve("/next", "<p>next</p>");
     Open("/submit.html");
@@ -206,8 +199,7 @@ TEST_F(LivePageTest, ASubmitIsHandledBeforeTheNextPageLoadsAndItsChangesGoWithTh
     EXPECT_EQ(m_window->LocationURL(), m_server.Url("/next") + "?user=typed&code=set-in-submit");
 }
 
-TEST_F(LivePageTest, ASameOriginFrameIsFilledAndOneOfAnotherOriginLeftAlone)
-{
+TEST_F(LivePageTest, ASameOriginFrameIsFilledAndOneOfAnotherOriginLeftAlone) {
     const std::string other = "http://localhost:" + std::to_string(m_server.Port()) + "/frame.html";
     Serve("/frame.html", "<form action=/f>First name <input name=fa></form>");
     Serve("/frames.html", "<iframe src=\"/frame.html\"></iframe><iframe src=\"" + other + "\"></iframe>");
@@ -224,8 +216,7 @@ TEST_F(LivePageTest, ASameOriginFrameIsFilledAndOneOfAnotherOriginLeftAlone)
     EXPECT_EQ(RunPageScript("document.querySelector('iframe').contentDocument.forms[0].fa.value").toString(), "Ann");
 }
 
-TEST_F(LivePageTest, AScriptsChangesAfterTheLoadReachTheModelWithoutASecondDocumentComplete)
-{
+TEST_F(LivePageTest, AScriptsChangesAfterTheLoadReachTheModelWithoutASecondDocumentComplete) {
     Serve("/grow.html", R"(<form action=/go><input name=first></form><script>
         setTimeout(function () {
             var f = document.createElement('input'); f.name = 'added'; f.value = 'x';
@@ -257,8 +248,7 @@ TEST_F(LivePageTest, AScriptsChangesAfterTheLoadReachTheModelWithoutASecondDocum
 
 // The rendered page tells which fields the user sees, style sheets included, and the model follows when the
 // page shows or hides a field later; the fill passes over those the user cannot see.
-TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges)
-{
+TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges) {
     Serve("/hidden.html", R"(<style>.gone { display: none } .shut { height: 0; overflow: hidden }
         .reader { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0) }</style>
         <form action=/go><p>First name <input name=name></p>
@@ -275,11 +265,21 @@ TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges)
         <input name=cut></div>
         <div class=shut style="position: relative"><input name=held style="position: absolute; top: 10px"></div>)");
     Open("/hidden.html");
-    for (const auto& [name, shown] : std::vector<std::pair<std::string, bool>>{
-             {"name", true}, {"card", false}, {"cvc", false}, {"ssn", false}, {"flat", false}, {"faded", false},
-             {"unseen", false}, {"shown", true}, {"reader", false}, {"town", false},
-             // a box that clips its content clips only what it positions
-             {"escaped", true}, {"cut", false}, {"held", false}})
+    for (const auto& [name, shown] :
+         std::vector<std::pair<std::string, bool>>{{"name", true},
+                                                   {"card", false},
+                                                   {"cvc", false},
+                                                   {"ssn", false},
+                                                   {"flat", false},
+                                                   {"faded", false},
+                                                   {"unseen", false},
+                                                   {"shown", true},
+                                                   {"reader", false},
+                                                   {"town", false},
+                                                   // a box that clips its content clips only what it positions
+                                                   {"escaped", true},
+                                                   {"cut", false},
+                                                   {"held", false}})
         EXPECT_EQ(Field(name).IsShown(), shown) << name;
 
     RunPageScript("document.getElementById('later').className = ''; document.forms[0].name.style.opacity = '0'");
