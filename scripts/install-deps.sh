@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgumbo-dev libsqlite3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev
-    xdg-utils locales
+    xdg-utils locales clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
