@@ -1,7 +1,8 @@
 // The headless run of the main job on the example page (the add-on registered, the demo profile filled in,
 // the fields printed), on the HTML parser, as a whole process from its start to its exit. Baseline: a process
-// that only reads the same page and parses it with gumbo. What the run adds beyond the parse is mostly the
-// dynamic loader mapping the program's libraries. Each process's peak memory is shown beside its time.
+// that only reads the same page and parses it with gumbo. What the run adds beyond the parse is its start (the
+// dynamic loader mapping the program's and the add-on's libraries) and the add-on's own work. Each process's
+// peak memory is shown beside its time.
 
 #include "bench/common/BenchMachine.h"
 #include "bench/common/RatioReport.h"
