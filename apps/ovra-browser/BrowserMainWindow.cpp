@@ -6,8 +6,8 @@
 #include "platform/com/Variant.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
-#include "platform/host/qt/LivePage.h"
-#include "platform/host/qt/LivePageView.h"
+#include "platform/host/PageMirror.h"
+#include "platform/host/qt/LiveEngine.h"
 #include "platform/text/AnsiText.h"
 
 #include <QLineEdit>
@@ -52,14 +52,14 @@ BrowserMainWindow::BrowserMainWindow()
                   m_areas->Refresh();
           })),
       m_window(m_host.OpenWindow()), m_address(new QLineEdit), m_commandBar(addToolBar("Commands")),
-      m_live(std::make_unique<LivePage>(m_window)),
-      m_page(CreateLivePageView(*m_live, [this](const QPoint& at) { ShowContextMenu(at); })) {
+      m_live(WebEngine().OpenWindowPage(m_window)),
+      m_page(m_live->CreateView([this](const QPoint& at) { ShowContextMenu(at); })) {
     m_host.RegisterAutomationBrowser();
     m_areas = new BrowserAreas(m_window, this);
     m_commandBar->addWidget(m_address);
     m_areas->AddCommandButtons(m_commandBar);
     m_areas->AddViewMenu(menuBar());
-    connect(m_live.get(), &LivePage::PageChanged, this, [this] { Refresh(); });
+    m_live->OnPageChanged([this] { Refresh(); });
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Open(m_address->text().toStdString()); });
 
     auto* splitter = new QSplitter;

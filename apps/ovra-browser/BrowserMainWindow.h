@@ -16,7 +16,7 @@ class QToolBar;
 namespace ovra {
 
 class BrowserAreas;
-class LivePage;
+class LiveEngine;
 
 class BrowserMainWindow : public QMainWindow {
 public:
@@ -36,7 +36,7 @@ private:
     BrowserWindow& m_window;
     QLineEdit* m_address;
     QToolBar* m_commandBar;
-    std::unique_ptr<LivePage> m_live;
+    std::unique_ptr<LiveEngine> m_live;
     QWidget* m_page;
 };
 

@@ -13,8 +13,7 @@
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
-#include "platform/host/qt/LivePageView.h"
-#include "platform/host/qt/WebEngineSession.h"
+#include "platform/host/qt/LiveEngine.h"
 
 #include <chrono>
 #include <memory>
@@ -47,12 +46,12 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
     // Torn down before the host, whose window the live page shows its pages in.
-    std::unique_ptr<WebEngineSession> web;
+    std::unique_ptr<LiveEngine> web;
     if (line.engine == PageEngineKind::Web)
-        web = std::make_unique<WebEngineSession>(window);
+        web = WebEngine().OpenSession(window);
     const auto settle = [&] {
         if (web)
-            return web->Page().WaitSettled(kWebPageTimeout);
+            return web->WaitSettled(kWebPageTimeout);
         host.RunUntilIdle();
         return true;
     };
@@ -64,7 +63,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         err << "ovra-browser: " << window.NavigationError() << "\n";
         return 1;
     }
-    if (!settled || (web && web->Page().LoadFailed())) {
+    if (!settled || (web && web->LoadFailed())) {
         err << "ovra-browser: cannot load " << address << (settled ? "" : ": time-out") << "\n";
         return 1;
     }
@@ -106,7 +105,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         for (const auto& dumped : DumpFields(*window.Page()))
             out << dumped << "\n";
     }
-    if (web && !line.picture.empty() && !SaveLivePagePicture(web->Page(), line.picture, 800, 600)) {
+    if (web && !line.picture.empty() && !web->SavePicture(line.picture, 800, 600)) {
         err << "ovra-browser: cannot write the picture " << line.picture << "\n";
         code = 1;
     }

@@ -6,7 +6,7 @@
 #include "apps/ovra-browser/WindowPicture.h"
 #include "engine/FillBrowser.h"
 #include "platform/dom/PrintPreview.h"
-#include "platform/host/qt/LivePage.h"
+#include "platform/host/qt/LiveEngine.h"
 #include "platform/shell/CoreDumps.h"
 #include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtUi.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             ovra::InstallTerminalPasswordPrompt();
             return ovra::RunHeadless(*line, std::cout, std::cerr);
         }
-        ovra::PrepareWebEngine();
+        ovra::WebEngine().PrepareWindow();
         QApplication app(argc, argv);
         ovra::InstallQtUi();
         ovra::InstallWindowPasswordPrompt();

@@ -191,6 +191,8 @@ void QuickFormsBarWindow::showEvent(QShowEvent* event) {
 
 void QuickFormsBarWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    // Qt paints outside any call of the host: the header shows the profile of the bar's own browser window.
+    const WindowContextScope scope(m_form->Context());
     const int picture = m_form->HeaderPicture();
     if (picture >= 0 && picture < static_cast<int>(m_profilePictures.size())) {
         QPainter painter(this);

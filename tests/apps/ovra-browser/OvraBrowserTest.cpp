@@ -198,6 +198,23 @@ TEST_F(OvraBrowserTest, TheRealEngineFillsAndDumpsAPageAsTheParsersModelDoes) {
     EXPECT_EQ(Browse({"--headless", page, "--picture", m_root.Path() + "p.png"}).exitCode, 2); // needs the engine
 }
 
+// The browser engine's libraries (Qt WebEngine and the Quick and QML it needs) are many and slow to map: a run
+// on the HTML parser, the add-on loaded and filling, leaves them unloaded. The loader's own trace tells.
+TEST_F(OvraBrowserTest, ARunOnTheParserNeverMapsTheBrowserEngine) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
+    const std::string page = m_root.WriteFile("page.html", "<form>First name <input name=a></form>");
+    ::setenv("LD_DEBUG", "files", 1);
+    const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rows(run.out).at(0).at(5), "Ann");
+    ASSERT_NE(run.err.find("libOvraWebAid.so"), std::string::npos) << "the trace names every library mapped";
+    for (const char* library : {"libQt6WebEngineCore", "libQt6Quick", "libQt6Qml", "libovra-webengine"})
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+}
+
 // Every control the corpus expects for a page appears in the dump, as often as expected.
 TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
     const fs::path corpus = fs::path(test::SharedDir()) / "corpus" / "dev";

@@ -3,6 +3,8 @@
 // OVRA_SCREENSHOT set (a file name), the bar with its menu open is saved there as a picture.
 
 #include "browser/formsbar/qt/QuickFormsBarWindow.h"
+#include "browser/formsbar/qt/BarPictures.h"
+#include "core/WindowContext.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/ui/qt/QtPrintPreview.h"
@@ -56,6 +58,34 @@ TEST_F(QuickFormsBarWindowTest, ShowsTheProfileAndBuildsTheTreeAtItsFirstPaint) 
     EXPECT_TRUE(bar->TreeOnScreen());
     bar->hide();
     EXPECT_FALSE(bar->TreeOnScreen());
+}
+
+// Qt paints the bar outside any call of its browser window, while another window's context (or none) is
+// current: the header still shows the picture of the bar's own window profile, the padlock when it is locked.
+TEST_F(QuickFormsBarWindowTest, TheHeaderShowsThePictureOfItsOwnWindowsProfile) {
+    install.WriteProfile("Safe", {{"Personal", "UserID", "s"}}, "pw");
+    install.Register({"Safe"});
+    const std::vector<QPixmap> pictures = ProfilePictures();
+    struct Case {
+        const char* profile;
+        std::optional<std::string> password; // the dialog's answer; none: cancelled
+        int picture;
+    };
+    for (const Case& c : {Case{"Home", std::nullopt, 0}, Case{"Safe", std::nullopt, 3}, Case{"Safe", "pw", 4}}) {
+        SCOPED_TRACE(std::string(c.profile) + ", picture " + std::to_string(c.picture));
+        install.answers = {c.password};
+        (void)install.Profile().LoadProfile(c.profile);
+        const QPixmap& picture = pictures.at(static_cast<size_t>(c.picture));
+        QImage expected(picture.size(), QImage::Format_RGB32);
+        expected.fill(bar->palette().color(QPalette::Window));
+        QPainter(&expected).drawPixmap(0, 0, picture);
+
+        WindowContext elsewhere;
+        const WindowContextScope outside(elsewhere);
+        const QImage header =
+            bar->grab(QRect(QPoint(8, 8), picture.size())).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(header == expected);
+    }
 }
 
 TEST_F(QuickFormsBarWindowTest, ShowingTheBarAgainReadsItsColoursAnew) {
