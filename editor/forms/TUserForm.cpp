@@ -87,7 +87,10 @@ bool TUserForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LRESULT TUserForm::WindowMessage(UINT msg, LPARAM lParam) {
-    if (msg == WM_COPYDATA && reinterpret_cast<const COPYDATASTRUCT*>(lParam)->dwData == cdLanguageChanged)
+    if (msg != WM_COPYDATA)
+        return 0;
+    const auto notification = ReadNotification(lParam);
+    if (notification && notification->Code == cdLanguageChanged)
         FormCreate();
     return 0;
 }

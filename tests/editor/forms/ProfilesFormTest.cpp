@@ -43,13 +43,12 @@ test::ForkedChild ToolbarProcess(const std::string& log) {
     return test::ForkedChild([log](test::ChildChannel& channel) {
         SetProductProcess(true);
         const HWND wnd = CreateWindow("TBandWindow", "", [log](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (msg == WM_COPYDATA && data->dwData == cdProfileChanged)
-                if (const auto record = ReadNotifyRecord(*data)) {
-                    const std::string state = RecordText(record->S2);
-                    std::ofstream(log, std::ios::app)
-                        << RecordText(record->S1) << "|" << (state == kLockedPasswordState ? "<0>" : state) << "\n";
-                }
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (notification && notification->Code == cdProfileChanged) {
+                const std::string state = RecordText(notification->Record.S2);
+                std::ofstream(log, std::ios::app) << RecordText(notification->Record.S1) << "|"
+                                                  << (state == kLockedPasswordState ? "<0>" : state) << "\n";
+            }
             return 1;
         });
         RegisterBandWindow(wnd, 1);
@@ -108,12 +107,9 @@ TEST(ProfilesFormTest, NewLockAndSaveLeaveALockedProfileAndTellTheOtherProcess) 
 
 TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
     test::FormInstall install;
-    ForceDirectories(install.DataDir());
-    WriteFileAtomic(install.DataDir() + "Home.ini", "[Personal]\r\nFirstName=Ann\r\n");
-    RegWriteString("Home", "", kSectionProfiles);
+    install.AddProfile("Home", "[Personal]\r\nFirstName=Ann\r\n");
     TProfilesForm form(std::nullopt);
-    form.show();
-    QApplication::processEvents();
+    test::Show(form);
     ASSERT_TRUE(form.Editor().IsLoaded());
     EXPECT_EQ(form.Pages()->currentIndex(), 1);
 
