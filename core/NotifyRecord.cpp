@@ -27,18 +27,21 @@ std::string RecordText(const uint8_t (&field)[256]) {
     return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
 }
 
-std::optional<TNotifyRecord> ReadNotifyRecord(const COPYDATASTRUCT& data) {
-    if (data.cbData != sizeof(TNotifyRecord) || !data.lpData)
+static_assert(alignof(TNotifyRecord) == 1, "read in place from any byte buffer");
+
+std::optional<TNotification> ReadNotification(LPARAM lParam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || !data->lpData || data->cbData != sizeof(TNotifyRecord))
         return std::nullopt;
-    TNotifyRecord record;
-    std::memcpy(&record, data.lpData, sizeof record);
-    return record;
+    // The record is packed (alignment 1), so it may be read where the bytes lie.
+    return TNotification{data->dwData, *static_cast<const TNotifyRecord*>(data->lpData)};
 }
 
 bool CarriesPassword(const COPYDATASTRUCT& data) {
-    if (data.dwData != cdProfileChanged || data.cbData != sizeof(TNotifyRecord) || !data.lpData)
+    const auto notification = ReadNotification(reinterpret_cast<LPARAM>(&data));
+    if (!notification || notification->Code != cdProfileChanged)
         return false;
-    const auto* s2 = static_cast<const uint8_t*>(data.lpData) + offsetof(TNotifyRecord, S2);
+    const uint8_t* s2 = notification->Record.S2;
     return s2[0] > 1 || (s2[0] == 1 && s2[1] != 0);
 }
 

@@ -49,8 +49,17 @@ static_assert(std::endian::native == std::endian::little, "the record is little-
 [[nodiscard]] TNotifyRecord MakeNotifyRecord(HWND sender, int32_t code, std::string_view s1, std::string_view s2);
 [[nodiscard]] std::string RecordText(const uint8_t (&field)[256]);
 
-// The record carried by a received WM_COPYDATA, copied out of it; nullopt when the block is not 520 bytes.
-[[nodiscard]] std::optional<TNotifyRecord> ReadNotifyRecord(const COPYDATASTRUCT& data);
+// A notification as its receiver sees it: the code and the sender's record, read in place and valid only
+// during the call (S2 may hold a password: copy only what is kept, and wipe the copy).
+struct TNotification {
+    uintptr_t Code;
+    const TNotifyRecord& Record;
+};
+
+// The notification that a received WM_COPYDATA carries, lParam being the message's own: nullopt when there is
+// no copy-data block, or its record is missing or not 520 bytes. Every receiver ignores such a message, as
+// any window may send one.
+[[nodiscard]] std::optional<TNotification> ReadNotification(LPARAM lParam);
 
 // True for a 1003 whose S2 is a password: neither empty nor the single character 0.
 [[nodiscard]] bool CarriesPassword(const COPYDATASTRUCT& data);

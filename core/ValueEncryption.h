@@ -11,6 +11,9 @@ namespace ovra {
 // locked (an empty password, as after a refused one, leaves Text unchanged); otherwise Text unchanged.
 [[nodiscard]] std::string EncryptValue(std::string_view text, std::string_view key);
 [[nodiscard]] std::string DecryptValue(std::string_view text, std::string_view key);
+// Whether EncryptValue(text, key) stores Text whole: false for a text too long for the cipher's length field
+// (RC6.h) that would be encrypted, whose stored form would be empty.
+[[nodiscard]] bool ValueFitsStore(std::string_view text, std::string_view key);
 
 // Under exactly Key, whatever the window's profile; an empty Key leaves Text unchanged.
 [[nodiscard]] std::string EncryptWithKey(std::string_view text, std::string_view key);

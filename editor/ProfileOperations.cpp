@@ -15,6 +15,7 @@
 #include "editor/ProfilesEditor.h"
 #include "engine/QuickFormsRekey.h"
 #include "engine/QuickFormsStore.h"
+#include "platform/text/AnsiText.h"
 #include "platform/ui/MessageBox.h"
 
 #include <stdexcept>
@@ -27,8 +28,22 @@ std::vector<std::string> ProfileFiles(std::string_view name) {
     return {ProfileFilePath(name), SitesFileName(name), FormsFileName(name)};
 }
 
-// A new name must make a file inside the profiles folder, and must be one the password cache can hold.
+// Whether the name holds a character that Windows-1252 cannot write (kept as "&#N;" by the name dialog).
+bool HoldsUnwritableCharacter(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UnwritableReferenceLength(name.substr(i)) > 0)
+            return true;
+    return false;
+}
+
+// A new name must make a file inside the profiles folder, and must be one the password cache can hold. It
+// must also be written as it was typed: the file name is in Windows-1252, so a character that code page
+// lacks would become "?" and two names could share one file.
 void CheckNewName(const std::string& name) {
+    if (HoldsUnwritableCharacter(name))
+        throw std::invalid_argument("The profile name is refused: it holds a character that the Windows-1252 code "
+                                    "page cannot write (Cyrillic, Greek or Asian letters, for example), and profile "
+                                    "names become file names in that code page.");
     (void)ProfileFilePath(name);
     if (name.find('=') != std::string::npos)
         throw std::invalid_argument("profile name '" + name + "' refused: a profile name must not hold '='");

@@ -114,6 +114,8 @@ void SetIconRetryInterval(std::chrono::steady_clock::duration interval) {
 
 RecordResult RecordFieldValue(const std::string& profile, const RecordedForm& form, const RecordedField& field,
                               const SiteIconFetch& fetchIcon) {
+    if (!ValueFitsStore(field.value, ""))
+        return {.valueRefused = true};
     return Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
         RecordFieldEntry(files.Forms(), form.formKey, field.fieldKey, field.type, field.value);
     });
@@ -122,6 +124,8 @@ RecordResult RecordFieldValue(const std::string& profile, const RecordedForm& fo
 RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, const std::string& fieldKey,
                         const std::string& type, const std::string& text, const std::string& draggedKey,
                         const SiteIconFetch& fetchIcon) {
+    if (draggedKey.empty() && !ValueFitsStore(text, ""))
+        return {.valueRefused = true};
     return Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
         CustomIniFile& forms = files.Forms();
         forms.DeleteKey(form.formKey, Joined(fieldKey, kDelSuffix));
@@ -138,15 +142,18 @@ RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, co
 
 RecordResult RecordSubmit(const std::string& profile, const RecordedForm& form,
                           const std::optional<RecordedField>& field, const SiteIconFetch& fetchIcon) {
-    return Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
+    const bool refused = field && !ValueFitsStore(field->value, "");
+    RecordResult result = Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
         const int count = ReadCount(files.Forms(), form.formKey, kCountKey);
         const int submitted = count < INT_MAX ? count + 1 : INT_MAX;
         Write(files.Forms(), form.formKey, kCountKey, std::to_string(submitted));
         if (submitted > ReadCount(files.Sites(), form.site, kCountKey))
             Write(files.Sites(), form.site, kCountKey, std::to_string(submitted));
-        if (field)
+        if (field && !refused)
             RecordFieldEntry(files.Forms(), form.formKey, field->fieldKey, field->type, field->value);
     });
+    result.valueRefused = refused && !result.disabled;
+    return result;
 }
 
 } // namespace ovra

@@ -35,21 +35,25 @@ using SiteIconFetch = std::function<std::string()>;
 void SetIconRetryInterval(std::chrono::steady_clock::duration interval);
 
 struct RecordResult {
-    bool disabled = false; // the site is switched off: nothing of the form was recorded
+    bool disabled = false;     // the site is switched off: nothing of the form was recorded
+    bool valueRefused = false; // the field's value is longer than the locked profile can store: the field was
+                               // not recorded (ValueFitsStore)
 };
 
-// onblur: the field's value (".Del" goes, ".type" and ".value" are written, an existing ".name" stays).
+// onblur: the field's value (".Del" goes, ".type" and ".value" are written, an existing ".name" stays). A value
+// the profile cannot store whole records nothing.
 RecordResult RecordFieldValue(const std::string& profile, const RecordedForm& form, const RecordedField& field,
                               const SiteIconFetch& fetchIcon);
 
 // ondrop: a link to `draggedKey` when it is not empty (".value" goes), else the dropped text as ".value"
-// (".name" goes).
+// (".name" goes); a text the profile cannot store whole records nothing.
 RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, const std::string& fieldKey,
                         const std::string& type, const std::string& text, const std::string& draggedKey,
                         const SiteIconFetch& fetchIcon);
 
 // onsubmit: the form's count one up, the site's count raised to it when lower, and the field that was being
-// edited, if any, recorded as at onblur. Counts stop at the largest integer.
+// edited, if any, recorded as at onblur (a value the profile cannot store whole leaves the field out). Counts
+// stop at the largest integer.
 RecordResult RecordSubmit(const std::string& profile, const RecordedForm& form,
                           const std::optional<RecordedField>& field, const SiteIconFetch& fetchIcon);
 

@@ -4,6 +4,7 @@
 #include "core/ColorRoutines.h"
 #include "core/Notify.h"
 #include "core/PageKeys.h"
+#include "core/RC6.h"
 #include "core/TProfile.h"
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
@@ -15,6 +16,7 @@
 #include "platform/dom/HtmlFacade.h"
 #include "platform/text/AnsiText.h"
 
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -136,6 +138,17 @@ void SetColors(IHTMLElement* element, const std::string& background, const std::
         CheckPageCall(style->put_color(*text), "style.color");
 }
 
+// A field left unrecorded because its value is longer than the locked profile can store: the user learns why
+// on standard error. The field's name comes from the page, so its control characters are not written out.
+void ReportRefusedValue(const std::string& profile, const std::string& fieldKey) {
+    std::string name = fieldKey;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    std::cerr << "OvraScribe: the value of the field '" << name << "' is not recorded: the locked profile '" << profile
+              << "' stores at most " << kMaxEncryptedTextLength << " characters in a value\n";
+}
+
 // The window's profile when it is loaded, else null: nothing is recorded without it.
 const TProfile* LoadedProfile() {
     const TProfile* profile = ThreadProfile();
@@ -153,9 +166,12 @@ void OnBlur(IHTMLDocument2* doc, IHTMLElement* element) {
     if (!form)
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
-    if (RecordFieldValue(profile->FName(), recorded, {MakeFieldKey(element), type, StoredValue(element, type, value)},
-                         IconOf(doc))
-            .disabled)
+    const std::string fieldKey = MakeFieldKey(element);
+    const RecordResult result =
+        RecordFieldValue(profile->FName(), recorded, {fieldKey, type, StoredValue(element, type, value)}, IconOf(doc));
+    if (result.valueRefused)
+        ReportRefusedValue(profile->FName(), fieldKey);
+    if (result.disabled || result.valueRefused)
         return;
     SetColors(element, LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.formKey);
@@ -169,7 +185,11 @@ void OnDrop(IHTMLDocument2* doc, IHTMLElement* element) {
     if (!form || !profile)
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
-    if (RecordDrop(profile->FName(), recorded, MakeFieldKey(element), type, text, DraggedKey(), IconOf(doc)).disabled)
+    const std::string fieldKey = MakeFieldKey(element);
+    const RecordResult result = RecordDrop(profile->FName(), recorded, fieldKey, type, text, DraggedKey(), IconOf(doc));
+    if (result.valueRefused)
+        ReportRefusedValue(profile->FName(), fieldKey);
+    if (result.disabled || result.valueRefused)
         return;
     CheckPageCall(element->setAttribute("value", Variant(std::string()), 0), "setAttribute(value)");
     const std::string linked = LinkedFieldColor();
@@ -203,9 +223,12 @@ void OnSubmit(IHTMLDocument2* doc, IHTMLElement* form) {
         return;
     const RecordedForm recorded = FormOf(doc, form);
     const std::optional<RecordedField> field = EditedField(form);
-    if (RecordSubmit(profile->FName(), recorded, field, IconOf(doc)).disabled)
+    const RecordResult result = RecordSubmit(profile->FName(), recorded, field, IconOf(doc));
+    if (result.disabled)
         return;
-    if (field)
+    if (result.valueRefused)
+        ReportRefusedValue(profile->FName(), field->fieldKey);
+    else if (field)
         SetColors(State().current.Get(), LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.site == "_" ? recorded.formKey : std::string());
 }

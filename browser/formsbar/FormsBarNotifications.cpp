@@ -27,13 +27,9 @@ void TVBandFormsForm::ClearForRebuild() {
         m_needRebuild = true;
 }
 
-LRESULT TVBandFormsForm::WMCopyData(const COPYDATASTRUCT* data) {
-    if (!data)
-        return 0;
-    const auto record = ReadNotifyRecord(*data);
-    if (record)
-        BandVisible = m_view.TreeOnScreen();
-    switch (data->dwData) {
+LRESULT TVBandFormsForm::WMCopyData(const TNotification& notification) {
+    BandVisible = m_view.TreeOnScreen();
+    switch (notification.Code) {
     case cdLanguageChanged:
         m_view.Localize();
         ClearForRebuild();
@@ -49,16 +45,14 @@ LRESULT TVBandFormsForm::WMCopyData(const COPYDATASTRUCT* data) {
         if (m_pendingOp)
             m_needRebuild = true;
         m_pendingChange = {};
-        if (!record)
-            break;
         if (!BandVisible) {
-            m_pendingChange = *record;
+            m_pendingChange = notification.Record;
             m_pendingOp = true;
             break;
         }
-        if (record->Sender == m_handle)
+        if (notification.Record.Sender == m_handle)
             break;
-        ApplyChange(*record);
+        ApplyChange(notification.Record);
         break;
     default:
         break;

@@ -68,8 +68,11 @@ TVBandFormsForm::~TVBandFormsForm() {
 LRESULT TVBandFormsForm::WindowProc(UINT msg, WPARAM, LPARAM lParam) {
     if (msg != WM_COPYDATA)
         return 0;
+    const auto notification = ReadNotification(lParam);
+    if (!notification)
+        return 0;
     try {
-        return WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return WMCopyData(*notification);
     } catch (const std::exception& error) {
         // The sender goes on; the user learns why the bar could not follow.
         (void)ShowMessageBox({m_view.OwnerWindow(), error.what(), "OvraScribe", MsgButtons::Ok, MsgIcon::Error});

@@ -107,7 +107,7 @@ public:
 
     // --- Notifications.
     // WM_COPYDATA: 1001 to 1004.
-    LRESULT WMCopyData(const COPYDATASTRUCT* data);
+    LRESULT WMCopyData(const TNotification& notification);
     // The frame is painted (the bar shown or uncovered): a waiting rebuild or change is applied.
     void WMNCPaint();
     void RefreshSite(const std::string& site);

@@ -365,9 +365,9 @@ void TVBandLinksForm::actCloseExecute() {
         ShowBrowserBar(m_browser.Get(), CLSID_LinkingBar, false);
 }
 
-void TVBandLinksForm::WMCopyData(const COPYDATASTRUCT& data) {
+void TVBandLinksForm::WMCopyData(const TNotification& notification) {
     Handle([&] {
-        switch (data.dwData) {
+        switch (notification.Code) {
         case cdLanguageChanged:
             LocalizeForm(this);
             FillTree();

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 namespace ovra {
 
 class WindowContext;
+struct TNotification;
 
 class TVBandLinksForm final : public QWidget {
     Q_OBJECT
@@ -38,7 +39,7 @@ public:
     void SetBandVisible(bool visible) { m_bandVisible = visible; }
 
     // The product's notifications: 1001 language, 1002 colours, 1003 profile changed.
-    void WMCopyData(const COPYDATASTRUCT& data);
+    void WMCopyData(const TNotification& notification);
 
     void FillTree();
     void LoadColors();

@@ -12,19 +12,17 @@
 #include "engine/PageFillState.h"
 #include "platform/window/Window.h"
 
-#include <optional>
-
 namespace ovra {
 
 namespace {
 
 constexpr std::string_view kBrowserSettingsKey = "Software\\Microsoft\\Internet Explorer\\";
 
-void ProfileChanged(TToolBandForm& form, const std::optional<TNotifyRecord>& record) {
+void ProfileChanged(TToolBandForm& form, const TNotifyRecord& record) {
     TProfile* profile = ThreadProfile();
-    if (record && profile) {
-        const std::string name = RecordText(record->S1);
-        std::string state = RecordText(record->S2);
+    if (profile) {
+        const std::string name = RecordText(record.S1);
+        std::string state = RecordText(record.S2);
         const std::string cur = RegReadString("CurrentProfile", kSectionCommon);
         if (state == kLockedPasswordState) {
             (void)PwdCache().Remove(name);
@@ -56,12 +54,12 @@ void ProfileChanged(TToolBandForm& form, const std::optional<TNotifyRecord>& rec
 
 } // namespace
 
-void ToolbarCopyData(const COPYDATASTRUCT& data) {
+void ToolbarCopyData(const TNotification& notification) {
     const ToolbarCall call;
     TToolBandForm* form = call.Form();
     if (!form)
         return;
-    switch (data.dwData) {
+    switch (notification.Code) {
     case cdLanguageChanged:
         LoadToolBandTexts();
         SetButtonCaptions(form->Control());
@@ -69,13 +67,9 @@ void ToolbarCopyData(const COPYDATASTRUCT& data) {
     case cdColorsChanged:
         LoadFieldColors();
         break;
-    case cdProfileChanged: {
-        auto record = ReadNotifyRecord(data);
-        ProfileChanged(*form, record);
-        if (record)
-            SecureWipe(&*record, sizeof(*record)); // S2 may hold a password
+    case cdProfileChanged:
+        ProfileChanged(*form, notification.Record);
         break;
-    }
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "browser/toolbar/TToolBandForm.h"
 #include "browser/toolbar/ToolbarCommand.h"
 #include "browser/toolbar/ToolbarNotifications.h"
+#include "core/NotifyRecord.h"
 #include "core/WindowContext.h"
 #include "platform/window/Window.h"
 
@@ -26,11 +27,12 @@ LRESULT ToolbarWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const char* text = reinterpret_cast<const char*>(lParam);
         if (IsBrowserSettingChange(text ? std::string_view(text) : std::string_view()))
             return 0;
-    } else if (msg == WM_COPYDATA && lParam) {
+    } else if (msg == WM_COPYDATA) {
         // A notification that cannot be applied (a profile file that cannot be read) is dropped; the
         // message still goes on.
         try {
-            ToolbarCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            if (const auto notification = ReadNotification(lParam))
+                ToolbarCopyData(*notification);
         } catch (const std::exception&) {
         }
     }

@@ -12,8 +12,8 @@ namespace ovra {
 // on to SavedParentWndProc, whose answer is returned.
 LRESULT BandParentWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A WM_SETTINGCHANGE about the browser's own key is answered 0 and held back from the toolbar control; the
-// product's WM_COPYDATA notifications are handled (ToolbarCopyData) and passed on; everything goes on to the
-// form's OldToolbarProc.
+// product's WM_COPYDATA notifications are handled (ToolbarCopyData; one without a sound record is not) and
+// passed on; everything goes on to the form's OldToolbarProc.
 LRESULT ToolbarWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // `proc` run with the window context that is current now made current again for every message, as the

@@ -193,8 +193,8 @@ bool TPasswordForm::eventFilter(QObject* watched, QEvent* event) {
 LRESULT TPasswordForm::WindowMessage(UINT msg, LPARAM lParam) {
     if (msg != WM_COPYDATA)
         return 0;
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data->dwData == cdLanguageChanged) {
+    const auto notification = ReadNotification(lParam);
+    if (notification && notification->Code == cdLanguageChanged) {
         FormCreate();
         SetCaption();
         ApplyLayout(); // the new texts may need the edits further right

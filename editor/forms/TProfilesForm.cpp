@@ -345,7 +345,10 @@ bool TProfilesForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LRESULT TProfilesForm::WindowMessage(UINT msg, LPARAM lParam) {
-    if (msg != WM_COPYDATA || reinterpret_cast<const COPYDATASTRUCT*>(lParam)->dwData != cdLanguageChanged)
+    if (msg != WM_COPYDATA)
+        return 0;
+    const auto notification = ReadNotification(lParam);
+    if (!notification || notification->Code != cdLanguageChanged)
         return 0;
     Localize();
     Run([this] { m_editor->LoadLists(); });

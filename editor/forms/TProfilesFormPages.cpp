@@ -3,7 +3,6 @@
 
 #include "core/StartupPaths.h"
 #include "core/SystemRoutines.h"
-#include "core/passwordform/AnsiValidator.h"
 #include "editor/PageLayout.h"
 #include "editor/forms/TProfilesForm.h"
 #include "platform/ui/qt/QtText.h"
@@ -54,10 +53,10 @@ QString LabelCaption(std::string_view key) {
 }
 
 QString FromCrLf(const std::string& text) {
-    return ToQString(text).replace("\r\n", "\n");
+    return DataToQString(text).replace("\r\n", "\n");
 }
 std::string ToCrLf(const QString& text) {
-    return FromQString(QString(text).replace("\n", "\r\n"));
+    return DataFromQString(QString(text).replace("\n", "\r\n"));
 }
 
 QDate ToQDate(CalendarDate date) {
@@ -177,7 +176,6 @@ QWidget* TProfilesForm::BuildDataPage(const DataPage& data) {
             auto* combo = Named(new QComboBox(page), "e" + key);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->lineEdit()->setValidator(new AnsiValidator(combo));
             combo->lineEdit()->installEventFilter(this);
             editor = combo;
             auto* button = Named(new QToolButton(page), "sb" + key);
@@ -206,13 +204,11 @@ QWidget* TProfilesForm::BuildDataPage(const DataPage& data) {
         }
         default: {
             auto* edit = Named(new QLineEdit(page), "e" + key);
-            edit->setValidator(new AnsiValidator(edit));
             editor = edit;
         }
         }
         if (field.kind == Kind::Phone) {
             auto* code = Named(new QLineEdit(page), "_" + key);
-            code->setValidator(new AnsiValidator(code));
             code->setFixedWidth(60);
             auto* both = new QHBoxLayout;
             both->addWidget(code);
@@ -251,13 +247,13 @@ void TProfilesForm::ConnectField(QWidget* field, std::string key) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         connect(edit, &QLineEdit::textChanged, this, [this, key, code](const QString& text) {
             if (code)
-                m_editor->EditCode(key, FromQString(text));
+                m_editor->EditCode(key, DataFromQString(text));
             else
-                m_editor->EditText(key, FromQString(text));
+                m_editor->EditText(key, DataFromQString(text));
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
         connect(combo, &QComboBox::editTextChanged, this,
-                [this, key](const QString& text) { m_editor->EditText(key, FromQString(text)); });
+                [this, key](const QString& text) { m_editor->EditText(key, DataFromQString(text)); });
     } else if (auto* date = qobject_cast<QDateEdit*>(field)) {
         connect(date, &QDateEdit::dateChanged, this, [this, key](QDate d) {
             m_editor->EditDate(key, {d.day(), d.month(), d.year()});
@@ -276,14 +272,14 @@ void TProfilesForm::ShowPages() {
             QWidget* widget = m_fields.at("e" + key);
             const QSignalBlocker block(widget);
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-                edit->setText(ToQString(values.Text(key)));
+                edit->setText(DataToQString(values.Text(key)));
                 if (field.kind == Kind::Phone) {
                     auto* code = static_cast<QLineEdit*>(m_fields.at("_" + key));
                     const QSignalBlocker blockCode(code);
-                    code->setText(ToQString(values.Code(key)));
+                    code->setText(DataToQString(values.Code(key)));
                 }
             } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-                const QString text = ToQString(values.Text(key));
+                const QString text = DataToQString(values.Text(key));
                 const int index = combo->findText(text, Qt::MatchExactly);
                 combo->setCurrentIndex(index);
                 combo->setEditText(text);
@@ -301,8 +297,8 @@ void TProfilesForm::ShowSummary() {
     if (m_pages->currentIndex() != 0)
         return;
     const SummaryPage summary = m_editor->Summary();
-    findChild<QLineEdit*>("eFullName")->setText(ToQString(summary.fullName));
-    findChild<QLineEdit*>("eJob")->setText(ToQString(summary.job));
+    findChild<QLineEdit*>("eFullName")->setText(DataToQString(summary.fullName));
+    findChild<QLineEdit*>("eJob")->setText(DataToQString(summary.job));
     findChild<QPlainTextEdit*>("eContact")->setPlainText(FromCrLf(summary.contact));
     findChild<QPlainTextEdit*>("eAddress")->setPlainText(FromCrLf(summary.address));
 }

@@ -2,7 +2,6 @@
 
 #include "core/NotifyRecord.h"
 #include "core/forms/LocalizeWidget.h"
-#include "core/passwordform/AnsiValidator.h"
 #include "editor/forms/EditorImages.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/qt/QtText.h"
@@ -41,7 +40,6 @@ TUserForm::TUserForm(QWidget* parent, UserFormMode mode) : QDialog(parent), m_mo
     m_eProfileName = new QLineEdit(this);
     m_eProfileName->setObjectName("eProfileName");
     m_eProfileName->setGeometry(56, 96, 289, 21);
-    m_eProfileName->setValidator(new AnsiValidator(m_eProfileName));
     m_eProfileName->installEventFilter(this);
     m_btnOk = new QPushButton("Ok", this);
     m_btnOk->setObjectName("btnOk");
@@ -87,7 +85,10 @@ bool TUserForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LRESULT TUserForm::WindowMessage(UINT msg, LPARAM lParam) {
-    if (msg == WM_COPYDATA && reinterpret_cast<const COPYDATASTRUCT*>(lParam)->dwData == cdLanguageChanged)
+    if (msg != WM_COPYDATA)
+        return 0;
+    const auto notification = ReadNotification(lParam);
+    if (notification && notification->Code == cdLanguageChanged)
         FormCreate();
     return 0;
 }
@@ -99,10 +100,11 @@ int ShowUserForm(QWidget* parent, UserFormMode mode, const std::string& caption,
         ~Reset() { g_userForm = nullptr; }
     } reset;
     if (mode == UserFormMode::Rename)
-        form.NameEdit()->setText(ToQString(name));
+        form.NameEdit()->setText(DataToQString(name));
     form.setWindowTitle(ToQString(caption));
     const int result = form.exec() == 1 ? 1 : 2;
-    name = Trim(FromQString(form.NameEdit()->text()));
+    // A character the code page lacks stays recognisable, so that the name can be refused, not misspelt.
+    name = Trim(DataFromQString(form.NameEdit()->text()));
     return result;
 }
 

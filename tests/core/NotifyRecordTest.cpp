@@ -59,13 +59,26 @@ TEST(NotifyRecordTest, OnlyA1003WithARealPasswordCarriesOne) {
     }
 }
 
-TEST(NotifyRecordTest, AReceivedBlockOfAnotherSizeIsNoRecord) {
+TEST(NotifyRecordTest, OnlyABlockOfExactlyOneRecordIsANotification) {
     TNotifyRecord record = MakeNotifyRecord(7, 1003, "Home", "");
-    EXPECT_FALSE(ReadNotifyRecord(COPYDATASTRUCT{cdProfileChanged, 519, &record}).has_value());
-    const auto read = ReadNotifyRecord(COPYDATASTRUCT{cdProfileChanged, 520, &record});
+    const struct {
+        const char* what;
+        COPYDATASTRUCT data;
+    } bad[] = {
+        {"empty", {cdProfileChanged, 0, nullptr}},
+        {"no bytes behind a size", {cdProfileChanged, 520, nullptr}},
+        {"short", {cdProfileChanged, 519, &record}},
+        {"long", {cdProfileChanged, 521, &record}},
+    };
+    EXPECT_FALSE(ReadNotification(0).has_value()) << "no block";
+    for (const auto& c : bad)
+        EXPECT_FALSE(ReadNotification(reinterpret_cast<LPARAM>(&c.data)).has_value()) << c.what;
+    const COPYDATASTRUCT sound{cdProfileChanged, 520, &record};
+    const auto read = ReadNotification(reinterpret_cast<LPARAM>(&sound));
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->Sender, 7u);
-    EXPECT_EQ(RecordText(read->S1), "Home");
+    EXPECT_EQ(read->Code, cdProfileChanged);
+    EXPECT_EQ(read->Record.Sender, 7u);
+    EXPECT_EQ(RecordText(read->Record.S1), "Home");
 }
 
 } // namespace

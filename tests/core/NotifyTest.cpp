@@ -48,17 +48,17 @@ protected:
                 std::function<void(HWND, const TNotifyRecord&)> then = {}) {
         const std::string log = m_log;
         return CreateWindow(className, "", [=](HWND self, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            if (msg != WM_COPYDATA)
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (!notification)
                 return 0;
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            const auto record = ReadNotifyRecord(*data);
-            const std::string line = label + " " + std::to_string(data->dwData) + " " + std::to_string(record->Code) +
-                                     " " + RecordText(record->S1) + "\n";
+            const TNotifyRecord& record = notification->Record;
+            const std::string line = label + " " + std::to_string(notification->Code) + " " +
+                                     std::to_string(record.Code) + " " + RecordText(record.S1) + "\n";
             const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
             (void)!::write(fd, line.data(), line.size());
             ::close(fd);
             if (then)
-                then(self, *record);
+                then(self, record);
             return 1;
         });
     }

@@ -78,12 +78,9 @@ public:
             });
         SetProductProcess(true); // the recording window may receive passwords
         m_listener = CreateWindow("TBandWindow", "", [this](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            if (msg != WM_COPYDATA)
-                return 0;
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (data->dwData == cdProfileChanged)
-                if (const auto record = ReadNotifyRecord(*data))
-                    notices.push_back({RecordText(record->S1), RecordText(record->S2)});
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (notification && notification->Code == cdProfileChanged)
+                notices.push_back({RecordText(notification->Record.S1), RecordText(notification->Record.S2)});
             return 1;
         });
         RegisterBandWindow(m_listener, 1);

@@ -1,6 +1,7 @@
 #include "browser/explorerbars/qt/LinksBarForm.h"
 
 #include "browser/linkbar/TVBandLinksForm.h"
+#include "core/NotifyRecord.h"
 #include "platform/com/ComError.h"
 #include "platform/window/Window.h"
 #include "platform/window/qt/WidgetWindow.h"
@@ -16,9 +17,12 @@ public:
     explicit LinksBarForm(HWND parent) : m_form(new TVBandLinksForm()) {
         m_handle = CreateChildWidgetWindow(m_form, "TVBandLinksForm", parent,
                                            [form = m_form](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-                                               if (msg != WM_COPYDATA || !lParam)
+                                               if (msg != WM_COPYDATA)
                                                    return 0;
-                                               form->WMCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+                                               const auto notification = ReadNotification(lParam);
+                                               if (!notification)
+                                                   return 0;
+                                               form->WMCopyData(*notification);
                                                return 1;
                                            });
     }

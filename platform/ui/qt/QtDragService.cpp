@@ -64,7 +64,7 @@ public:
         const auto activations = HintActivations();
         (void)source->GiveFeedback(okEffects); // shows the drag hint beside the cursor
         auto* mime = new QMimeData;
-        mime->setText(ToQString(*text));
+        mime->setText(DataToQString(*text)); // the page gets every character of the value
         QDrag drag(QGuiApplication::instance());
         drag.setMimeData(mime);
         if (const QPixmap hint = TakeShownHintPicture(activations); !hint.isNull()) {

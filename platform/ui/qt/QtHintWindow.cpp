@@ -37,13 +37,13 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 1024;
         const int frame = 2 * (kMargin + m_label->frameWidth());
-        const QRect needed =
-            m_label->fontMetrics().boundingRect(QRect(0, 0, screenWidth - frame, 0), Qt::TextWordWrap, ToQString(text));
+        const QRect needed = m_label->fontMetrics().boundingRect(QRect(0, 0, screenWidth - frame, 0), Qt::TextWordWrap,
+                                                                 DataToQString(text));
         return {0, 0, needed.width() + frame, needed.height() + frame};
     }
 
     void ActivateHint(const HintRect& rect, std::string_view text) override {
-        m_label->setText(ToQString(text));
+        m_label->setText(DataToQString(text));
         m_label->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         m_label->show();
         g_lastShown = m_label;

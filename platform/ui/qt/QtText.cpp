@@ -12,4 +12,12 @@ std::string FromQString(const QString& text) {
     return Utf8ToAnsi(text.toStdString());
 }
 
+QString DataToQString(std::string_view ansi) {
+    return QString::fromStdString(AnsiToPage(ansi));
+}
+
+std::string DataFromQString(const QString& text) {
+    return PageToAnsi(text.toStdString());
+}
+
 } // namespace ovra

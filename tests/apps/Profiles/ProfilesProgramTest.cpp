@@ -68,10 +68,9 @@ protected:
         RegWriteString("CurrentProfile", "Home", kSectionCommon);
         SetProductProcess(true);
         m_band = CreateWindow("TBandWindow", "", [this](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (msg == WM_COPYDATA && data->dwData == cdProfileChanged)
-                if (const auto record = ReadNotifyRecord(*data))
-                    notices.push_back(RecordText(record->S1) + "|" + RecordText(record->S2));
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (notification && notification->Code == cdProfileChanged)
+                notices.push_back(RecordText(notification->Record.S1) + "|" + RecordText(notification->Record.S2));
             return 1;
         });
         RegisterBandWindow(m_band, 1);

@@ -162,6 +162,19 @@ TEST_F(OvraBrowserTest, NonLatinFieldNamesStayApart) {
                   {"/", "0", "INPUT", "text", "\xd1\x84\xd0\xb8\xd0\xbe", "\xd0\x91\xd0\xbe\xd1\x80", "#dee0fc"}}));
 }
 
+// A profile value holding characters that Windows-1252 lacks (Profiles stores them as "&#N;") reaches the page
+// as those characters.
+TEST_F(OvraBrowserTest, AProfileValueOutsideTheCodePageFillsAsItsCharacters) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=&#1070;&#1083;&#1080;&#1103;\r\n");
+    const std::string page = m_root.WriteFile("page.html", "<form action=/go>First name <input name=a></form>");
+    const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Rows(run.out).size(), 1u) << run.out;
+    EXPECT_EQ(Rows(run.out)[0][5], "\xd0\xae\xd0\xbb\xd0\xb8\xd1\x8f");
+}
+
 TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     const std::string page = m_root.WriteFile("page.html", "<input name=a>");
     auto run = Browse({"--headless", page, "--profile", "Work", "--fill"});

@@ -31,10 +31,11 @@ public:
         machine.install.Register({"Home"});
         RegWriteString("CurrentProfile", "Home", kSectionCommon);
         m_bar = CreateWindow("TVBandFormsForm", "", [this](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (msg == WM_COPYDATA && data->dwData == cdQuickFormsChanged)
-                if (const auto record = ReadNotifyRecord(*data))
-                    notices.push_back({record->Code, RecordText(record->S1), RecordText(record->S2)});
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (notification && notification->Code == cdQuickFormsChanged) {
+                const TNotifyRecord& record = notification->Record;
+                notices.push_back({record.Code, RecordText(record.S1), RecordText(record.S2)});
+            }
             return 1;
         });
         RegisterBandWindow(m_bar, 3);

@@ -3,6 +3,9 @@
 
 #include "browser/dragdrop/DraggedKey.h"
 #include "browser/events/PageFieldEvents.h"
+#include "core/PwdCache.h"
+#include "core/RC6.h"
+#include "core/ValueEncryption.h"
 #include "platform/dom/HtmlEventIds.h"
 #include "platform/dom/PageDriver.h"
 #include "platform/fs/Files.h"
@@ -160,6 +163,75 @@ TEST(PageEventsTest, DropsLinkWhileALinkingDragIsUnderWayAndStoreTextOtherwise) 
     ASSERT_FALSE(m.notices.empty());
     for (const FormsNotice& notice : m.notices)
         EXPECT_EQ(notice, (FormsNotice{2, "_", url + "|/go"}));
+}
+
+// A locked profile stores a value of at most 9,999 characters: a longer one is not recorded at all (no ".value",
+// no recorded colour, no notification for it) and standard error says why; the longest that fits is stored whole.
+TEST(PageEventsTest, AValueTooLongForTheLockedProfileIsNotRecordedAndSaysWhy) {
+    const std::string tooLong(kMaxEncryptedTextLength + 1, 'x');
+    const std::string longest(kMaxEncryptedTextLength, 'y');
+    struct Case {
+        const char* what;
+        std::function<void(test::EventsMachine&, UserActions&)> act;
+        bool refused;
+        std::vector<std::string> fieldLines; // the field's lines in the forms file
+        bool notified;                       // the bars were told of a change
+    };
+    const Case cases[] = {
+        {"typed and left",
+         [&](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type(tooLong);
+             u.Blur();
+         },
+         true,
+         {},
+         false},
+        {"dropped", [&](auto& m, UserActions& u) { u.DropText(m.Field("given"), tooLong); }, true, {}, false},
+        {"typed and submitted: only the count",
+         [&](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type(tooLong);
+             u.PressEnter();
+         },
+         true,
+         {},
+         true},
+        {"the longest value that fits",
+         [&](auto& m, UserActions& u) {
+             u.Focus(m.Field("given"));
+             u.Type(longest);
+             u.Blur();
+         },
+         false,
+         {"given.type=text", "given.value=" + longest},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EventsMachine m;
+        m.machine.install.WriteProfile("Home", {{"Personal", "FirstName", "Anna"}}, "secret");
+        PwdCache().Set("Home", "secret");
+        ASSERT_TRUE(ThreadProfile()->LoadProfile("Home"));
+        ASSERT_TRUE(ThreadProfile()->FLocked());
+        const std::string url = m.Open("page.html", kPage);
+        testing::internal::CaptureStderr();
+        m.Act([&](UserActions& u) { c.act(m, u); });
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        std::vector<std::string> fieldLines;
+        if (FileExists(m.FormsFile()))
+            for (const auto& [key, value] : MemIniFile(m.FormsFile()).ReadSectionValues(url + "|/go"))
+                if (key.starts_with("given."))
+                    fieldLines.push_back(key + "=" + DecryptWithKey(value, "secret"));
+        EXPECT_EQ(fieldLines, c.fieldLines);
+        EXPECT_EQ(!m.notices.empty(), c.notified);
+        EXPECT_EQ(PageDriver::BackgroundOf(m.Field("given")).empty(), c.refused) << "coloured only when recorded";
+        if (c.refused)
+            EXPECT_NE(errors.find("the value of the field 'given' is not recorded"), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors, "");
+    }
 }
 
 TEST(PageEventsTest, NothingIsRecordedForASwitchedOffSiteOrWithoutAProfile) {

@@ -107,14 +107,11 @@ protected:
     // A 1004 record as a notification carries it.
     LRESULT Send1004(QuickFormsOp op, const std::string& s1, const std::string& s2, HWND sender = 0) {
         const TNotifyRecord record = MakeNotifyRecord(sender, static_cast<int32_t>(op), s1, s2);
-        const COPYDATASTRUCT data{cdQuickFormsChanged, sizeof record, &record};
-        return form->WMCopyData(&data);
+        return form->WMCopyData({cdQuickFormsChanged, record});
     }
-    LRESULT SendCode(uintptr_t code, bool withData = true) {
+    LRESULT SendCode(uintptr_t code) {
         const TNotifyRecord record = MakeNotifyRecord(0, 0, "", "");
-        const COPYDATASTRUCT data{code, withData ? static_cast<uint32_t>(sizeof record) : 0u,
-                                  withData ? &record : nullptr};
-        return form->WMCopyData(&data);
+        return form->WMCopyData({code, record});
     }
 
     ProfileInstall install;

@@ -42,7 +42,7 @@ TEST_F(FormsBarNotificationsTest, ChangesAreAppliedAtOnceOrKeptForTheNextRepaint
         {"1004, shown, a change waiting", true, true, Event::Rename, true, true, "Renamed", "Low"},
         {"1004, hidden, a change waiting", true, false, Event::Rename, true, true, "Low", "Low"},
         {"1004 the bar sent itself, shown", false, true, Event::OwnRename, false, false, "Low", "Low"},
-        {"1004 without data, a change waiting", true, true, Event::NoData, true, true, "Low", "Low"},
+        {"1004 without data, a change waiting: ignored", true, true, Event::NoData, false, true, "Low", "First"},
         {"1001, shown", false, true, Event::Language, false, false, "Low", "Low"},
         {"1001, hidden", false, false, Event::Language, true, false, "(none)", "Low"},
         {"1003, shown", false, true, Event::Profile, false, false, "Low", "Low"},
@@ -66,9 +66,11 @@ TEST_F(FormsBarNotificationsTest, ChangesAreAppliedAtOnceOrKeptForTheNextRepaint
         case Event::OwnRename:
             Send1004(QuickFormsOp::qfRenameSite, "low.example", "Renamed", form->Handle());
             break;
-        case Event::NoData:
-            SendCode(cdQuickFormsChanged, false);
+        case Event::NoData: {
+            const COPYDATASTRUCT empty{cdQuickFormsChanged, 0, nullptr};
+            (void)SendMessage(form->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty));
             break;
+        }
         case Event::Language:
             SendCode(cdLanguageChanged);
             break;

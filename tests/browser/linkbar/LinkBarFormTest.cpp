@@ -137,7 +137,7 @@ TEST_F(LinkBarFormTest, ShowsTheProfileUnderItsCaptions) {
 
     RegWriteString("Lang", "German", kSectionCommon);
     const TNotifyRecord record = MakeNotifyRecord(0, cdLanguageChanged, "", "");
-    form->WMCopyData({cdLanguageChanged, sizeof record, &record});
+    form->WMCopyData({cdLanguageChanged, record});
     EXPECT_EQ(TreeLines().front(), "\xC3\x9C"
                                    "bersicht");
     EXPECT_EQ(form->findChild<QAction*>("actExpand")->text(), "Alle aufklappen");
@@ -255,8 +255,8 @@ TEST_F(LinkBarFormTest, PressAfterTheProfileWasPreparedUsesTheRebuiltTree) {
     ShowBar();
     // The bar hears the notification that preparing the profile sends, as its window does in the browser.
     const HWND bar = CreateWindow("TVBandLinksForm", "", [this](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-        if (msg == WM_COPYDATA)
-            form->WMCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        if (const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt)
+            form->WMCopyData(*notification);
         return 0;
     });
     RegisterBandWindow(bar, 2);
@@ -307,13 +307,13 @@ TEST_F(LinkBarFormTest, NotificationsRefreshTheBar) {
     ShowBar();
     RegWriteInteger("Linking Background", static_cast<int32_t>(RGB(1, 2, 3)), kSectionColor);
     const TNotifyRecord colours = MakeNotifyRecord(0, cdColorsChanged, "", "");
-    form->WMCopyData({cdColorsChanged, sizeof colours, &colours});
+    form->WMCopyData({cdColorsChanged, colours});
     EXPECT_EQ(Tree().palette().color(QPalette::Base), QColor(1, 2, 3));
 
     install.WriteProfile("Work", {{"Personal", "FirstName", "Bo"}});
     ASSERT_TRUE(install.Profile().LoadProfile("Work"));
     const TNotifyRecord changed = MakeNotifyRecord(0, cdProfileChanged, "Work", "");
-    form->WMCopyData({cdProfileChanged, sizeof changed, &changed});
+    form->WMCopyData({cdProfileChanged, changed});
     EXPECT_EQ(ProfileName().text(), "Work");
     EXPECT_EQ(TreeLines().size(), 5u);
 

@@ -106,7 +106,7 @@ TEST_F(ToolbarNotificationsTest, LogoutDropsPasswordAndProfile) {
     EXPECT_EQ(machine.ProfileButton().button.image, 2);
 }
 
-TEST_F(ToolbarNotificationsTest, ARecordOfTheWrongSizeOnlyRefreshesTheButton) {
+TEST_F(ToolbarNotificationsTest, ARecordOfTheWrongSizeIsIgnored) {
     RegWriteString("CurrentProfile", "Work", kSectionCommon);
     machine.Open();
     RegWriteString("CurrentProfile", "Home", kSectionCommon);
@@ -117,7 +117,7 @@ TEST_F(ToolbarNotificationsTest, ARecordOfTheWrongSizeOnlyRefreshesTheButton) {
     data.lpData = shortRecord;
     (void)SendMessage(machine.toolbarWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     EXPECT_EQ(install.Profile().FName(), "Work");
-    EXPECT_EQ(machine.ProfileButton().text, "Home");
+    EXPECT_EQ(machine.ProfileButton().text, "Work") << "not even the button follows a message no product window sent";
 }
 
 TEST_F(ToolbarNotificationsTest, LanguageAndColourChanges) {

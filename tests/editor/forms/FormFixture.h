@@ -41,6 +41,12 @@ public:
     FormInstall& operator=(const FormInstall&) = delete;
 
     [[nodiscard]] std::string DataDir() const { return m_root.Path() + "inst/Data/"; }
+    // A registered profile whose file holds `ini`.
+    void AddProfile(const std::string& name, const std::string& ini) const {
+        ForceDirectories(DataDir());
+        WriteFileAtomic(DataDir() + name + ".ini", ini);
+        RegWriteString(name, "", kSectionProfiles);
+    }
     [[nodiscard]] const TempRoot& Root() const { return m_root; }
 
     std::string typedPassword; // what the password dialog answers; empty cancels
@@ -50,6 +56,12 @@ private:
     TempRoot m_root;
     PasswordDialogHandler m_previous;
 };
+
+// Shows a window and lets it do what showing starts (Profiles' main window loads the current profile).
+inline void Show(QWidget& window) {
+    window.show();
+    QApplication::processEvents();
+}
 
 inline void PressKey(QWidget* target, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

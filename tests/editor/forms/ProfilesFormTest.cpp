@@ -18,10 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 namespace ovra {
@@ -43,13 +45,12 @@ test::ForkedChild ToolbarProcess(const std::string& log) {
     return test::ForkedChild([log](test::ChildChannel& channel) {
         SetProductProcess(true);
         const HWND wnd = CreateWindow("TBandWindow", "", [log](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (msg == WM_COPYDATA && data->dwData == cdProfileChanged)
-                if (const auto record = ReadNotifyRecord(*data)) {
-                    const std::string state = RecordText(record->S2);
-                    std::ofstream(log, std::ios::app)
-                        << RecordText(record->S1) << "|" << (state == kLockedPasswordState ? "<0>" : state) << "\n";
-                }
+            const auto notification = msg == WM_COPYDATA ? ReadNotification(lParam) : std::nullopt;
+            if (notification && notification->Code == cdProfileChanged) {
+                const std::string state = RecordText(notification->Record.S2);
+                std::ofstream(log, std::ios::app) << RecordText(notification->Record.S1) << "|"
+                                                  << (state == kLockedPasswordState ? "<0>" : state) << "\n";
+            }
             return 1;
         });
         RegisterBandWindow(wnd, 1);
@@ -108,12 +109,9 @@ TEST(ProfilesFormTest, NewLockAndSaveLeaveALockedProfileAndTellTheOtherProcess) 
 
 TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
     test::FormInstall install;
-    ForceDirectories(install.DataDir());
-    WriteFileAtomic(install.DataDir() + "Home.ini", "[Personal]\r\nFirstName=Ann\r\n");
-    RegWriteString("Home", "", kSectionProfiles);
+    install.AddProfile("Home", "[Personal]\r\nFirstName=Ann\r\n");
     TProfilesForm form(std::nullopt);
-    form.show();
-    QApplication::processEvents();
+    test::Show(form);
     ASSERT_TRUE(form.Editor().IsLoaded());
     EXPECT_EQ(form.Pages()->currentIndex(), 1);
 
@@ -145,6 +143,54 @@ TEST(ProfilesFormTest, EnterMovesOnAndEscapeClosesSavingTheEdits) {
     QApplication::processEvents();
     EXPECT_FALSE(form.isVisible());
     EXPECT_NE(ReadFileBytes(install.DataDir() + "Home.ini").find("City=Bath\r\n"), std::string::npos);
+}
+
+// Characters that Windows-1252 lacks: a value keeps them as "&#N;" in its file and shows them as they were
+// typed; a profile name holding one is refused with a message, so "Юлия" and "Анна" never share one file.
+TEST(ProfilesFormTest, CharactersOutsideTheCodePageAreKeptInValuesAndRefusedInNames) {
+    test::FormInstall install;
+    install.AddProfile("Home", "[Personal]\r\nFirstName=Ann\r\n");
+    const QString yulia = QString::fromUtf8("\xd0\xae\xd0\xbb\xd0\xb8\xd1\x8f");
+    const QString anna = QString::fromUtf8("\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0");
+    const std::string yuliaStored = "&#1070;&#1083;&#1080;&#1103;";
+    {
+        TProfilesForm form(std::nullopt);
+        test::Show(form);
+        ASSERT_TRUE(form.Editor().IsLoaded());
+        auto* first = form.findChild<QLineEdit*>("eFirstName");
+        first->setText(yulia);
+        form.findChild<QPlainTextEdit*>("eComments")->setPlainText(yulia + "\n" + anna);
+
+        for (const QString& name : {yulia, anna}) {
+            QTimer::singleShot(0, [&name] {
+                UserForm()->NameEdit()->setText(name);
+                test::PressKey(UserForm()->NameEdit(), Qt::Key_Return);
+            });
+            form.findChild<QAction*>("actNew")->trigger();
+            QApplication::processEvents();
+        }
+        const auto boxes = install.boxes.Shown();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const MessageBoxRequest& box : boxes)
+            EXPECT_NE(box.text.find("cannot write"), std::string::npos) << box.text;
+
+        form.activateWindow(); // back from the dialogs
+        QApplication::processEvents();
+        first->setFocus();
+        test::PressKey(first, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(install.DataDir()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Home.ini"}) << "no profile was made of a refused name";
+    EXPECT_EQ(MemIniFile(install.DataDir() + "Home.ini").ReadString("Personal", "FirstName", ""), yuliaStored);
+
+    TProfilesForm again(std::nullopt);
+    test::Show(again);
+    ASSERT_TRUE(again.Editor().IsLoaded());
+    EXPECT_EQ(again.findChild<QLineEdit*>("eFirstName")->text(), yulia);
+    EXPECT_EQ(again.findChild<QPlainTextEdit*>("eComments")->toPlainText(), yulia + "\n" + anna);
 }
 
 TEST(ProfilesFormTest, ALanguageChangeRelocalisesTheWindowAndItsLists) {
