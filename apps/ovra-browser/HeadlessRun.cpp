@@ -46,9 +46,14 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
     // Torn down before the host, whose window the live page shows its pages in.
-    std::unique_ptr<LiveEngine> web;
-    if (line.engine == PageEngineKind::Web)
-        web = WebEngine().OpenSession(window);
+    std::unique_ptr<LiveSession> web;
+    if (line.engine == PageEngineKind::Web) {
+        web = WebEngine().OpenSession(window, [&err](const std::string& dialog) {
+            err << "ovra-browser: dismissed the page's " << dialog << "\n";
+        });
+    }
+    ModelInput modelInput(window);
+    UserInput& user = web ? web->Input() : modelInput;
     const auto settle = [&] {
         if (web)
             return web->WaitSettled(kWebPageTimeout);
@@ -83,7 +88,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     for (const Step& step : steps) {
         std::string error;
         const bool done = step.kind == Step::Kind::Command ? RunToolbarCommand(window, step.text, error)
-                          : step.kind == Step::Kind::Act   ? RunUserAction(window, step.text, error)
+                          : step.kind == Step::Kind::Act   ? RunUserAction(window, user, step.text, error)
                                                            : RunContextMenu(window, step.text, step.target, error);
         if (!done) {
             err << "ovra-browser: " << error << "\n";

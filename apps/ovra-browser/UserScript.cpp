@@ -33,7 +33,7 @@ std::pair<std::string, std::string> Assignment(const std::string& text, const st
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
-void Run(BrowserWindow& window, const std::string& verb, const std::string& arg, bool hasArg,
+void Run(BrowserWindow& window, UserInput& user, const std::string& verb, const std::string& arg, bool hasArg,
          const std::string& action) {
     const auto needsArg = [&] {
         if (!hasArg)
@@ -41,25 +41,22 @@ void Run(BrowserWindow& window, const std::string& verb, const std::string& arg,
     };
     if (verb == "focus") {
         needsArg();
-        Element& field = Find(window, arg);
-        window.Act([&](UserActions& user) { user.Focus(field); });
+        user.Focus(Find(window, arg));
     } else if (verb == "blur") {
-        window.Act([](UserActions& user) { user.Blur(); });
+        user.Blur();
     } else if (verb == "type") {
-        window.Act([&](UserActions& user) { user.Type(arg); });
+        user.Type(arg);
     } else if (verb == "cut") {
-        window.Act([](UserActions& user) { (void)user.Cut(); });
+        user.Cut();
     } else if (verb == "paste") {
-        window.Act([&](UserActions& user) { user.Paste(arg); });
+        user.Paste(arg);
     } else if (verb == "drop") {
         needsArg();
         const auto [name, text] = Assignment(arg, action);
-        Element& field = Find(window, name);
-        window.Act([&](UserActions& user) { user.DropText(field, text); });
+        user.DropText(Find(window, name), text);
     } else if (verb == "click") {
         needsArg();
-        Element& element = Find(window, arg);
-        window.Act([&](UserActions& user) { user.Click(element); });
+        user.Click(Find(window, arg));
     } else if (verb == "choose") {
         needsArg();
         const auto [name, indexText] = Assignment(arg, action);
@@ -67,14 +64,12 @@ void Run(BrowserWindow& window, const std::string& verb, const std::string& arg,
         const auto [end, failure] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (failure != std::errc{} || end != indexText.data() + indexText.size())
             throw std::invalid_argument("choose needs an option number: " + indexText);
-        Element& list = Find(window, name);
-        window.Act([&](UserActions& user) { user.ChooseOption(list, index); });
+        user.ChooseOption(Find(window, name), index);
     } else if (verb == "submit") {
-        window.Act([](UserActions& user) { user.PressEnter(); });
+        user.PressEnter();
     } else if (verb == "rightclick") {
         needsArg();
-        Element& element = Find(window, arg);
-        window.Act([&](UserActions& user) { user.RightClick(element); });
+        user.RightClick(Find(window, arg));
     } else {
         throw std::invalid_argument("unknown action " + verb);
     }
@@ -82,12 +77,45 @@ void Run(BrowserWindow& window, const std::string& verb, const std::string& arg,
 
 } // namespace
 
-bool RunUserAction(BrowserWindow& window, const std::string& action, std::string& error) {
+ModelInput::ModelInput(BrowserWindow& window) : m_window(window) {}
+
+void ModelInput::Focus(Element& field) {
+    m_window.Act([&](UserActions& user) { user.Focus(field); });
+}
+void ModelInput::Blur() {
+    m_window.Act([](UserActions& user) { user.Blur(); });
+}
+void ModelInput::Type(std::string_view text) {
+    m_window.Act([&](UserActions& user) { user.Type(text); });
+}
+void ModelInput::Cut() {
+    m_window.Act([](UserActions& user) { (void)user.Cut(); });
+}
+void ModelInput::Paste(std::string_view text) {
+    m_window.Act([&](UserActions& user) { user.Paste(text); });
+}
+void ModelInput::DropText(Element& field, std::string_view text) {
+    m_window.Act([&](UserActions& user) { user.DropText(field, text); });
+}
+void ModelInput::Click(Element& element) {
+    m_window.Act([&](UserActions& user) { user.Click(element); });
+}
+void ModelInput::ChooseOption(Element& list, int index) {
+    m_window.Act([&](UserActions& user) { user.ChooseOption(list, index); });
+}
+void ModelInput::PressEnter() {
+    m_window.Act([](UserActions& user) { user.PressEnter(); });
+}
+void ModelInput::RightClick(Element& element) {
+    m_window.Act([&](UserActions& user) { user.RightClick(element); });
+}
+
+bool RunUserAction(BrowserWindow& window, UserInput& user, const std::string& action, std::string& error) {
     const auto colon = action.find(':');
     const std::string verb = action.substr(0, colon);
     const std::string arg = colon == std::string::npos ? std::string() : action.substr(colon + 1);
     try {
-        Run(window, verb, arg, colon != std::string::npos, action);
+        Run(window, user, verb, arg, colon != std::string::npos, action);
         return true;
     } catch (const std::exception& failure) {
         error = "--act " + action + ": " + failure.what();

@@ -28,6 +28,13 @@ bool TakesText(const Element& e) {
            type != "reset" && type != "image" && type != "file";
 }
 
+bool TakesClick(const Element& e) {
+    const std::string type = e.Type();
+    if (e.Tag() == "input")
+        return type == "checkbox" || type == "radio" || type == "submit" || type == "button" || type == "image";
+    return e.Tag() == "button";
+}
+
 std::invalid_argument Refused(std::string_view action, const Element& element) {
     return std::invalid_argument(std::string(action) + " is not possible on element " + element.TagName() + " #" +
                                  std::to_string(element.Index()));

@@ -17,6 +17,9 @@ class Element;
 // True for a text area and an input field that shows text (not a box, button, hidden or file field).
 [[nodiscard]] bool TakesText(const Element& element);
 
+// True for a checkbox, a radio button and a button: what a user's click acts on.
+[[nodiscard]] bool TakesClick(const Element& element);
+
 // The error for a user action that the element cannot take, naming the action and the element.
 [[nodiscard]] std::invalid_argument Refused(std::string_view action, const Element& element);
 

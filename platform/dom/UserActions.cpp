@@ -93,10 +93,7 @@ void UserActions::DropText(Element& field, std::string_view text) {
 void UserActions::Click(Element& element) {
     const auto page = KeepPage(element);
     const std::string type = element.Type();
-    const bool box = element.Tag() == "input" && (type == "checkbox" || type == "radio");
-    const bool button = (element.Tag() == "input" && (type == "submit" || type == "button" || type == "image")) ||
-                        element.Tag() == "button";
-    if (!box && !button)
+    if (!TakesClick(element))
         throw Refused("click", element);
     Focus(element);
     if (type == "checkbox")
@@ -104,7 +101,7 @@ void UserActions::Click(Element& element) {
     else if (type == "radio")
         element.SetChecked(true, ChangeSource::User);
     FireEvent(element, PageEventType::Click);
-    if (button && (type == "submit" || type == "image") && element.Form())
+    if ((type == "submit" || type == "image") && element.Form())
         Submit(*element.Form());
 }
 

@@ -17,6 +17,7 @@ namespace ovra {
 
 class BrowserWindow;
 class PageMirror;
+class UserInput;
 
 // A browser window's page shown by the real engine and mirrored into the window's page model (a LivePage).
 class LiveEngine {
@@ -41,6 +42,12 @@ public:
     virtual bool SavePicture(const std::string& file, int width, int height) = 0;
 };
 
+// The page of a run without a window of its own, with the scripted user's input into the view that shows it.
+class LiveSession : public LiveEngine {
+public:
+    [[nodiscard]] virtual UserInput& Input() = 0;
+};
+
 // What the module offers: the engine under one browser window.
 class WebEngineModule {
 public:
@@ -49,8 +56,10 @@ public:
     // The page of a window of the program's own application.
     [[nodiscard]] virtual std::unique_ptr<LiveEngine> OpenWindowPage(BrowserWindow& window) = 0;
     // The page of a window of a run without a window of its own: the engine with an application object of its
-    // own, offscreen, torn down with the page.
-    [[nodiscard]] virtual std::unique_ptr<LiveEngine> OpenSession(BrowserWindow& window) = 0;
+    // own, offscreen, torn down with the page. Nobody can answer the page's dialogs there: each is dismissed at
+    // once and named to `dialogNote`.
+    [[nodiscard]] virtual std::unique_ptr<LiveSession>
+    OpenSession(BrowserWindow& window, std::function<void(const std::string& dialog)> dialogNote) = 0;
 
 protected:
     ~WebEngineModule() = default;

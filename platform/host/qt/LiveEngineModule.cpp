@@ -10,12 +10,9 @@ namespace ovra {
 
 namespace {
 
-class LivePageEngine final : public LiveEngine {
+// The interface's calls on a live page that a subclass owns, with or without a session around it.
+template <class Interface> class LivePageEngine : public Interface {
 public:
-    explicit LivePageEngine(std::unique_ptr<LivePage> page) : m_ownPage(std::move(page)), m_page(*m_ownPage) {}
-    explicit LivePageEngine(std::unique_ptr<WebEngineSession> session)
-        : m_session(std::move(session)), m_page(m_session->Page()) {}
-
     PageMirror& Mirror() override { return m_page.Mirror(); }
     void Flush() override { m_page.Flush(); }
     bool Settled() const override { return m_page.Settled(); }
@@ -31,20 +28,41 @@ public:
         return SaveLivePagePicture(m_page, file, width, height);
     }
 
+protected:
+    explicit LivePageEngine(LivePage& page) : m_page(page) {}
+
+private:
+    LivePage& m_page;
+};
+
+class WindowPageEngine final : public LivePageEngine<LiveEngine> {
+public:
+    explicit WindowPageEngine(std::unique_ptr<LivePage> page) : LivePageEngine(*page), m_page(std::move(page)) {}
+
+private:
+    std::unique_ptr<LivePage> m_page;
+};
+
+class SessionEngine final : public LivePageEngine<LiveSession> {
+public:
+    explicit SessionEngine(std::unique_ptr<WebEngineSession> session)
+        : LivePageEngine(session->Page()), m_session(std::move(session)) {}
+    UserInput& Input() override { return m_session->Input(); }
+
 private:
     std::unique_ptr<WebEngineSession> m_session;
-    std::unique_ptr<LivePage> m_ownPage;
-    LivePage& m_page;
 };
 
 class Module final : public WebEngineModule {
 public:
     void PrepareWindow() override { PrepareWebEngine(); }
     std::unique_ptr<LiveEngine> OpenWindowPage(BrowserWindow& window) override {
-        return std::make_unique<LivePageEngine>(std::make_unique<LivePage>(window));
+        return std::make_unique<WindowPageEngine>(std::make_unique<LivePage>(window));
     }
-    std::unique_ptr<LiveEngine> OpenSession(BrowserWindow& window) override {
-        return std::make_unique<LivePageEngine>(std::make_unique<WebEngineSession>(window));
+    std::unique_ptr<LiveSession> OpenSession(BrowserWindow& window,
+                                             std::function<void(const std::string& dialog)> dialogNote) override {
+        return std::make_unique<SessionEngine>(
+            std::make_unique<WebEngineSession>(window, NetworkAccess::All, std::move(dialogNote)));
     }
 };
 

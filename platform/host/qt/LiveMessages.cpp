@@ -16,8 +16,16 @@ std::string Text(const QJsonValue& value) {
     return value.toString().toStdString();
 }
 
+// A node id as the page side numbers nodes: a whole number from 1 up to uint32's largest; anything else names
+// no node (0), never a node that the number would wrap or be cut to.
+std::uint32_t IdOf(double number) {
+    const bool inRange =
+        number >= 1 && number <= std::numeric_limits<std::uint32_t>::max() && number == std::trunc(number);
+    return inRange ? static_cast<std::uint32_t>(number) : 0;
+}
+
 std::uint32_t Id(const QJsonValue& value) {
-    return static_cast<std::uint32_t>(value.toDouble());
+    return IdOf(value.toDouble());
 }
 
 LiveFrame ParseFrame(const QJsonObject& object) {
@@ -102,7 +110,7 @@ public:
         return m_items[i].type == Type::Number ? WholeNumber(m_items[i].number, 0) : 0;
     }
     [[nodiscard]] std::uint32_t Id(size_t i) const {
-        return static_cast<std::uint32_t>(m_items[i].type == Type::Number ? m_items[i].number : 0);
+        return m_items[i].type == Type::Number ? IdOf(m_items[i].number) : 0;
     }
     [[nodiscard]] std::string Text(size_t i) const {
         return m_items[i].type == Type::Text ? m_reader.Decode(m_items[i].text) : std::string();
@@ -173,7 +181,7 @@ LiveFrame ReadFrame(JsonReader& reader) {
             else if (name == "parent")
                 frame.parentKey = WholeNumber(value, -1);
             else
-                frame.frameElement = static_cast<std::uint32_t>(value);
+                frame.frameElement = IdOf(value);
         } else if (name == "readable" && (next == u't' || next == u'f')) {
             frame.readable = reader.Literal();
         } else {
@@ -281,6 +289,13 @@ std::optional<LivePageEvent> ParseEvent(const QJsonObject& message) {
     if (message.contains("x"))
         event.dropText = Text(message.value("x"));
     return event;
+}
+
+long long SequenceNumber(const QJsonValue& value) {
+    // Beyond 2^53 a double no longer counts one by one: no page side sends that many messages.
+    constexpr double kLargest = 9007199254740992.0;
+    const double number = value.toDouble();
+    return number >= 0 && number <= kLargest && number == std::trunc(number) ? static_cast<long long>(number) : 0;
 }
 
 QString ChangesJson(const std::vector<PageChange>& changes) {

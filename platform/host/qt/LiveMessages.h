@@ -29,6 +29,8 @@ struct LiveSnapshot {
 [[nodiscard]] std::vector<PageUpdate> ParseUpdates(const QJsonArray& list);
 // A field event; none for an event name the mirror does not know.
 [[nodiscard]] std::optional<LivePageEvent> ParseEvent(const QJsonObject& message);
+// A message's sequence number ("q", "a"); 0 for anything but a whole number from 0 to 2^53.
+[[nodiscard]] long long SequenceNumber(const QJsonValue& value);
 // [[node id, property, value], ...], values in UTF-8.
 [[nodiscard]] QString ChangesJson(const std::vector<PageChange>& changes);
 

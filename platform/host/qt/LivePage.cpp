@@ -19,6 +19,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace ovra {
@@ -48,6 +50,13 @@ QWebEngineScript Script(const QString& name, const QString& source, bool everyFr
     return script;
 }
 
+// Runs the event loop for a few milliseconds, while something the engine sends is awaited.
+void RunEventsAWhile() {
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 void PrepareWebEngine() {
@@ -69,7 +78,18 @@ protected:
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* answer) override {
         if (m_owner.OnPrompt(message, answer))
             return true;
+        if (m_owner.DismissDialog("prompt", message))
+            return false;
         return QWebEnginePage::javaScriptPrompt(origin, message, value, answer);
+    }
+    void javaScriptAlert(const QUrl& origin, const QString& message) override {
+        if (!m_owner.DismissDialog("alert", message))
+            QWebEnginePage::javaScriptAlert(origin, message);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
+        if (m_owner.DismissDialog("confirm", message))
+            return false;
+        return QWebEnginePage::javaScriptConfirm(origin, message);
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 
@@ -159,7 +179,7 @@ void LivePage::OnLoadFinished(bool ok) {
 void LivePage::OnMessage(const QString& text) {
     try {
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-        m_lastSequence = std::max(m_lastSequence, static_cast<long long>(message.value("q").toDouble()));
+        m_lastSequence = std::max(m_lastSequence, SequenceNumber(message.value("q")));
         if (message.value("d").toString().toStdString() != m_mirror.DocumentKey())
             return; // about a page no longer shown
         const QString kind = message.value("k").toString();
@@ -192,7 +212,7 @@ bool LivePage::OnPrompt(const QString& text, QString* answer) {
     try {
         const QJsonObject message = QJsonDocument::fromJson(text.mid(prefix.size()).toUtf8()).object();
         // The page's earlier messages (its last typing, a blur) are taken first.
-        const auto before = static_cast<long long>(message.value("a").toDouble());
+        const long long before = SequenceNumber(message.value("a"));
         QElapsedTimer waited;
         waited.start();
         while (m_lastSequence < before && waited.elapsed() < kOrderWait.count())
@@ -212,6 +232,44 @@ bool LivePage::OnPrompt(const QString& text, QString* answer) {
         // the event is not handled; the page goes on
     }
     return true;
+}
+
+void LivePage::DismissDialogs(std::function<void(const std::string& dialog)> note) {
+    m_dialogNote = note ? std::move(note) : [](const std::string&) {};
+}
+
+bool LivePage::DismissDialog(const char* kind, const QString& message) {
+    if (!m_dialogNote)
+        return false;
+    // The page's text goes on one line, without the control characters a terminal would act on.
+    QString shown = message;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    }
+    m_dialogNote(std::string(kind) + ": " + shown.toStdString());
+    return true;
+}
+
+QVariant LivePage::Evaluate(const QString& script, std::chrono::milliseconds timeout) {
+    // The answer may come after the time-out, when this call has returned: it lands in a shared slot.
+    auto result = std::make_shared<std::optional<QVariant>>();
+    m_page->runJavaScript(script, kWorld, [result](const QVariant& value) { *result = value; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!*result && waited.elapsed() < timeout.count())
+        RunEventsAWhile();
+    return result->value_or(QVariant());
+}
+
+bool LivePage::WaitReported(std::chrono::milliseconds timeout) {
+    QElapsedTimer waited;
+    waited.start();
+    const QVariant sent = Evaluate("window.__ovraMirror ? __ovraMirror.sent() : 0", timeout);
+    const long long until = static_cast<long long>(sent.toDouble());
+    while (m_lastSequence < until && waited.elapsed() < timeout.count())
+        RunEventsAWhile();
+    return m_lastSequence >= until;
 }
 
 void LivePage::Flush() {
@@ -243,9 +301,7 @@ bool LivePage::WaitSettled(std::chrono::milliseconds timeout) {
         Flush();
         if (Settled())
             return true;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        RunEventsAWhile();
     }
     return Settled();
 }

@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,17 @@ public:
     // The last load ended in an error page.
     [[nodiscard]] bool LoadFailed() const { return m_loadFailed; }
 
+    // Where nobody can answer a page's alert, confirm or prompt (a run without a window), each is dismissed at
+    // once, as a user who closes it, and `note` is told which dialog it was ("alert: text"). Without this the
+    // engine shows them to the user.
+    void DismissDialogs(std::function<void(const std::string& dialog)> note);
+
+    // Runs a script in the page-side script's world and answers its result; an invalid QVariant after the
+    // time-out.
+    QVariant Evaluate(const QString& script, std::chrono::milliseconds timeout);
+    // Runs the event loop until every message the page side has sent so far has been handled.
+    bool WaitReported(std::chrono::milliseconds timeout);
+
 signals:
     // The model was built anew or changed.
     void PageChanged();
@@ -67,6 +79,8 @@ private:
     void OnMessage(const QString& text);
     // A prompt of the page-side script: the submit or drop it carries, answered with the frame's changes.
     bool OnPrompt(const QString& text, QString* answer);
+    // A dialog of the page's own: true when it was dismissed.
+    bool DismissDialog(const char* kind, const QString& message);
     void Push(int frame, const QString& changes);
 
     BrowserWindow& m_window;
@@ -80,7 +94,8 @@ private:
     bool m_loadFailed = false;
     int m_pushes = 0;
     long long m_lastSequence = 0;
-    long m_unmirrored = 0; // loads the page-side script could not write down
+    long m_unmirrored = 0;                                // loads the page-side script could not write down
+    std::function<void(const std::string&)> m_dialogNote; // set: dialogs are dismissed
 };
 
 } // namespace ovra

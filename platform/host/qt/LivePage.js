@@ -421,6 +421,37 @@
 
     var EVENTS = ['focus', 'blur', 'keyup', 'cut', 'paste', 'input', 'change', 'drop', 'submit', 'contextmenu'];
 
+    // --- What the user did. The engine marks the events that a page's script causes with focus(), blur(),
+    // requestSubmit() or an editing command as trusted too, so a trusted event alone does not say that the
+    // user caused it. Key and mouse presses, pastes and drops come from the user alone: one of them arms its
+    // field, and an input or change event of the armed field marks it changed by the user until it next
+    // takes the focus. Only then do the field's events carry its value. A submit is the user's only with the
+    // user's activation of the page (a key or mouse press a moment ago).
+    var USER_INPUT = ['keydown', 'mousedown', 'paste', 'drop', 'cut'];
+    var armed = null;
+    var changedByUser = new WeakSet();
+    // The user's key releases, mouse releases and drops on the top page, and apart from them the mouse moves:
+    // the scripted user waits for the page to have taken its input.
+    var inputsTaken = 0;
+    var movesTaken = 0;
+
+    function noteUserInput(event) {
+        if (!event.isTrusted) return;
+        var target = event.target, type = event.type;
+        if (USER_INPUT.indexOf(type) >= 0) armed = target;
+        else if ((type === 'input' || type === 'change') && target === armed) changedByUser.add(target);
+        else if (type === 'focus') {
+            changedByUser.delete(target);
+            if (armed !== target) armed = null;
+        } else if (type === 'blur' && armed === target) armed = null;
+    }
+
+    function noteInputTaken(event) {
+        if (!event.isTrusted || event.target.ownerDocument !== document) return;
+        if (event.type === 'mousemove') movesTaken++;
+        else inputsTaken++;
+    }
+
     function onEvent(event, key) {
         // Only what the user did: an event a script made up reports nothing.
         if (!live || !event.isTrusted) return;
@@ -428,8 +459,13 @@
         if (!target || target.nodeType !== 1) return;
         var type = event.type;
         if (type !== 'contextmenu' && type !== 'submit' && !FIELDS[target.localName]) return;
+        if (type === 'submit' && !navigator.userActivation.isActive) return;
+        var byUser = changedByUser.has(target);
+        if ((type === 'input' || type === 'change') && !byUser) return;
         flushChanges(target.ownerDocument, key);
-        var message = { k: 'e', f: key, t: type, n: idOf(target), s: stateOf(target) };
+        var message = { k: 'e', f: key, t: type, n: idOf(target) };
+        // The value the field had as it took the focus, or what the user made of it since.
+        if (type === 'focus' || byUser) message.s = stateOf(target);
         if (type === 'drop') message.x = event.dataTransfer ? event.dataTransfer.getData('text') : '';
         if (type === 'submit') {
             message.fl = [];
@@ -458,6 +494,12 @@
     function listen(doc, key) {
         if (listening.has(doc)) return;
         listening.add(doc);
+        USER_INPUT.concat(['input', 'change', 'focus', 'blur']).forEach(function (type) {
+            doc.addEventListener(type, noteUserInput, true);
+        });
+        ['keyup', 'mouseup', 'drop', 'mousemove'].forEach(function (type) {
+            doc.addEventListener(type, noteInputTaken, true);
+        });
         EVENTS.forEach(function (type) {
             doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
         });
@@ -526,6 +568,37 @@
             return JSON.stringify({ doc: documentKey, frames: frames });
         },
         apply: apply,
+        // How many messages were sent so far.
+        sent: function () { return sequence; },
+        // --- For the scripted user, on the top page: the element with that node id brought into view and its
+        // box in the view ([left, top, width, height]), or null when the page has no such element.
+        locate: function (id) {
+            var node = nodesOf(document).get(id);
+            if (!node) return null;
+            node.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+            var box = node.getBoundingClientRect();
+            return [box.left, box.top, box.width, box.height];
+        },
+        // The user moves the focus to the field (as with the Tab key), the caret at the end of its text.
+        focus: function (id) {
+            var node = nodesOf(document).get(id);
+            if (!node) return false;
+            node.focus();
+            if (typeof node.setSelectionRange === 'function' && typeof node.value === 'string') {
+                try { node.setSelectionRange(node.value.length, node.value.length); } catch (e) {}
+            }
+            return true; // the page's own handlers may have moved the focus on meanwhile
+        },
+        // The node id of the element that has the focus; 0 for none.
+        focused: function () {
+            var active = document.activeElement;
+            return active && active !== document.body && known(active) ? active[ID] : 0;
+        },
+        blur: function () {
+            if (document.activeElement) document.activeElement.blur();
+        },
+        // The document, how many of the user's inputs its top page has taken, and how many mouse moves.
+        inputsTaken: function () { return documentKey + ' ' + inputsTaken + ' ' + movesTaken; },
         adopt: function (win) {
             if (!live) return;
             var key = keyOf(win);

@@ -9,6 +9,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace ovra {
 
 QWidget* CreateLivePageView(LivePage& page, std::function<void(const QPoint& globalPosition)> contextMenu,
@@ -22,16 +24,27 @@ QWidget* CreateLivePageView(LivePage& page, std::function<void(const QPoint& glo
 }
 
 bool SaveLivePagePicture(LivePage& page, const std::string& file, int width, int height) {
-    QWebEngineView view;
-    view.setPage(&page.Page());
-    view.resize(width, height);
-    view.show();
+    // The view that shows the page draws it: moving the page into another view would hand it the keyboard
+    // focus, and the page would move its own focus on to its next field.
+    QWebEngineView* shown = QWebEngineView::forPage(&page.Page());
+    std::unique_ptr<QWebEngineView> own;
+    if (!shown) {
+        own = std::make_unique<QWebEngineView>();
+        own->setPage(&page.Page());
+        shown = own.get();
+    }
+    const QSize size = shown->size();
+    shown->resize(width, height);
+    shown->show();
     // The engine draws in its own time: give it a moment to put the page on screen.
     QEventLoop loop;
     QTimer::singleShot(1500, &loop, &QEventLoop::quit);
     loop.exec();
-    const bool saved = view.grab().save(QString::fromStdString(file), "PNG");
-    view.setPage(nullptr);
+    const bool saved = shown->grab().save(QString::fromStdString(file), "PNG");
+    if (own)
+        own->setPage(nullptr);
+    else
+        shown->resize(size);
     return saved;
 }
 

@@ -23,7 +23,7 @@ public:
 
 } // namespace
 
-WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access) {
+WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access, DialogNote dialogNote) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareWebEngine();
@@ -34,13 +34,18 @@ WebEngineSession::WebEngineSession(BrowserWindow& window, NetworkAccess access) 
         m_profile->setUrlRequestInterceptor(m_interceptor.get());
     }
     m_page = std::make_unique<LivePage>(window, *m_profile);
+    m_page->DismissDialogs(std::move(dialogNote));
     m_view = std::make_unique<QWebEngineView>();
+    // A right click reaches the page; no menu of the view's own opens where nobody could close it.
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setPage(&m_page->Page());
     m_view->resize(1280, 1024);
     m_view->show();
+    m_input = std::make_unique<LiveInput>(*m_page, *m_view);
 }
 
 WebEngineSession::~WebEngineSession() {
+    m_input.reset();
     if (m_view)
         m_view->setPage(nullptr);
     m_view.reset();

@@ -3,11 +3,15 @@
 // run, the tools): the application object (on Qt's offscreen platform unless another is asked for), an
 // off-the-record profile and the window's live page, laid out in an offscreen view of a desktop window's size
 // (without a view the engine lays the page out zero pixels wide, and what the user would see of it is
-// unknown). Torn down view and page first, then the profile, then the application.
+// unknown). The page's own dialogs (alert, confirm, prompt) are dismissed at once, since nobody could answer
+// them, and named to `dialogNote`. Torn down view and page first, then the profile, then the application.
 
+#include "platform/host/qt/LiveInput.h"
 #include "platform/host/qt/LivePage.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QApplication;
 class QWebEngineProfile;
@@ -23,12 +27,16 @@ enum class NetworkAccess { All, LocalFilesOnly };
 
 class WebEngineSession {
 public:
-    explicit WebEngineSession(BrowserWindow& window, NetworkAccess access = NetworkAccess::All);
+    using DialogNote = std::function<void(const std::string& dialog)>;
+    explicit WebEngineSession(BrowserWindow& window, NetworkAccess access = NetworkAccess::All,
+                              DialogNote dialogNote = {});
     ~WebEngineSession();
     WebEngineSession(const WebEngineSession&) = delete;
     WebEngineSession& operator=(const WebEngineSession&) = delete;
 
     [[nodiscard]] LivePage& Page() { return *m_page; }
+    // The user's input into the view that shows the page.
+    [[nodiscard]] UserInput& Input() { return *m_input; }
 
 private:
     std::unique_ptr<QApplication> m_app;
@@ -36,6 +44,7 @@ private:
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<LivePage> m_page;
     std::unique_ptr<QWebEngineView> m_view;
+    std::unique_ptr<LiveInput> m_input;
 };
 
 } // namespace ovra

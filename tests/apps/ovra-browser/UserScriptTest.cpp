@@ -21,8 +21,8 @@ protected:
         m_page = m_root.WriteFile("page.html", "<form action=/in>Login <input name=user> Password "
                                                "<input type=password name=pw></form>");
     }
-    test::ProgramRun Browse(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", m_page});
+    test::ProgramRun Browse(std::vector<std::string> args, const std::string& page = {}) {
+        args.insert(args.begin(), {"--headless", page.empty() ? m_page : page});
         return test::RunProgram("apps/ovra-browser/ovra-browser", args, m_root.Path() + "stderr.txt");
     }
     test::TempRoot m_root;
@@ -60,6 +60,67 @@ TEST_F(UserScriptTest, BadStepsFailNamingTheStep) {
     }
     EXPECT_EQ(Browse({"--context-menu", "OvraScribe: Clear Link"}).exitCode, 2);
     EXPECT_EQ(Browse({"--target", "user"}).exitCode, 2);
+}
+
+// Under the real engine the scripted user's input goes into the page the engine shows: the page's own script
+// sees what was typed, pasted, dropped, clicked and chosen, and so do the dump and the add-on.
+TEST_F(UserScriptTest, InputReachesTheLivePageItsOwnScriptAndTheDump) {
+    const std::string page = m_root.WriteFile("live.html", R"(<form>Login <input name=user> Note <input name=note>
+        <input type=checkbox name=keep> <select name=size><option>S<option>M<option>L</select>
+        Town <input name=town> <input name=echo size=40></form><script>
+        function echo() {
+            var f = document.forms[0];
+            var seen = [f.user.value, f.note.value, f.keep.checked, f.size.selectedIndex, f.town.value];
+            f.echo.setAttribute('value', seen.join('|')); // the markup changes: the dump hears of it
+        }
+        document.forms[0].addEventListener('input', echo);
+        document.forms[0].addEventListener('change', echo);</script>)");
+    const auto run =
+        Browse({"--engine", "web", "--act", "focus:user", "--act", "type:Bob", "--act", "focus:note", "--act",
+                "paste:Hi", "--act", "click:keep", "--act", "choose:size=2", "--act", "drop:town=Bath", "--dump"},
+               page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* field : {"\tuser\tBob\t", "\tnote\tHi\t", "\techo\tBob|Hi|true|2|Bath\t"})
+        EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
+}
+
+// A page's own script moves the focus, sets a value and submits: the engine marks those events as trusted, yet
+// the user did none of it, and nothing is recorded. The user's own typing and click are.
+TEST_F(UserScriptTest, APageScriptCannotMakeTheAddOnRecordUnderTheRealEngine) {
+    const std::string page = m_root.WriteFile("hostile.html", R"(<form action=sent.html>Login <input name=user>
+        Password <input type=password name=pw> <input name=trigger> <input type=submit name=go></form><script>
+        var f = document.forms[0];
+        f.addEventListener('submit', function (e) { e.preventDefault(); });
+        f.trigger.addEventListener('focus', function () {
+            f.user.focus(); f.user.value = 'planted'; f.user.blur();
+            f.pw.focus(); document.execCommand('insertText', false, 'planted-too'); f.pw.blur();
+            f.requestSubmit();
+        });</script>)");
+    auto run = Browse({"--engine", "web", "--act", "focus:trigger", "--dump", "--dump-forms"}, page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("user.value"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("pw.value"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("ov_count"), std::string::npos) << run.out;
+
+    run = Browse({"--engine", "web", "--act", "focus:user", "--act", "type:Bob", "--act", "click:go", "--dump-forms"},
+                 page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("user.value=Bob\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ov_count=1"), std::string::npos) << run.out;
+}
+
+// Nobody can answer a page's dialog in a headless run: each is dismissed at once and named, on one line.
+TEST_F(UserScriptTest, PageDialogsAreDismissedAndNamedUnderTheRealEngine) {
+    const std::string page = m_root.WriteFile("dialogs.html", "<form><input name=answer></form><script>"
+                                                              "alert('hello\\n\\x1b[31mred');"
+                                                              "document.forms[0].answer.value = [confirm('sure?'),"
+                                                              " prompt('name?', 'x')].join('|');</script>");
+    const auto run = Browse({"--engine", "web", "--dump"}, page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {"dismissed the page's alert: hello  [31mred\n", "dismissed the page's confirm: sure?\n",
+                             "dismissed the page's prompt: name?\n"})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    EXPECT_NE(run.out.find("\tanswer\tfalse|\t"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -123,6 +123,50 @@ TEST(LiveMessagesTest, EventsAreReadByTheirNameOnly) {
     EXPECT_FALSE(event(R"({"t":"mousemove","n":9})"));
 }
 
+// Numbers that are no node id or sequence number read as none, never wrapped or cut into another number.
+TEST(LiveMessagesTest, NumbersOutOfRangeNameNoNode) {
+    struct Case {
+        const char* number;
+        std::uint32_t id;
+        long long sequence;
+    };
+    const Case cases[] = {
+        {"7", 7, 7},
+        {"4294967295", 4294967295u, 4294967295LL},
+        {"4294967296", 0, 4294967296LL}, // one past uint32
+        {"4294967303", 0, 4294967303LL}, // would wrap to 7
+        {"-7", 0, 0},
+        {"7.5", 0, 0},
+        {"1e300", 0, 0},
+        {"9007199254740993", 0, 9007199254740992LL}, // read as 2^53 by JSON already
+        {"1e16", 0, 0},
+        {"\"7\"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string json = std::string(R"({"t":"blur","n":)") + c.number + R"(,"q":)" + c.number + R"(,"fl":[[)" +
+                                 c.number + R"(,["",false,-1]]]})";
+        const QJsonObject message = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+        const auto event = live::ParseEvent(message);
+        ASSERT_TRUE(event) << c.number;
+        EXPECT_EQ(event->node, c.id) << c.number;
+        ASSERT_EQ(event->fields.size(), 1u);
+        EXPECT_EQ(event->fields[0].first, c.id) << c.number;
+        EXPECT_EQ(live::SequenceNumber(message.value("q")), c.sequence) << c.number;
+        const std::string list = std::string("[0,") + c.number + ",0,\"p\",0,\"\",0," + c.number + "]";
+        const auto nodes = live::ParseNodes(QJsonDocument::fromJson(QByteArray::fromStdString(list)).array());
+        ASSERT_EQ(nodes.size(), 1u) << list;
+        EXPECT_EQ(nodes[0].id, c.id) << list;
+        EXPECT_EQ(nodes[0].form, c.id) << list;
+        const std::string snapshot =
+            R"({"doc":"k","frames":[{"element":)" + std::string(c.number) + R"(,"nodes":)" + list + "}]}";
+        const auto read = live::ParseSnapshot(QString::fromStdString(snapshot));
+        ASSERT_EQ(read.frames.size(), 1u) << snapshot;
+        EXPECT_EQ(read.frames[0].frameElement, c.id) << snapshot;
+        ASSERT_EQ(read.frames[0].page.nodes.size(), 1u) << snapshot;
+        EXPECT_EQ(read.frames[0].page.nodes[0].id, c.id) << snapshot;
+    }
+}
+
 TEST(LiveMessagesTest, ChangesGoAsUtf8ByNodeId) {
     const QString json = live::ChangesJson({{3, "value", "Caf\xE9", 42}, {PageChange::kNoElement, "title", "T", 0}});
     EXPECT_EQ(json.toStdString(), "[[42,\"value\",\"Caf\xC3\xA9\"],[0,\"title\",\"T\"]]");

@@ -1,5 +1,6 @@
 // Pages shown by the real browser engine (offscreen) and mirrored into the page model: the fill reaching the
-// page, the user's typing, a submit, frames of both origins, and a page that changes after it loaded.
+// page, the user's typing (and a page script's that is no user's), a submit, frames of both origins, and a page that
+// changes after it loaded.
 
 #include "platform/host/qt/LivePage.h"
 #include "core/Settings.h"
@@ -9,6 +10,7 @@
 #include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
+#include "platform/host/qt/LiveInput.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
 #include "tests/platform/host/LocalHttpServer.h"
@@ -70,6 +72,9 @@ protected:
         m_sink = test::AdviseSink(m_window->Browser());
     }
     ~LivePageTest() override {
+        if (m_view)
+            m_view->setPage(nullptr);
+        m_view.reset();
         m_live.reset();
         m_profile.reset();
     }
@@ -108,6 +113,14 @@ protected:
         }
         throw std::runtime_error("no field " + name);
     }
+    // A view that shows the page, as a window does: a page gets focus and input only while one shows it.
+    QWebEngineView& ShowInView() {
+        m_view = std::make_unique<QWebEngineView>();
+        m_view->setPage(&m_live->Page());
+        m_view->resize(800, 600);
+        m_view->show();
+        return *m_view;
+    }
     int DocumentCompletes() const {
         int count = 0;
         for (const auto& e : m_sink->events)
@@ -121,6 +134,7 @@ protected:
     BrowserWindow* m_window = nullptr;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<LivePage> m_live;
+    std::unique_ptr<QWebEngineView> m_view;
     ComPtr<test::TestSink> m_sink;
 };
 
@@ -156,29 +170,59 @@ TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScr
 
 TEST_F(LivePageTest, TypedTextReachesTheModelBeforeTheBlurIsDelivered) {
     Serve("/type.html", "<form action=/go><input name=user><input name=other></form>");
-    // A page gets focus events only while a view shows it.
-    QWebEngineView view;
-    view.setPage(&m_live->Page());
-    view.resize(400, 300);
-    view.show();
+    QWebEngineView& view = ShowInView();
     Open("/type.html");
     Recorder recorder;
     Field("user").AddEventListener(recorder);
-    RunPageScript("document.forms[0].user.focus()");
-    ASSERT_TRUE(WaitFor([&] { return !recorder.seen.empty(); }));
-    // The browser's own editing inserts the text, as typing does: trusted input events, no key events
-    // (the offscreen view takes no keys).
-    RunPageScript("document.execCommand('insertText', false, 'Zo\u00eb')");
-    RunPageScript("document.forms[0].other.focus()");
-    ASSERT_TRUE(WaitFor([&] { return recorder.seen.size() >= 2; }));
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"focus:", "blur:Zo\xEB"}));
-    view.setPage(nullptr);
+    LiveInput user(*m_live, view);
+    user.Focus(Field("user"));
+    user.Type("Zo\xEB");
+    user.Focus(Field("other"));
+    // Each key's release comes with what the field holds then (a press of Shift may come first, while the
+    // engine gets ready for keys).
+    ASSERT_GE(recorder.seen.size(), 5u);
+    EXPECT_EQ(recorder.seen.front(), "focus:");
+    EXPECT_EQ(std::vector<std::string>(recorder.seen.end() - 4, recorder.seen.end()),
+              (std::vector<std::string>{"keyup:Z", "keyup:Zo", "keyup:Zo\xEB", "blur:Zo\xEB"}));
+    EXPECT_EQ(RunPageScript("document.forms[0].user.value").toString().toStdString(), "Zo\u00eb");
     EXPECT_EQ(Field("user").Value(), "Zo\xEB");
 }
 
+// The engine marks the events of a script's focus(), blur(), editing commands and requestSubmit() as trusted:
+// the model hears of no value and no submit that the user did not make, and of those the user made.
+TEST_F(LivePageTest, OnlyTheUsersOwnInputChangesValuesAndSubmits) {
+    Serve("/planted.html", "<form action=/go><input name=user><input name=pw><input type=submit name=go></form>"
+                           "<script>document.forms[0].onsubmit = function () { return false; };</script>");
+    QWebEngineView& view = ShowInView();
+    Open("/planted.html");
+    Recorder recorder;
+    for (const char* name : {"user", "pw"})
+        Field(name).AddEventListener(recorder);
+    m_window->Page()->GetDocument().Forms().at(0)->AddEventListener(recorder);
+    RunPageScript(R"(var f = document.forms[0];
+        f.user.focus(); f.user.value = 'planted'; f.user.blur();
+        f.pw.focus(); document.execCommand('insertText', false, 'planted'); f.pw.blur();
+        f.requestSubmit();)");
+    ASSERT_TRUE(m_live->WaitReported(10s));
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"focus:", "blur:", "focus:", "blur:"}));
+    EXPECT_EQ(Field("user").Value(), "");
+
+    recorder.seen.clear();
+    LiveInput user(*m_live, view);
+    user.Focus(Field("pw"));
+    user.Type("x");
+    user.Click(Field("go"));
+    ASSERT_GE(recorder.seen.size(), 4u);
+    EXPECT_EQ(recorder.seen.front(), "focus:planted");
+    EXPECT_EQ(std::vector<std::string>(recorder.seen.end() - 3, recorder.seen.end()),
+              (std::vector<std::string>{"keyup:plantedx", "blur:plantedx", "submit:"}));
+}
+
 TEST_F(LivePageTest, ASubmitIsHandledBeforeTheNextPageLoadsAndItsChangesGoWithTheForm) {
-    Serve("/submit.html", "<form action=/next><input name=user value=typed><input name=code></form>");
+    Serve("/submit.html",
+          "<form action=/next><input name=user value=typed><input name=code><input type=submit></form>");
     Serve("/next", "<p>next</p>");
+    QWebEngineView& view = ShowInView();
     Open("/submit.html");
     Recorder recorder;
     int requestsAtSubmit = -1;
@@ -190,7 +234,7 @@ TEST_F(LivePageTest, ASubmitIsHandledBeforeTheNextPageLoadsAndItsChangesGoWithTh
     form.AddEventListener(recorder);
     // A script's made-up submit is no user's: nothing is reported.
     RunPageScript("document.forms[0].dispatchEvent(new Event('submit'))");
-    RunPageScript("document.forms[0].requestSubmit()");
+    LiveInput(*m_live, view).Click(*form.Controls().back());
     ASSERT_TRUE(WaitFor([&] { return m_server.Requests("/next") == 1 && m_live->Settled(); }));
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"submit:"}));
     EXPECT_EQ(requestsAtSubmit, 0);
