@@ -3,6 +3,7 @@
 // 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once. The two
 // hostile pages below should fill within 3 times building their model.
 
+#include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
 #include "engine/FillPage.h"
 #include "engine/QuickFormsStore.h"
@@ -153,7 +154,7 @@ void RecordEntries(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(RecordEntries)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RecordEntries)->Arg(bench::QuickRun() ? 10 : 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadFormsFileOnce(benchmark::State& state) {
     const std::string& source = LargeFormsFile();
