@@ -23,11 +23,17 @@ function(add_unit_test name)
         TIMEOUT 300)
 endfunction()
 
-# add_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program in bench/.
+# add_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program in bench/. The tests run it once for a
+# moment, with OVRA_BENCH_QUICK set (bench/common/QuickRun.h: its small sizes), so that a benchmark that
+# fails or crashes fails the tests; no timing is judged there.
 function(add_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVRA_BENCH_QUICK=1;OVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};OVRA_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 120)
 endfunction()
 
 # add_unit_tests_in_folder(LIBS ...): one test program per *Test.cpp of this folder, each linked with LIBS.

@@ -3,6 +3,7 @@
 // to stay within 3. Whether the fields of a deeply nested page are seen, against building its model; the aim
 // is to stay within a tenth. Also what a page of a million elements costs in memory.
 
+#include "bench/common/QuickRun.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/PageNode.h"
 #include "platform/dom/Window.h"
@@ -120,7 +121,7 @@ BENCHMARK(BM_FieldVisibility)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_MillionElementMemory(benchmark::State& state) {
     const std::string element = state.range(0) == 0 ? "<br>" : "<input name=f>";
     std::string html = "<html><body>";
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0, count = ovra::bench::QuickRun() ? 20000 : 1000000; i < count; ++i)
         html += element;
     html += "</body></html>";
     double model = 0, peak = 0;

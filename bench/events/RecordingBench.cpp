@@ -5,6 +5,7 @@
 // should stay near 1.
 
 #include "bench/common/QuickFormsInstall.h"
+#include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
 #include "engine/FormRecording.h"
 #include "engine/QuickFormsStore.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace ovra;
 
-constexpr int kEntries = 1000;
+const int kEntries = bench::QuickRun() ? 20 : 1000;
 
 void WriteFormsFileOncePerEntry(benchmark::State& state) {
     (void)bench::QuickFormsInstall::Get();

@@ -3,6 +3,7 @@
 // 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once. The two
 // hostile pages below should fill within 3 times building their model.
 
+#include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
 #include "engine/FillPage.h"
 #include "engine/QuickFormsStore.h"
@@ -19,16 +20,13 @@ namespace {
 
 using namespace ovra;
 
-test::ProfileMachine& Machine() {
-    static test::ProfileMachine machine({{"FirstName", "Ann"},
-                                         {"LastName", "Lee"},
-                                         {"Email", "ann@lee.example"},
-                                         {"City", "Bath"},
-                                         {"HomePhone", std::string("44\x07") + "555"},
-                                         {"CardExpiresMonth", "4"},
-                                         {"Country", "France"}});
-    return machine;
-}
+const test::ProfileRows kProfile = {{"FirstName", "Ann"},
+                                    {"LastName", "Lee"},
+                                    {"Email", "ann@lee.example"},
+                                    {"City", "Bath"},
+                                    {"HomePhone", std::string("44\x07") + "555"},
+                                    {"CardExpiresMonth", "4"},
+                                    {"Country", "France"}};
 
 // A checkout-like page: a table of labelled rows, every tenth field a 12-entry list, every 25th a hidden
 // field, and some help text and links between the rows.
@@ -57,7 +55,6 @@ std::string GeneratedPage(int fields) {
 
 // The fill of one page's model, again and again; and building that model, as the fill's baseline.
 void FillLoop(benchmark::State& state, const std::string& html) {
-    Machine();
     PageDriver page;
     page.Load(html, "ftp://example.org/checkout");
     const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
@@ -123,7 +120,6 @@ BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A forms file of 10,000 recorded forms, three fields each.
 const std::string& LargeFormsFile() {
     static const std::string file = [] {
-        Machine();
         MemIniFile forms(FormsFileName(test::ProfileMachine::kProfile) + ".large");
         for (int f = 0; f < 10000; ++f) {
             const std::string section =
@@ -158,7 +154,7 @@ void RecordEntries(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(RecordEntries)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RecordEntries)->Arg(bench::QuickRun() ? 10 : 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadFormsFileOnce(benchmark::State& state) {
     const std::string& source = LargeFormsFile();
@@ -172,6 +168,9 @@ BENCHMARK(ReadFormsFileOnce)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The machine is main's: it lets go of the window's profile while the thread's window context still
+    // exists (a static would outlive that context).
+    const test::ProfileMachine machine(kProfile);
     return ovra::bench::RunWithRatios(argc, argv,
                                       {{"FillGeneratedPage/500", "FillGeneratedPage/250"},
                                        {"FillGeneratedPage/1000", "FillGeneratedPage/500"},

@@ -4,6 +4,7 @@
 // page (the model's changes applied in the page). The aims: a mirrored load within 1.3 times the baseline,
 // the push within 0.1 times. The memory a mirrored window adds is printed at the end.
 
+#include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
@@ -35,10 +36,12 @@ namespace {
 using namespace ovra;
 using namespace std::chrono_literals;
 
-// The page of the page-model benchmark: tables of labelled fields in forms, lists, links, padded to 1 MB.
+// The page of the page-model benchmark: tables of labelled fields in forms, lists, links, padded to 1 MB (a
+// quick run: 100 fields, not padded).
 std::string TestPage() {
+    const bool quick = bench::QuickRun();
     std::string html = "<html><head><title>Bench</title></head><body>";
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < (quick ? 100 : 2000); ++i) {
         if (i % 20 == 0)
             html += "<form action=/submit" + std::to_string(i) + " method=post><table>";
         html += "<tr><td class=label><font color=#333333>Field number " + std::to_string(i) + "&nbsp;:</font></td><td>";
@@ -51,7 +54,7 @@ std::string TestPage() {
         if (i % 20 == 19)
             html += "</table></form><p>Some <b>text</b> with <a href=/x>a link</a>.</p>";
     }
-    while (html.size() < 1024 * 1024)
+    while (!quick && html.size() < 1024 * 1024)
         html += "<div class=filler><span>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</span></div>";
     return html + "</body></html>";
 }
@@ -95,7 +98,7 @@ void Wait(const std::function<bool()>& done) {
     }
 }
 
-constexpr int kLoads = 8;
+const int kLoads = bench::QuickRun() ? 1 : 8;
 
 // Both pages load the page again over the one they show, as a browser window does.
 double QtLoadSeconds() {
@@ -188,7 +191,7 @@ void BM_PushFill(benchmark::State& state) {
     }
     state.counters["skipped"] = bench.live->Mirror().SkippedChanges();
 }
-BENCHMARK(BM_PushFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PushFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLoads);
 
 long ResidentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

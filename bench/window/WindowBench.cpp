@@ -1,6 +1,7 @@
 // Cross-process SendMessage against a bare Unix-socket round trip of the same run, and a notification
 // broadcast to 50 Band windows of another process.
 
+#include "bench/common/QuickRun.h"
 #include "core/Notify.h"
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
@@ -17,7 +18,7 @@ namespace ovra {
 namespace {
 
 constexpr UINT kPing = 0x8001;
-constexpr int kBaselineRounds = 20000;
+const int kBaselineRounds = bench::QuickRun() ? 200 : 20000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,7 +67,7 @@ void BM_SendMessageAcrossProcesses(benchmark::State& state) {
     state.counters["bare_socket_us"] = bare;
     state.counters["ratio_to_bare"] = send / bare;
 }
-BENCHMARK(BM_SendMessageAcrossProcesses)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SendMessageAcrossProcesses)->MinTime(bench::QuickRun() ? 0.001 : 1.0)->UseRealTime();
 
 void BM_NotifyFiftyBandWindows(benchmark::State& state) {
     test::TempRoot root;

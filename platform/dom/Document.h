@@ -55,6 +55,9 @@ public:
 
     // The slot the COM facade keeps its object in.
     std::shared_ptr<void>& FacadeSlot() const { return m_facade; }
+    // The element objects of the COM facade that someone holds, by element (not owned): an element keeps
+    // one object while it is held, and an element whose object nobody holds costs nothing for it.
+    std::unordered_map<const Element*, void*>& HeldElementObjects() const { return m_heldElementObjects; }
 
 private:
     friend class Window;
@@ -85,6 +88,7 @@ private:
     // A mirrored page's nodes by their live page id (empty for a parsed page).
     std::unordered_map<std::uint32_t, Node*> m_nodesById;
     mutable std::shared_ptr<void> m_facade;
+    mutable std::unordered_map<const Element*, void*> m_heldElementObjects;
 };
 
 } // namespace ovra

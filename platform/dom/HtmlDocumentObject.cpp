@@ -8,6 +8,9 @@
 #include "platform/dom/HtmlObjects.h"
 #include "platform/dom/PrintPreview.h"
 #include "platform/dom/Window.h"
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
 
 namespace ovra {
 
@@ -17,29 +20,47 @@ using detail::GiveOut;
 using detail::PageCall;
 using detail::Require;
 
-// `all` or `forms`: a view of the document's own list, so that `item` is a direct index.
+// `all` or `forms`: a view of the document's own list, so that `item` is a direct index; or the elements of
+// one of these whose tags were asked for.
 class HtmlElementCollectionObject final : public ComObject<IHTMLElementCollection> {
 public:
     using List = const std::vector<Element*>& (Document::*)() const;
     HtmlElementCollectionObject(std::weak_ptr<Document> page, List list) : m_page(std::move(page)), m_list(list) {}
+    HtmlElementCollectionObject(std::weak_ptr<Document> page, std::vector<Element*> chosen)
+        : m_page(std::move(page)), m_chosen(std::move(chosen)) {}
 
     HRESULT get_length(int32_t* length) override {
         return PageCall(m_page, [&](Document& d) {
             Require(length);
-            *length = static_cast<int32_t>((d.*m_list)().size());
+            *length = static_cast<int32_t>(Items(d).size());
         });
     }
     HRESULT item(int32_t index, IHTMLElement** element) override {
         return PageCall(m_page, [&](Document& d) {
-            const auto& list = (d.*m_list)();
+            const auto& list = Items(d);
             const bool inRange = index >= 0 && static_cast<std::size_t>(index) < list.size();
             GiveOut(inRange ? ElementObject(*list[static_cast<std::size_t>(index)]) : ComPtr<IHTMLElement>{}, element);
         });
     }
+    HRESULT tags(const std::vector<std::string>& tagNames, IHTMLElementCollection** elements) override {
+        return PageCall(m_page, [&](Document& d) {
+            std::vector<std::string> wanted;
+            for (const std::string& name : tagNames)
+                wanted.push_back(AnsiLowerCase(name));
+            std::vector<Element*> chosen;
+            for (Element* element : Items(d))
+                if (std::find(wanted.begin(), wanted.end(), element->Tag()) != wanted.end())
+                    chosen.push_back(element);
+            GiveOut(MakeCom<HtmlElementCollectionObject>(m_page, std::move(chosen)), elements);
+        });
+    }
 
 private:
+    const std::vector<Element*>& Items(const Document& d) const { return m_list ? (d.*m_list)() : m_chosen; }
+
     std::weak_ptr<Document> m_page;
-    List m_list;
+    List m_list = nullptr;
+    std::vector<Element*> m_chosen; // when made by `tags`
 };
 
 class HtmlFramesCollectionObject final : public ComObject<IHTMLFramesCollection2> {

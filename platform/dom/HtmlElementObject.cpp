@@ -51,18 +51,29 @@ private:
 
 class HtmlElementObject;
 
+// The event interface whose events an element of that tag sends; null for a tag that sends none.
+const IID* EventInterfaceOf(const std::string& tag) {
+    if (tag == "form")
+        return &DIID_HTMLFormElementEvents;
+    if (tag == "select")
+        return &DIID_HTMLSelectElementEvents2;
+    if (tag == "input" || tag == "textarea")
+        return &DIID_HTMLInputTextElementEvents2;
+    return nullptr;
+}
+
 // The connection point an element hands out: the shared point of that event interface, with the
 // element's own check that advising may fail.
 class ElementConnectionPoint final : public ComObject<IConnectionPoint> {
 public:
-    ElementConnectionPoint(std::weak_ptr<Document> page, HtmlElementObject& owner, ComPtr<ConnectionPoint> inner)
-        : m_page(std::move(page)), m_owner(&owner), m_inner(std::move(inner)) {}
+    ElementConnectionPoint(std::weak_ptr<Document> page, ComPtr<HtmlElementObject> owner, ComPtr<ConnectionPoint> inner)
+        : m_page(std::move(page)), m_owner(std::move(owner)), m_inner(std::move(inner)) {}
     HRESULT Advise(IUnknown* sink, uint32_t* cookie) override;
     HRESULT Unadvise(uint32_t cookie) override { return m_inner->Unadvise(cookie); }
 
 private:
     std::weak_ptr<Document> m_page;
-    HtmlElementObject* m_owner; // alive while its page is: the element holds it
+    ComPtr<HtmlElementObject> m_owner; // the element object may be let go of before its point is advised
     ComPtr<ConnectionPoint> m_inner;
 };
 
@@ -73,12 +84,12 @@ class HtmlElementObject final
 public:
     explicit HtmlElementObject(Element& element)
         : m_page(element.OwnerDocument().weak_from_this()), m_element(&element), m_tag(element.Tag()) {
-        if (m_tag == "form")
-            m_points.Add(DIID_HTMLFormElementEvents);
-        else if (m_tag == "select")
-            m_points.Add(DIID_HTMLSelectElementEvents2);
-        else if (m_tag == "input" || m_tag == "textarea")
-            m_points.Add(DIID_HTMLInputTextElementEvents2);
+        element.OwnerDocument().HeldElementObjects()[&element] = this;
+    }
+    ~HtmlElementObject() override {
+        // While the page is torn down its list of held objects goes with it.
+        if (const auto page = m_page.lock())
+            page->HeldElementObjects().erase(m_element);
     }
 
     HRESULT QueryInterface(const IID& iid, void** object) override {
@@ -222,20 +233,24 @@ public:
         if (!point)
             return E_POINTER;
         *point = nullptr;
-        const ComPtr<ConnectionPoint> inner = m_points.Get(eventIid);
-        if (!inner)
+        const IID* sent = EventInterfaceOf(m_tag);
+        if (!sent || eventIid != *sent)
             return CONNECT_E_NOCONNECTION;
-        *point = MakeCom<ElementConnectionPoint>(m_page, *this, inner).Detach();
+        *point =
+            MakeCom<ElementConnectionPoint>(m_page, ComPtr<HtmlElementObject>(this), m_points.Add(eventIid)).Detach();
         return S_OK;
     }
 
     // IPageModelObject
     Element* ModelElement() override { return m_page.expired() ? nullptr : m_element; }
 
-    // Called by a connection point before its first advise: the element must accept a listener.
+    // Called by a connection point before its first advise: the element must accept a listener, and from
+    // then on keeps this object, since its connections live here.
     void Listen() {
-        if (!m_listening)
-            m_element->AddEventListener(*this);
+        if (m_listening)
+            return;
+        m_element->AddEventListener(*this);
+        m_element->FacadeSlot() = detail::OwnReference(ComPtr<HtmlElementObject>(this));
         m_listening = true;
     }
 
@@ -282,7 +297,10 @@ HRESULT ElementConnectionPoint::Advise(IUnknown* sink, uint32_t* cookie) {
 } // namespace
 
 ComPtr<IHTMLElement> ElementObject(Element& element) {
-    return detail::CachedObject<HtmlElementObject, IHTMLElement>(element);
+    const auto& held = element.OwnerDocument().HeldElementObjects();
+    if (const auto found = held.find(&element); found != held.end())
+        return ComPtr<IHTMLElement>(static_cast<HtmlElementObject*>(found->second));
+    return MakeCom<HtmlElementObject>(element);
 }
 
 void CheckPageCall(HRESULT hr, std::string_view operation) {

@@ -1,7 +1,8 @@
 #pragma once
 // The page model seen through its object interfaces (HtmlInterfaces.h): the one object of each document,
-// element and window, so that the add-on reaches pages the way it reaches a browser's. An object keeps one
-// identity while its page lives; an object kept beyond its page answers every call with an error.
+// element and window, so that the add-on reaches pages the way it reaches a browser's. A document's or
+// window's object keeps one identity while its page lives, an element's while it is held or connected (an
+// element nobody holds costs nothing for it); an object kept beyond its page answers every call with an error.
 
 #include "platform/com/ComPtr.h"
 #include "platform/dom/HtmlInterfaces.h"

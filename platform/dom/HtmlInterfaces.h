@@ -58,6 +58,10 @@ struct IHTMLElementCollection : IUnknown {
     virtual HRESULT get_length(int32_t* length) = 0;
     // The element at `index` in document order; null out of range.
     virtual HRESULT item(int32_t index, IHTMLElement** element) = 0;
+    // The elements of this collection whose tag is one of `tagNames` (any case), in the collection's order, as
+    // a collection of their own. No object is made for an element passed over, so a walk for a few kinds of
+    // element costs nothing for the many others of a page.
+    virtual HRESULT tags(const std::vector<std::string>& tagNames, IHTMLElementCollection** elements) = 0;
 };
 
 struct IHTMLFramesCollection2 : IUnknown {

@@ -49,8 +49,8 @@ template <class T> std::shared_ptr<void> OwnReference(ComPtr<T> object) {
     return std::shared_ptr<void>(static_cast<void*>(object.Detach()), [](void* p) { static_cast<T*>(p)->Release(); });
 }
 
-// The one object of a model object (document, element, window): made at the first request and kept in
-// the model object's facade slot for its life.
+// The one object of a document or window: made at the first request and kept in its facade slot for its
+// life (an element's object lives only while held or connected: HtmlElementObject.cpp).
 template <class Object, class Interface, class Model> ComPtr<Interface> CachedObject(Model& model) {
     std::shared_ptr<void>& slot = model.FacadeSlot();
     if (!slot)

@@ -138,8 +138,8 @@ public:
             m_live->faults = 0;
     }
 
-    // The slot the COM facade keeps its object in (with a reference), so that one element keeps one
-    // identity for the life of its document.
+    // The slot the COM facade keeps the object of a connected element in (with a reference), so that its
+    // connections live as long as the element; other elements' objects live only while they are held.
     std::shared_ptr<void>& FacadeSlot() const { return Mutable().facade; }
 
 private:

@@ -264,8 +264,9 @@ TEST(PageEventsTest, NothingIsRecordedForASwitchedOffSiteOrWithoutAProfile) {
 TEST(PageEventsTest, TheSinksFollowTheGateAndTheirMode) {
     test::EventsMachine m;
     m.Open("page.html", kPage);
-    // Inputs but the submit button, the list and the form with an action.
+    // Inputs but the submit button, the list and the form with an action; only these keep an object.
     EXPECT_EQ(m.pageSink->ConnectionCount(), 8u);
+    EXPECT_EQ(m.window.Page()->GetDocument().HeldElementObjects().size(), 8u);
     EXPECT_EQ(ComPtr<IUnknown>(m.pageSink->Identity()).As<IDispatch>() != nullptr, true);
     void* events = nullptr;
     EXPECT_EQ(m.pageSink->QueryInterface(DIID_DWebBrowserEvents2, &events), E_NOINTERFACE);
@@ -284,6 +285,10 @@ TEST(PageEventsTest, TheSinksFollowTheGateAndTheirMode) {
                                     MakeDispParams({Variant(ComPtr<IUnknown>()), Variant("file:///x")}), nullptr,
                                     nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
+    // A form without an action, its submit button and the page's plain elements keep nothing.
+    m.Open("plain.html", "<form><input name=a><input type=submit></form><p><br><b>x</b></p>");
+    EXPECT_EQ(m.pageSink->ConnectionCount(), 1u);
+    EXPECT_EQ(m.window.Page()->GetDocument().HeldElementObjects().size(), 1u);
     // A page that is no HTML document connects nothing.
     m.Navigate("file://" + m.machine.install.Root().WriteFile("notes.txt", "<input name=x>"));
     EXPECT_FALSE(m.pageSink->Connect(TEventSink::SinkMode::Page));

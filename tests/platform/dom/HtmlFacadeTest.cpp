@@ -249,6 +249,53 @@ TEST_F(HtmlFacadeTest, EventsReachAdvisedSinksByDispId) {
     EXPECT_TRUE(sink->log.empty());
 }
 
+// A walk for a few kinds of element makes no object for the others, and an element's object lives only while
+// someone holds it or it is connected: a page of many plain elements costs nothing for them.
+TEST_F(HtmlFacadeTest, ObjectsLiveWhileHeldOrConnected) {
+    const auto& held = driver.GetDocument().HeldElementObjects();
+    ComPtr<IHTMLElementCollection> all;
+    ComPtr<IHTMLElementCollection> chosen;
+    ASSERT_EQ(doc->get_all(all.Put()), S_OK);
+    ASSERT_EQ(all->tags({"SELECT", "form", "textarea"}, chosen.Put()), S_OK);
+    EXPECT_TRUE(held.empty());
+    int32_t length = 0;
+    ASSERT_EQ(chosen->get_length(&length), S_OK);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < length; ++i) {
+        ComPtr<IHTMLElement> element;
+        ASSERT_EQ(chosen->item(i, element.Put()), S_OK);
+        Variant name;
+        ASSERT_EQ(element->getAttribute("name", 0, &name), S_OK);
+        names.push_back(name.ToText());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"f", "s", "t", "g"})); // document order
+    EXPECT_TRUE(held.empty());
+
+    {
+        const ComPtr<IHTMLElement> para = Named("para");
+        EXPECT_TRUE(SameObject(para.Get(), Named("para").Get())); // one object while it is held
+        EXPECT_EQ(held.size(), 1u);
+    }
+    EXPECT_TRUE(held.empty());
+
+    // A point asked for before its element's object is let go of still advises; the connection then lives in
+    // the element, though the caller keeps neither.
+    ComPtr<IHTMLWindow2> window;
+    ASSERT_EQ(doc->get_parentWindow(window.Put()), S_OK);
+    auto sink = MakeCom<RecordingSink>(window);
+    {
+        ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(Named("user").As<IConnectionPointContainer>()->FindConnectionPoint(DIID_HTMLInputTextElementEvents2,
+                                                                                     point.Put()),
+                  S_OK);
+        uint32_t cookie = 0;
+        ASSERT_EQ(point->Advise(ComPtr<IUnknown>(sink).Get(), &cookie), S_OK);
+    }
+    driver.Focus(driver.Find("user"));
+    EXPECT_EQ(sink->log, (std::vector<std::string>{"-2147418111 src=user args=1"}));
+    EXPECT_EQ(held.size(), 1u);
+}
+
 TEST_F(HtmlFacadeTest, PageFaultsBecomeFailuresWithThePagesMessage) {
     PageDriver::InjectFault(driver.Find("user"), PageOperation::GetAttribute);
     Variant value;
