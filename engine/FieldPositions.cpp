@@ -105,7 +105,6 @@ void FieldPositionIndex::AddEdge(std::uint64_t key, int child) {
 // The node that spells `pattern`, with the nodes on its way added as needed.
 int FieldPositionIndex::AddPattern(std::string_view pattern) {
     const auto addNode = [this](int depth) {
-        m_children.emplace_back();
         m_fail.push_back(0);
         for (int form = 0; form < kForms; ++form) {
             m_output[form].push_back(-1);
@@ -123,36 +122,47 @@ int FieldPositionIndex::AddPattern(std::string_view pattern) {
         if (next < 0) {
             next = addNode(m_depth[node] + 1);
             AddEdge((static_cast<std::uint64_t>(node) << 8) | c, next);
-            m_children[node].push_back(next);
         }
         node = next;
     }
     return node;
 }
 
-// Failure links (the longest proper suffix of a node's text that is also a node) and output links, in
-// breadth-first order so that every shorter node is linked first.
+// Failure links (the longest proper suffix of a node's text that is also a node) and output links, shallower
+// nodes first so that every shorter node is linked before the nodes that lead to it. Each node's parent and
+// byte are read back from its edge, so that the trie keeps no child lists of its own.
 void FieldPositionIndex::Link() {
-    std::vector<unsigned char> label(m_depth.size(), 0);
+    const std::size_t nodes = m_depth.size();
+    std::vector<unsigned char> label(nodes, 0);
+    std::vector<int> parent(nodes, 0);
     for (const auto& [key, child] : m_edges)
-        if (key != 0)
+        if (key != 0) {
             label[child] = static_cast<unsigned char>((key - 1) & 0xFF);
-    std::vector<int> queue(m_children[0].begin(), m_children[0].end());
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int node = queue[head];
-        for (const int child : m_children[node]) {
-            int fail = m_fail[node];
-            int target = Child(fail, label[child]);
-            while (target < 0 && fail != 0) {
-                fail = m_fail[fail];
-                target = Child(fail, label[child]);
-            }
-            m_fail[child] = target >= 0 && target != child ? target : 0;
-            const int f = m_fail[child];
-            for (int form = 0; form < kForms; ++form)
-                m_output[form][child] = m_matches[form][f] >= 0 ? f : m_output[form][f];
-            queue.push_back(child);
+            parent[child] = static_cast<int>((key - 1) >> 8);
         }
+    // The nodes by depth (a counting sort: depths are short and many nodes share them).
+    std::vector<int> firstOfDepth(static_cast<std::size_t>(*std::max_element(m_depth.begin(), m_depth.end())) + 2, 0);
+    for (const int depth : m_depth)
+        ++firstOfDepth[static_cast<std::size_t>(depth) + 1];
+    for (std::size_t d = 1; d < firstOfDepth.size(); ++d)
+        firstOfDepth[d] += firstOfDepth[d - 1];
+    std::vector<int> byDepth(nodes);
+    for (std::size_t node = 0; node < nodes; ++node)
+        byDepth[static_cast<std::size_t>(firstOfDepth[static_cast<std::size_t>(m_depth[node])]++)] =
+            static_cast<int>(node);
+    for (const int child : byDepth) {
+        if (child == 0)
+            continue;
+        int fail = m_fail[parent[child]];
+        int target = Child(fail, label[child]);
+        while (target < 0 && fail != 0) {
+            fail = m_fail[fail];
+            target = Child(fail, label[child]);
+        }
+        m_fail[child] = target >= 0 && target != child ? target : 0;
+        const int f = m_fail[child];
+        for (int form = 0; form < kForms; ++form)
+            m_output[form][child] = m_matches[form][f] >= 0 ? f : m_output[form][f];
     }
 }
 

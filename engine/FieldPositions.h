@@ -41,13 +41,12 @@ private:
     void Scan();
 
     std::string_view m_text;
-    // The automaton: edges by (node, byte), each node's children, failure and output links, depth.
+    // The automaton: edges by (node, byte), failure and output links, depth.
     // Edges in an open-addressing table (key (node << 8 | byte) + 1, 0 free): the scan looks up an edge
     // for every byte of the page, so the lookup must not chase pointers.
     std::vector<std::pair<std::uint64_t, int>> m_edges;
     std::size_t m_edgeCount = 0;
     void AddEdge(std::uint64_t key, int child);
-    std::vector<std::vector<int>> m_children;
     std::vector<int> m_fail;
     // Per form: the nearest node along the failure links that ends a pattern (-1 when none), and the first
     // match of each node (-1 when none).

@@ -1,6 +1,7 @@
 #pragma once
 // The score of one rule phrase in a field's label text.
 
+#include <cstddef>
 #include <string_view>
 
 namespace ovra {
@@ -10,5 +11,10 @@ namespace ovra {
 // outside Text is none). Overlapping occurrences count; an empty Item or Text scores 0. The comparison is
 // exact: callers lower-case both sides. Later positions weigh more, since the words nearest a field come last.
 [[nodiscard]] double MatchRating(std::string_view item, std::string_view text, int weight);
+
+// Adds to `rating` what one occurrence of an item of `length` characters at 0-based `at` in Text is worth, as
+// MatchRating counts it; callers that find the occurrences themselves add them in the order of their
+// positions, so that the sum is the same to the last bit.
+void AddOccurrenceRating(double& rating, std::string_view text, std::size_t at, std::size_t length, int weight);
 
 } // namespace ovra

@@ -1,5 +1,6 @@
 // FindStr over 1,000 form-field labels with the rules built into the library. The baseline lower-cases the same
-// labels and scans each once for word delimiters: the least that any label matching must do.
+// labels and scans each once for word delimiters: the least that any label matching must do. FindStr finds all
+// the rules' phrases in one pass and should stay within 5 times the baseline.
 
 #include "bench/common/RatioReport.h"
 #include "core/WordDelimiters.h"

@@ -1,7 +1,9 @@
 // FillPage on generated pages of 250 to 2,000 fields: each doubling of the fields should cost at most
-// 2.3 times the time, and the 2,000-field fill at most twice building that page's model. Recording
-// 1,000 stored entries into a forms file that holds 10,000 forms, against reading that file once. The two
-// hostile pages below should fill within 3 times building their model.
+// 2.3 times the time, and the 2,000-field fill at most 1.25 times building that page's model. Deep pages
+// (4,000 and 40,000 fields under 1,000 nested elements) should fill within twice building their model, so
+// that nesting costs the fill nothing per level. Recording 1,000 stored entries into a forms file that holds
+// 10,000 forms, against reading that file once. The two hostile pages below should fill within 3 times
+// building their model. bench/pages/deep_page.py writes the deep page to a file, for timing the programs.
 
 #include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -28,15 +31,16 @@ const test::ProfileRows kProfile = {{"FirstName", "Ann"},
                                     {"CardExpiresMonth", "4"},
                                     {"Country", "France"}};
 
+const char* const kLabels[] = {"First name", "Last name",    "E-mail address", "Town / City",    "Phone",
+                               "Country",    "Expiry month", "Company",        "Street address", "Post code"};
+
 // A checkout-like page: a table of labelled rows, every tenth field a 12-entry list, every 25th a hidden
 // field, and some help text and links between the rows.
 std::string GeneratedPage(int fields) {
-    const char* const labels[] = {"First name", "Last name",    "E-mail address", "Town / City",    "Phone",
-                                  "Country",    "Expiry month", "Company",        "Street address", "Post code"};
     std::string html = "<form action=/checkout method=post><table>";
     for (int i = 0; i < fields; ++i) {
         const std::string name = "field" + std::to_string(i);
-        html += "<tr><td><label for=" + name + ">" + labels[i % std::size(labels)] +
+        html += "<tr><td><label for=" + name + ">" + kLabels[i % std::size(kLabels)] +
                 "</label> (<a href=/help>help</a>):</td><td>";
         if (i % 25 == 24) {
             html += "<input type=hidden name=" + name + " value=x>";
@@ -53,13 +57,18 @@ std::string GeneratedPage(int fields) {
     return html + "</table><input type=submit value=Go></form>";
 }
 
-// The fill of one page's model, again and again; and building that model, as the fill's baseline.
+// The fill of one page's model, again and again, its changes taken after each as the host takes them; and
+// building that model, as the fill's baseline.
 void FillLoop(benchmark::State& state, const std::string& html) {
     PageDriver page;
     page.Load(html, "ftp://example.org/checkout");
     const ComPtr<IHTMLDocument2> doc = DocumentObject(page.GetDocument());
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(FillPage(doc.Get(), FillMode::Fill, ""));
+        // The host takes the page's changes after each fill; left in the page they would pile up over the
+        // runs and make each later fill pay for growing the log of all earlier ones.
+        benchmark::DoNotOptimize(page.GetDocument().TakeChanges().size());
+    }
 }
 
 void BuildLoop(benchmark::State& state, const std::string& html) {
@@ -79,6 +88,39 @@ void BuildPageModel(benchmark::State& state) {
     BuildLoop(state, GeneratedPage(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BuildPageModel)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A form whose fields stand under `depth` nested elements, each field after its label.
+std::string DeepPage(int fields, int depth) {
+    std::string html = "<form action=/deep method=post>";
+    for (int i = 0; i < depth; ++i)
+        html += "<div>";
+    for (int i = 0; i < fields; ++i)
+        html += std::string("<label>") + kLabels[i % std::size(kLabels)] + "</label><input name=f" + std::to_string(i) +
+                ">\n";
+    for (int i = 0; i < depth; ++i)
+        html += "</div>";
+    return html + "</form>";
+}
+
+const std::string& DeepPageOf(const benchmark::State& state) {
+    static std::map<std::pair<int64_t, int64_t>, std::string> pages;
+    const auto shape = std::make_pair(state.range(0), state.range(1));
+    auto page = pages.find(shape);
+    if (page == pages.end())
+        page = pages.emplace(shape, DeepPage(static_cast<int>(shape.first), static_cast<int>(shape.second))).first;
+    return page->second;
+}
+
+// Fields, nesting depth: the same fields flat show what depth adds.
+void FillDeepPage(benchmark::State& state) {
+    FillLoop(state, DeepPageOf(state));
+}
+BENCHMARK(FillDeepPage)->Args({4000, 1000})->Args({40000, 1000})->Args({40000, 0})->Unit(benchmark::kMillisecond);
+
+void BuildDeepPageModel(benchmark::State& state) {
+    BuildLoop(state, DeepPageOf(state));
+}
+BENCHMARK(BuildDeepPageModel)->Args({4000, 1000})->Args({40000, 1000})->Unit(benchmark::kMillisecond);
 
 // Pages a hostile site can serve. Prefixes: about 420 KB of fields whose names are prefixes of each other and
 // hold "name=" themselves ("ab", "abname=ab", "abname=abname=ab", ...), so that every "name=" inside a
@@ -176,6 +218,9 @@ int main(int argc, char** argv) {
                                        {"FillGeneratedPage/1000", "FillGeneratedPage/500"},
                                        {"FillGeneratedPage/2000", "FillGeneratedPage/1000"},
                                        {"FillGeneratedPage/2000", "BuildPageModel/2000"},
+                                       {"FillDeepPage/4000/1000", "BuildDeepPageModel/4000/1000"},
+                                       {"FillDeepPage/40000/1000", "BuildDeepPageModel/40000/1000"},
+                                       {"FillDeepPage/40000/1000", "FillDeepPage/40000/0"},
                                        {"FillHostilePage/0", "BuildHostilePageModel/0"},
                                        {"FillHostilePage/1", "BuildHostilePageModel/1"},
                                        {"RecordEntries/1000/iterations:1", "ReadFormsFileOnce"}});

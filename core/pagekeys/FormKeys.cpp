@@ -1,33 +1,22 @@
 #include "core/pagekeys/FormKeys.h"
 
 #include "core/PageKeys.h"
+#include "platform/com/ComError.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/text/AnsiText.h"
 
 namespace ovra {
 
-namespace {
-
-ComPtr<IHTMLElement> ParentOf(IHTMLElement* element) {
-    ComPtr<IHTMLElement> parent;
-    CheckPageCall(element->get_parentElement(parent.Put()), "parentElement");
-    return parent;
-}
-
-} // namespace
-
 ComPtr<IHTMLElement> FindParentForm(IHTMLElement* element) {
     if (!element)
         return {};
-    ComPtr<IHTMLElement> current(element);
-    for (ComPtr<IHTMLElement> parent = ParentOf(current.Get()); parent; parent = ParentOf(current.Get())) {
-        std::string tag;
-        CheckPageCall(current->get_tagName(&tag), "tagName");
-        if (AnsiLowerCase(tag) == "form")
-            return current;
-        current = parent;
-    }
-    return {};
+    // The page answers from its structure: climbing the ancestors here would cost a call per level.
+    const ComPtr<IHTMLElementFormAncestor> ancestry = ComPtr<IHTMLElement>(element).As<IHTMLElementFormAncestor>();
+    if (!ancestry)
+        throw ComError(E_NOINTERFACE, "FindParentForm: the page element answers no form ancestry");
+    ComPtr<IHTMLElement> form;
+    CheckPageCall(ancestry->get_enclosingForm(form.Put()), "enclosingForm");
+    return form;
 }
 
 std::string GetFormAction(IHTMLElement* form) {

@@ -1,5 +1,6 @@
 #include "platform/dom/Document.h"
 
+#include "platform/dom/EnclosingForms.h"
 #include "platform/dom/PageTreeBuilder.h"
 #include "platform/dom/Window.h"
 
@@ -8,6 +9,12 @@ namespace ovra {
 Document::Document(Window& window) : m_window(&window) {}
 
 Document::~Document() = default;
+
+Element* Document::EnclosingFormAt(std::size_t index) const {
+    if (!m_enclosingForms)
+        m_enclosingForms = std::make_unique<detail::EnclosingForms>(m_all);
+    return m_enclosingForms->At(index);
+}
 
 std::string Document::Title() const {
     return m_title;

@@ -16,6 +16,7 @@ namespace ovra {
 
 class Window;
 namespace detail {
+class EnclosingForms;
 class PageTreeBuilder;
 class PageSnapshotBuilder;
 } // namespace detail
@@ -35,6 +36,9 @@ public:
 
     [[nodiscard]] const std::vector<Element*>& All() const { return m_all; }     // document order
     [[nodiscard]] const std::vector<Element*>& Forms() const { return m_forms; } // document order
+    // The form that holds the element at `index` of `all` (see EnclosingForms.h); worked out for the whole
+    // document at the first ask after the tree changed.
+    [[nodiscard]] Element* EnclosingFormAt(std::size_t index) const;
     [[nodiscard]] Element* Body() const { return m_body; }
     [[nodiscard]] Element* DocumentElement() const { return m_root; }
     // The windows of the frame and iframe elements, in document order.
@@ -77,6 +81,7 @@ private:
     std::vector<Tree> m_retired;
     std::vector<Element*> m_all;
     std::vector<Element*> m_forms;
+    mutable std::unique_ptr<detail::EnclosingForms> m_enclosingForms; // dropped whenever `all` is rebuilt
     Element* m_root = nullptr;
     Element* m_body = nullptr;
     Element* m_titleElement = nullptr;

@@ -78,8 +78,9 @@ private:
 };
 
 class HtmlElementObject final
-    : public ComObject<IHTMLElement, IHTMLElementVisibility, IHTMLInputElement, IHTMLSelectElement, IHTMLOptionElement,
-                       IHTMLFormElement, IHTMLLinkElement, IConnectionPointContainer, IPageModelObject>,
+    : public ComObject<IHTMLElement, IHTMLElementVisibility, IHTMLElementFormAncestor, IHTMLInputElement,
+                       IHTMLSelectElement, IHTMLOptionElement, IHTMLFormElement, IHTMLLinkElement,
+                       IConnectionPointContainer, IPageModelObject>,
       public PageEventListener {
 public:
     explicit HtmlElementObject(Element& element)
@@ -171,6 +172,14 @@ public:
         return Call([&](Element& e) {
             Require(shown);
             *shown = e.IsShown();
+        });
+    }
+
+    // IHTMLElementFormAncestor
+    HRESULT get_enclosingForm(IHTMLElement** form) override {
+        return Call([&](Element& e) {
+            Element* found = e.EnclosingForm();
+            GiveOut(found ? ElementObject(*found) : ComPtr<IHTMLElement>{}, form);
         });
     }
 

@@ -52,6 +52,15 @@ struct IHTMLElementVisibility : IUnknown {
     virtual HRESULT get_shown(bool* shown) = 0;
 };
 
+// The form that holds an element: the nearest form element among the element itself and its ancestors, the
+// topmost element never taken; null when there is none. The page answers it from its structure, at the same
+// cost however deep the element stands, where climbing `parentElement` costs a call per level.
+struct IHTMLElementFormAncestor : IUnknown {
+    static constexpr IID kIid = MakeGuid("{95321B4C-548B-4FFC-AF41-18253B53287D}");
+    using Base = IUnknown;
+    virtual HRESULT get_enclosingForm(IHTMLElement** form) = 0;
+};
+
 struct IHTMLElementCollection : IUnknown {
     static constexpr IID kIid = MakeGuid("{885EBB89-F786-4CBA-8BC1-AD21B9131C8D}");
     using Base = IUnknown;

@@ -251,6 +251,18 @@ Element* Element::ParentElement() const {
     return Parent();
 }
 
+Element* Element::EnclosingForm() {
+    CheckFault(PageOperation::EnclosingForm);
+    const auto& all = m_document->All();
+    if (m_index < all.size() && all[m_index] == this)
+        return m_document->EnclosingFormAt(m_index);
+    // An element taken out of the page answers from the ancestors it still has.
+    for (Element* current = this; current->Parent(); current = current->Parent())
+        if (current->Tag() == "form")
+            return current;
+    return nullptr;
+}
+
 std::string Element::OuterHtml() const {
     CheckFault(PageOperation::OuterHtml);
     return SerializeOuter(*this);

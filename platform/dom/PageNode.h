@@ -105,6 +105,9 @@ public:
     // --- Operations the add-on calls. Each throws PageError when a fault is injected for it.
     [[nodiscard]] std::string TagName() const; // upper case
     [[nodiscard]] Element* ParentElement() const;
+    // The nearest form among the element itself and its ancestors, the topmost element never taken; null when
+    // there is none. Costs the same at any depth.
+    [[nodiscard]] Element* EnclosingForm();
     [[nodiscard]] std::string OuterHtml() const;
     [[nodiscard]] std::string InnerHtml() const;
     // Attribute lookup without regard to case, with the live values: "value" is what the field shows,

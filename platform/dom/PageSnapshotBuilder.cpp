@@ -1,6 +1,7 @@
 // Builds and updates documents from a live page's node lists (see PageSnapshot.h).
 
 #include "platform/dom/Document.h"
+#include "platform/dom/EnclosingForms.h"
 #include "platform/dom/PageSnapshot.h"
 #include "platform/dom/PageTreeBuilder.h"
 #include "platform/dom/Window.h"
@@ -213,6 +214,7 @@ private:
     // parser's builder sets them.
     static void Reindex(Document& document) {
         document.m_all.clear();
+        document.m_enclosingForms.reset();
         document.m_forms.clear();
         document.m_body = document.m_titleElement = nullptr;
         if (!document.m_root)

@@ -1,6 +1,7 @@
 #include "platform/dom/PageTreeBuilder.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/EnclosingForms.h"
 #include "platform/dom/NestingLimit.h"
 #include "platform/text/AnsiText.h"
 
@@ -65,6 +66,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
     if (!document.m_all.empty())
         document.m_retired.push_back(std::exchange(document.m_tree, {}));
     document.m_all.clear();
+    document.m_enclosingForms.reset();
     document.m_forms.clear();
     document.m_frames.clear();
     document.m_root = document.m_body = document.m_titleElement = nullptr;

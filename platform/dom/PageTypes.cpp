@@ -26,6 +26,8 @@ const char* PageOperationName(PageOperation operation) {
         return "item";
     case PageOperation::Advise:
         return "Advise";
+    case PageOperation::EnclosingForm:
+        return "enclosingForm";
     }
     return "?";
 }

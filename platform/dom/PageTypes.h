@@ -31,6 +31,7 @@ enum class PageOperation {
     SelectedIndex,
     Item,
     Advise,
+    EnclosingForm,
 };
 [[nodiscard]] const char* PageOperationName(PageOperation operation);
 

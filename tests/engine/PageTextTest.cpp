@@ -5,16 +5,12 @@
 #include "core/PageKeys.h"
 #include "engine/FieldPositions.h"
 #include "platform/text/AnsiText.h"
+#include "tests/engine/CorpusFields.h"
 #include "tests/engine/LiteralLabelSteps.h"
-#include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <regex>
-#include <sstream>
 
 namespace ovra {
 namespace {
@@ -138,43 +134,22 @@ TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
     }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Every field of every corpus page, walked as the fill walks them (names found forward from the last one),
-// gives the same positions and labels both ways.
+// Every field of every corpus page, walked as the fill walks them, gives the same positions and labels both
+// ways.
 TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays) {
-    const std::filesystem::path pages = std::filesystem::path(test::SharedDir()) / "corpus" / "dev" / "pages";
-    if (!std::filesystem::exists(pages))
+    const std::vector<test::CorpusPage> pages = test::CorpusPages("dev");
+    if (pages.empty())
         GTEST_SKIP() << "no development corpus beside the checkout";
-    const std::regex nameAttribute(R"(\bname\s*=\s*["']?([^"'\s>]*))", std::regex::icase);
     int labels = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-        const std::string html = Utf8ToAnsi(ReadFile(entry.path()));
-        const std::string text = MakePageText(html);
-        std::vector<std::string> names;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), nameAttribute); it != std::sregex_iterator();
-             ++it)
-            names.push_back(AnsiLowerCase((*it)[1].str()));
-        const FieldPositionIndex index(text, names);
-        std::size_t from = 1;
-        std::size_t start = 1;
-        bool first = true;
-        for (const std::string& name : names) {
-            const std::size_t position = index.Find(name, from);
-            ASSERT_EQ(position, FindFieldPosition(text, name, from)) << entry.path() << " " << name;
-            ASSERT_EQ(CutLabel(text, start, position, first), test::literal::CutLabel(text, start, position, first))
-                << entry.path() << " " << name;
-            first = false;
-            start = position;
-            from = position == 0 ? 1 : position;
+    for (const test::CorpusPage& page : pages)
+        test::WalkFields(page.html, [&](const test::FieldStep& field) {
+            ASSERT_EQ(field.position, FindFieldPosition(field.text, field.name, field.from))
+                << page.path << " " << field.name;
+            ASSERT_EQ(CutLabel(field.text, field.start, field.position, field.first),
+                      test::literal::CutLabel(field.text, field.start, field.position, field.first))
+                << page.path << " " << field.name;
             ++labels;
-        }
-    }
+        });
     EXPECT_GT(labels, 500);
 }
 

@@ -5,12 +5,31 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/dom/PageDriver.h"
+#include "tests/fixtures/CorpusPages.h"
 
 #include <gtest/gtest.h>
 
 using namespace ovra;
 
 namespace {
+
+// The form that holds an element found the long way: climbing its ancestors one call at a time.
+ComPtr<IHTMLElement> ClimbToForm(IHTMLElement* element) {
+    const auto parentOf = [](IHTMLElement* e) {
+        ComPtr<IHTMLElement> parent;
+        CheckPageCall(e->get_parentElement(parent.Put()), "parentElement");
+        return parent;
+    };
+    ComPtr<IHTMLElement> current(element);
+    for (ComPtr<IHTMLElement> parent = parentOf(current.Get()); parent; parent = parentOf(current.Get())) {
+        std::string tag;
+        CheckPageCall(current->get_tagName(&tag), "tagName");
+        if (tag == "FORM")
+            return current;
+        current = parent;
+    }
+    return {};
+}
 
 TEST(FormKeysTest, FindParentForm) {
     PageDriver driver;
@@ -22,6 +41,54 @@ TEST(FormKeysTest, FindParentForm) {
     EXPECT_TRUE(SameObject(FindParentForm(form.Get()).Get(), form.Get())); // a form yields itself
     EXPECT_FALSE(FindParentForm(ElementObject(*driver.GetDocument().DocumentElement()).Get()));
     EXPECT_FALSE(FindParentForm(nullptr));
+}
+
+// A form the markup opens between a table and its rows is closed at once: the fields of the rows do not stand
+// in it, so no form holds them.
+TEST(FormKeysTest, FindParentFormOfMisnestedMarkup) {
+    PageDriver driver;
+    driver.Load("<table><form name=f action=/a><tr><td><input name=in></td></tr></form></table>"
+                "<form name=g><div><div><input name=deep></div></div></form>");
+    EXPECT_FALSE(FindParentForm(ElementObject(driver.Find("in")).Get()));
+    EXPECT_TRUE(SameObject(FindParentForm(ElementObject(driver.Find("deep")).Get()).Get(),
+                           ElementObject(driver.Find("g")).Get()));
+}
+
+// However deep a field stands, the answer is the one of the climb: in a form around 2,000 levels, and after
+// them outside any form.
+TEST(FormKeysTest, FindParentFormAtAnyDepth) {
+    std::string html = "<form name=f>";
+    for (int i = 0; i < 2000; ++i)
+        html += "<div>";
+    html += "<input name=in>";
+    for (int i = 0; i < 2000; ++i)
+        html += "</div>";
+    html += "</form><input name=out>";
+    PageDriver driver;
+    driver.Load(html);
+    EXPECT_TRUE(SameObject(FindParentForm(ElementObject(driver.Find("in")).Get()).Get(),
+                           ElementObject(driver.Find("f")).Get()));
+    EXPECT_FALSE(FindParentForm(ElementObject(driver.Find("out")).Get()));
+}
+
+// Every element of every page of both corpora gets the form that climbing its ancestors finds.
+TEST(FormKeysTest, FindParentFormAsTheClimbOnTheCorpora) {
+    int pages = 0;
+    for (const char* corpus : {"dev", "labelled"})
+        for (const test::CorpusPage& page : test::CorpusPages(corpus)) {
+            PageDriver driver;
+            driver.Load(page.html);
+            for (Element* element : driver.GetDocument().All()) {
+                const auto object = ElementObject(*element);
+                const auto found = FindParentForm(object.Get());
+                const auto climbed = ClimbToForm(object.Get());
+                ASSERT_TRUE(found ? SameObject(found.Get(), climbed.Get()) : !climbed)
+                    << page.path << ": element #" << element->Index();
+            }
+            ++pages;
+        }
+    if (pages == 0)
+        GTEST_SKIP() << "no corpus beside the checkout";
 }
 
 TEST(FormKeysTest, GetFormAction) {
@@ -59,7 +126,7 @@ TEST(FormKeysTest, FormAndFieldKeys) {
 TEST(FormKeysTest, PageErrorsPassToTheCaller) {
     PageDriver driver;
     driver.Load("<form action=/a><p><input name=in></p></form>");
-    PageDriver::InjectFault(*driver.Find("in").Parent(), PageOperation::TagName); // the P around the field
+    PageDriver::InjectFault(driver.Find("in"), PageOperation::EnclosingForm);
     EXPECT_THROW((void)FindParentForm(ElementObject(driver.Find("in")).Get()), ComError);
     PageDriver::InjectFault(*driver.GetDocument().Forms()[0], PageOperation::GetAttribute);
     try {

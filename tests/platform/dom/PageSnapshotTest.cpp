@@ -203,6 +203,48 @@ TEST_F(PageSnapshotTest, AttributesTextStateAndMovesApplyInPlace) {
     EXPECT_EQ(Node(17).StyleText(), "");
 }
 
+// The form that holds an element is the nearest form around it, itself first: a nested form holds its own
+// fields, and a field that the page gives a form it does not stand in has none. Changes of the tree count at
+// the next ask, and an element taken out of the page answers from what still stands around it.
+TEST_F(PageSnapshotTest, TheFormAroundAnElementFollowsTheTree) {
+    const auto climb = [](Element& element) -> Element* {
+        for (Element* e = &element; e->Parent(); e = e->Parent())
+            if (e->Tag() == "form")
+                return e;
+        return nullptr;
+    };
+    const auto expectAsTheClimb = [&] {
+        for (Element* e : doc().All())
+            EXPECT_EQ(e->EnclosingForm(), climb(*e)) << "element " << e->PageNodeId();
+    };
+    EXPECT_EQ(Node(8).EnclosingForm(), &Node(6));
+    EXPECT_EQ(Node(9).EnclosingForm(), &Node(9));
+    EXPECT_EQ(Node(10).EnclosingForm(), &Node(9));
+    EXPECT_EQ(Node(12).EnclosingForm(), &Node(6)); // after the nested form closed
+    EXPECT_EQ(Node(16).EnclosingForm(), nullptr);  // its form owner is the first form
+    EXPECT_EQ(Node(1).EnclosingForm(), nullptr);
+    expectAsTheClimb();
+
+    Element* inner = &Node(10);
+    const std::vector<PageUpdate> updates{
+        Update(PageUpdate::Kind::Remove, 9),
+        Insert(5, 17, {El(50, 5, "form"), El(51, 50, "div"), Field(52, 51, "late", "", 50)}),
+    };
+    EXPECT_EQ(ApplyPageUpdates(doc(), updates).skipped, 0);
+    EXPECT_EQ(Node(52).EnclosingForm(), &Node(50));
+    EXPECT_EQ(Node(17).EnclosingForm(), nullptr);
+    EXPECT_EQ(inner->EnclosingForm(), nullptr); // its form is now the top of what was taken out: never taken
+    expectAsTheClimb();
+
+    // A form at the top of the document is never taken either.
+    LoadSnapshot(*window, {"http://127.0.0.1/f.html",
+                           {El(1, 0, "form"), El(2, 1, "form"), Field(3, 2, "f", "", 2), El(4, 1, "p"),
+                            Field(5, 4, "g", "", 1)}});
+    EXPECT_EQ(Node(3).EnclosingForm(), &Node(2));
+    EXPECT_EQ(Node(5).EnclosingForm(), nullptr);
+    expectAsTheClimb();
+}
+
 // A field the engine reports on is seen or not by that report, which updates change; an element without a
 // report falls back to its markup, and a style the page sets on its container counts at the next ask.
 TEST_F(PageSnapshotTest, ReportedVisibilityRulesAndFollowsThePage) {
