@@ -6,7 +6,7 @@
 #include "engine/FieldPositions.h"
 #include "platform/text/AnsiText.h"
 #include "tests/engine/LiteralLabelSteps.h"
-#include "tests/fixtures/TempRoot.h"
+#include "tests/fixtures/SharedCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +148,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 // Every field of every corpus page, walked as the fill walks them (names found forward from the last one),
 // gives the same positions and labels both ways.
 TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays) {
-    const std::filesystem::path pages = std::filesystem::path(test::SharedDir()) / "corpus" / "dev" / "pages";
-    if (!std::filesystem::exists(pages))
-        GTEST_SKIP() << "no development corpus beside the checkout";
+    const std::filesystem::path corpus = test::SharedCorpus("dev");
+    if (const std::string missing = test::MissingCorpus(corpus); !missing.empty())
+        GTEST_SKIP() << missing;
+    const std::filesystem::path pages = corpus / "pages";
     const std::regex nameAttribute(R"(\bname\s*=\s*["']?([^"'\s>]*))", std::regex::icase);
     int labels = 0;
     for (const auto& entry : std::filesystem::directory_iterator(pages)) {
