@@ -137,7 +137,9 @@ void LivePage::OnNavigationRequest(const std::string& url) {
 void LivePage::OnLoadFinished(bool ok) {
     m_loadFailed = !ok;
     m_snapshotting = true;
-    const QString url = m_page->url().toString(QUrl::FullyEncoded);
+    // A failed load shows the engine's error page under an address of its own; the window keeps the address
+    // that was asked for, as the user typed it.
+    const QString url = (ok ? m_page->url() : m_page->requestedUrl()).toString(QUrl::FullyEncoded);
     m_page->runJavaScript("window.__ovraMirror ? __ovraMirror.snapshot() : ''", kWorld,
                           [this, url](const QVariant& result) {
                               m_snapshotting = false;
