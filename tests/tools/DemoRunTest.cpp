@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/fs/Files.h"
 #include "platform/ini/IniFile.h"
+#include "platform/registry/Registry.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -118,6 +120,9 @@ TEST(DemoRunTest, SettingUpTheRootAgainKeepsTheUsersProfiles) {
     EXPECT_EQ(IniFile(data + "Demo.ini").ReadString("Personal", "FirstName", ""), "Anna");
     EXPECT_EQ(RegReadInteger("AutoFill", kSectionCommon), 0);
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Demo");
+    const auto listed = RegKey::Open(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->GetValueNames();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{"Demo", "Mine"}))
+        << "the toolbar offers the user's profile";
 }
 
 TEST(DemoRunTest, TheDemoProfileNeedsARegisteredInstallation) {
