@@ -4,10 +4,10 @@
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
 # "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, ticked,
-# background colour), and drags a profile value from the Linking bar onto a field of the empty page. Then the user switches automatic
-# filling on, types into the empty page and submits it (what the profile's quick forms record is printed, stored
-# passwords masked), opens the page again, which is filled at once from the recorded entries in the linked-field
-# colour, and clears one field's link from the page's context menu.
+# background colour), and drags a profile value from the Linking bar onto a field of the empty page. Then the
+# user switches automatic filling on, types into the empty page and submits it (what the profile's quick forms
+# record is printed, stored passwords masked), opens the page again, which is filled at once from the recorded
+# entries in the linked-field colour, and clears one field's link from the page's context menu.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
