@@ -3,26 +3,17 @@
 # registers it with ovra-regsvr (installation paths, the browser's entries for the toolbar, the bars, the
 # button and the context menu), creates the demo profile from DEFAULT, shows what the core reads there at
 # start-up, then opens an example page in the headless browser, fills it from the profile with the toolbar's
-# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, background colour),
-# and drags a profile value from the Linking bar onto a field of the empty page. Then the user switches automatic
-# filling on, types into the empty page and submits it (what the profile's quick forms record is printed, stored
-# passwords masked), opens the page again, which is filled at once from the recorded entries in the linked-field
-# colour, and clears one field's link from the page's context menu.
+# "Fill Form" and prints the page's fields after the fill (frame, form, tag, type, name, value, ticked,
+# background colour), and drags a profile value from the Linking bar onto a field of the empty page. Then the
+# user switches automatic filling on, types into the empty page and submits it (what the profile's quick forms
+# record is printed, stored passwords masked), opens the page again, which is filled at once from the recorded
+# entries in the linked-field colour, and clears one field's link from the page's context menu.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVRA_BUILD_DIR:-$here/build}
 bash "$here/scripts/build.sh"
-# The demo root is ours to recreate; it is never a root the user chose.
 export OVRA_ROOT=$build/demo-root/
-rm -rf "$OVRA_ROOT"
-install=${OVRA_ROOT}OvraScribe/
-# The machine root holds the registry and the profiles: everything made in it is the user's alone.
-umask 077
-mkdir -p "$install"
-cp "$build/browser/libOvraWebAid.so" "$build/browser/Profiles" "$install"
-cp -r "$here/resources/lang" "${install}Lang"
-"$build/apps/ovra-regsvr/ovra-regsvr" "${install}libOvraWebAid.so"
-"$build/tools/demo-profile/ovra-demo-profile"
+bash "$here/scripts/demo-root.sh"
 echo "== start-up of the core in the machine root $OVRA_ROOT"
 "$build/apps/ovra-info/ovra-info"
 echo "== the example page after the fill"

@@ -84,10 +84,14 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
     return line;
 }
 
-std::string AddressOf(const std::string& urlOrPath) {
+bool IsLocalPath(const std::string& urlOrPath) {
     const auto colon = urlOrPath.find(':');
     const auto slash = urlOrPath.find('/');
-    if (colon != std::string::npos && colon > 1 && (slash == std::string::npos || colon < slash))
+    return colon == std::string::npos || colon <= 1 || (slash != std::string::npos && slash < colon);
+}
+
+std::string AddressOf(const std::string& urlOrPath) {
+    if (!IsLocalPath(urlOrPath))
         return urlOrPath;
     // The host reads "%" and two hex digits of a file address as one character: a "%" of the name is written
     // as "%25" so the name stands as given.

@@ -6,7 +6,7 @@
 //                [--engine gumbo|web [--picture FILE]]                the scripted run
 // In the scripted run --profile NAME and --fill are the toolbar commands "profile:NAME" and "fill", run before
 // the steps: toolbar commands (ToolbarScript.h), the user's actions on the page and context-menu entries
-// (UserScript.h), in the order given; without toolbar commands --profile names the profile of the drag.
+// (UserScript.h), in the order given; the drag shows the current profile, the one chosen with --profile.
 // --dump prints the page's fields, --dump-forms the quick-form entries of the current profile (FormsDump.h).
 // The scripted run reads pages into the page model with the HTML parser ("gumbo", the default) or shows them
 // in the real browser engine offscreen ("web").
@@ -24,7 +24,7 @@ struct BrowserCommandLine {
     bool headless = false;
     PageEngineKind engine = PageEngineKind::Gumbo;
     std::string url;
-    std::string profile;
+    std::optional<std::string> profile; // as given: an empty name is refused when the run starts
     bool fill = false;
     struct Step {
         enum class Kind { Command, Act, ContextMenu } kind;
@@ -41,6 +41,9 @@ struct BrowserCommandLine {
 // nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.
 [[nodiscard]] std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                                                  std::string& error);
+
+// True for a local file path, one without a scheme of its own.
+[[nodiscard]] bool IsLocalPath(const std::string& urlOrPath);
 
 // An address the host opens: an address with a scheme as it is, anything else as a local file path made
 // absolute ("file://" + path, a "%" in it written "%25").

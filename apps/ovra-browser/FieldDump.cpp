@@ -33,6 +33,13 @@ std::string Escaped(std::string_view text) {
     return AnsiToPage(out);
 }
 
+std::string Ticked(const Element& element) {
+    const std::string type = element.Type();
+    if (element.Tag() != "input" || (type != "checkbox" && type != "radio"))
+        return {};
+    return element.IsChecked() ? "checked" : "unchecked";
+}
+
 void DumpWindow(const Window& window, const std::string& path, std::vector<std::string>& lines) {
     const Document& document = window.GetDocument();
     const auto& forms = document.Forms();
@@ -46,7 +53,8 @@ void DumpWindow(const Window& window, const std::string& path, std::vector<std::
             name = element->FindAttribute("id");
         lines.push_back(path + "\t" + std::to_string(formIndex) + "\t" + element->TagName() + "\t" +
                         Escaped(element->Type()) + "\t" + Escaped(name ? *name : std::string()) + "\t" +
-                        Escaped(element->Value()) + "\t" + element->Color(StyleColor::Background));
+                        Escaped(element->Value()) + "\t" + Ticked(*element) + "\t" +
+                        element->Color(StyleColor::Background));
     }
     const auto& frames = document.Frames();
     for (size_t i = 0; i < frames.size(); ++i)

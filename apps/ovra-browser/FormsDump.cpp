@@ -15,7 +15,7 @@ constexpr char kMask[] = "********";
 void DumpFile(const std::string& fileName, bool masked, std::vector<std::string>& lines) {
     const MemIniFile file(fileName);
     for (const std::string& section : file.ReadSections()) {
-        lines.push_back("[" + section + "]");
+        lines.push_back(AnsiToPage("[" + section + "]"));
         const IniPairs pairs = file.ReadSectionValues(section);
         std::set<std::string> passwords; // lower-case field keys stored as password fields
         for (const auto& [key, value] : pairs) {
@@ -27,7 +27,7 @@ void DumpFile(const std::string& fileName, bool masked, std::vector<std::string>
             const std::string lower = AnsiLowerCase(key);
             const bool secret =
                 lower.ends_with(kValueSuffix) && passwords.count(lower.substr(0, lower.size() - kValueSuffix.size()));
-            lines.push_back(key + "=" + (secret ? std::string(kMask) : DecryptValue(value, "")));
+            lines.push_back(AnsiToPage(key + "=" + (secret ? std::string(kMask) : DecryptValue(value, ""))));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "apps/ovra-browser/FieldDump.h"
 #include "apps/ovra-browser/FormsDump.h"
 #include "apps/ovra-browser/LinkDragRun.h"
+#include "apps/ovra-browser/PasswordPrompt.h"
 #include "apps/ovra-browser/ToolbarScript.h"
 #include "apps/ovra-browser/UserScript.h"
 #include "core/ProfileStore.h"
@@ -12,10 +13,13 @@
 #include "core/browseraccess/HostWindowContext.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
+#include "platform/fs/MachineRoot.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/qt/LiveEngine.h"
+#include "platform/text/AnsiText.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -37,9 +41,25 @@ bool StaysLocked(const std::string& profile) {
     return false;
 }
 
+// What the run cannot start with, or empty.
+std::string RefusedInput(const BrowserCommandLine& line) {
+    std::error_code ec;
+    if (IsLocalPath(line.url) && std::filesystem::is_directory(line.url, ec))
+        return line.url + " is a folder, not a page";
+    if (line.profile && line.profile->empty())
+        return "--profile needs a profile name";
+    if (line.dumpForms && RegReadString("ProfilesPath", kSectionCommon).empty())
+        return "--dump-forms: the add-on library is not registered in the machine root " + MachineRoot();
+    return {};
+}
+
 } // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err) {
+    if (const std::string refused = RefusedInput(line); !refused.empty()) {
+        err << "ovra-browser: " << refused << "\n";
+        return 1;
+    }
     HostOptions options;
     options.context = HostWindowContextHooks();
     BrowserHost host(options);
@@ -81,9 +101,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (line.fill)
         steps.push_back({Step::Kind::Command, "fill", {}});
     steps.insert(steps.end(), line.steps.begin(), line.steps.end());
-    // The profile is chosen on the toolbar for its steps (a drag alone shows it in the Linking bar).
-    if (!line.profile.empty() && !steps.empty())
-        steps.insert(steps.begin(), {Step::Kind::Command, "profile:" + line.profile, {}});
+    if (line.profile)
+        steps.insert(steps.begin(), {Step::Kind::Command, "profile:" + *line.profile, {}});
     int code = 0;
     for (const Step& step : steps) {
         std::string error;
@@ -96,14 +115,18 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             break;
         }
         (void)settle();
-        if (StaysLocked(line.profile)) {
-            err << "ovra-browser: the profile '" << line.profile << "' stays locked\n";
+        // The profile chosen with --profile, or any whose password a step asked for, must not stay locked.
+        const std::string chosen = line.profile ? Utf8ToAnsi(*line.profile) : std::string();
+        const std::string asked = TakeAskedProfile();
+        const std::string& locked = StaysLocked(chosen) ? chosen : asked;
+        if (StaysLocked(locked)) {
+            err << "ovra-browser: the profile '" << AnsiToUtf8(locked) << "' stays locked\n";
             code = 1;
             break;
         }
     }
     if (code == 0 && !line.dragLink.empty()) {
-        code = RunLinkDrag(host, window, line.profile, line.dragLink, err);
+        code = RunLinkDrag(host, window, line.dragLink, err);
         (void)settle();
     }
     if (line.dump && window.Page()) {

@@ -1,5 +1,6 @@
 #include "apps/ovra-browser/LinkDragRun.h"
 
+#include "browser/linkbar/LinksTree.h"
 #include "browser/linkbar/TVBandLinksForm.h"
 #include "core/Settings.h"
 #include "core/TProfile.h"
@@ -49,12 +50,14 @@ std::unique_ptr<QApplication> EnsureApplication() {
 
 } // namespace
 
-int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& profileName, const std::string& dragLink,
-                std::ostream& err) {
+int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& dragLink, std::ostream& err) {
+    // The command line is UTF-8: the key is the system's text, the field's name the page's (as a browser hands
+    // it over). Messages name them as given.
     const auto equals = dragLink.find('=');
-    const std::string key = dragLink.substr(0, equals);
+    const std::string keyGiven = dragLink.substr(0, equals);
+    const std::string key = Utf8ToAnsi(keyGiven);
     const std::string fieldName = equals == std::string::npos ? std::string() : dragLink.substr(equals + 1);
-    Element* field = window.Page() ? FindNamedElement(window.Page()->GetDocument(), fieldName) : nullptr;
+    Element* field = window.Page() ? FindNamedElement(window.Page()->GetDocument(), PageToAnsi(fieldName)) : nullptr;
     if (!field) {
         err << "ovra-browser: the page has no field '" << fieldName << "'\n";
         return 1;
@@ -66,9 +69,9 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& pro
     if (!context.Profile())
         context.SetProfile(std::make_unique<TProfile>());
     TProfile& profile = *context.Profile();
-    const std::string name = profileName.empty() ? RegReadString("CurrentProfile", kSectionCommon) : profileName;
+    const std::string name = RegReadString("CurrentProfile", kSectionCommon);
     if (!profile.LoadProfile(name)) {
-        err << "ovra-browser: profile '" << name << "' could not be loaded\n";
+        err << "ovra-browser: profile '" << AnsiToUtf8(name) << "' could not be loaded\n";
         return 1;
     }
 
@@ -77,22 +80,30 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& pro
     bar.show();
     QApplication::processEvents();
     auto& tree = *bar.findChild<QTreeWidget*>("Tree");
-    const QTreeWidgetItem* node = KeyNode(tree, profile, key);
+    QTreeWidgetItem* node = KeyNode(tree, profile, key);
     if (!node) {
-        err << "ovra-browser: the Linking bar shows no key '" << key << "'\n";
+        err << "ovra-browser: the Linking bar shows no key '" << keyGiven << "'\n";
         return 1;
     }
+    const std::string value = DraggedValue(profile, node->data(0, Qt::UserRole).toULongLong());
     drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(MakeCom<PageDropTarget>(host, window, *field))});
+    // The user presses the node where the tree shows it: most keys lie below the bar's height once every
+    // section is open, so the tree is scrolled to the node first, as the user scrolls it.
+    tree.scrollToItem(node, QAbstractItemView::EnsureVisible);
     const QPoint at = tree.visualItemRect(node).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(tree.viewport(), &press);
     const auto finished = drags.Finished();
-    if (finished.empty() || finished.back().effect == DROPEFFECT_NONE) {
-        err << "ovra-browser: the field '" << fieldName << "' did not take the value of " << key << "\n";
+    if (finished.empty() || finished.back().text != value) {
+        err << "ovra-browser: the drag from the Linking bar did not carry the value of " << keyGiven << "\n";
         return 1;
     }
-    err << "ovra-browser: dragged " << key << " onto " << fieldName << "\n";
+    if (finished.back().effect == DROPEFFECT_NONE) {
+        err << "ovra-browser: the field '" << fieldName << "' did not take the value of " << keyGiven << "\n";
+        return 1;
+    }
+    err << "ovra-browser: dragged " << keyGiven << " onto " << fieldName << "\n";
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The scripted drag of the browser (--drag-link KEY=FIELD): the window's profile shown in the Linking bar,
+// The scripted drag of the browser (--drag-link KEY=FIELD): the current profile shown in the Linking bar,
 // and the value of KEY dragged from the bar's tree onto the page field named FIELD (its name, else its id),
 // released there as a user would. Runs on Qt's offscreen platform when no other is chosen.
 
@@ -11,9 +11,8 @@ namespace ovra {
 class BrowserHost;
 class BrowserWindow;
 
-// Answers the program's exit code: 0 when the field took the value, 1 otherwise (with the reason on `err`).
-// `profile` names the profile to show; empty: the current profile.
-int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& profile, const std::string& dragLink,
-                std::ostream& err);
+// Answers the program's exit code: 0 when the drag carried the value of KEY and the field took it, 1 otherwise
+// (with the reason on `err`).
+int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& dragLink, std::ostream& err);
 
 } // namespace ovra

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ovra {
 namespace {
@@ -39,9 +40,15 @@ private:
     bool m_active = false;
 };
 
+std::string& AskedProfile() {
+    static std::string asked; // the headless run has one thread
+    return asked;
+}
+
 bool TerminalPrompt(std::string_view profileName, std::string& password, PasswordEntry entry) {
     std::string error;
     const std::string name(profileName);
+    AskedProfile() = name;
     bool ok = ReadTerminalPassword(STDIN_FILENO, "Password of the profile '" + name + "': ", password, error);
     if (ok && entry == PasswordEntry::Retype) {
         std::string again;
@@ -68,6 +75,10 @@ void InstallWindowPasswordPrompt() {
 void InstallTerminalPasswordPrompt() {
     SetPasswordDialogHandler([](NativeWindow*, std::string_view profileName, std::string& password,
                                 PasswordEntry entry) { return TerminalPrompt(profileName, password, entry); });
+}
+
+std::string TakeAskedProfile() {
+    return std::exchange(AskedProfile(), std::string());
 }
 
 bool ReadTerminalPassword(int fd, std::string_view prompt, std::string& password, std::string& error) {

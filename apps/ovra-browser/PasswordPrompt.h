@@ -14,6 +14,10 @@ void InstallWindowPasswordPrompt();
 // scripted run never blocks) and reports on standard error that the profile stays locked.
 void InstallTerminalPasswordPrompt();
 
+// The profile whose password the terminal prompt was last asked for, emptied by the call: the headless run
+// fails when that profile stays locked after a step, whichever profile the step needed.
+[[nodiscard]] std::string TakeAskedProfile();
+
 // One terminal question: `prompt` on standard error, then one line from `fd` with echo off (the echo
 // setting is restored), as Windows-1252. False with `error` set when `fd` is no terminal, on end of input
 // or when the line holds a character that Windows-1252 cannot write.

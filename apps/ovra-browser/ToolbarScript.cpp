@@ -1,5 +1,6 @@
 #include "apps/ovra-browser/ToolbarScript.h"
 
+#include "platform/text/AnsiText.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ToolbarControl.h"
 #include "platform/ui/ToolbarNotify.h"
@@ -70,7 +71,8 @@ bool RunToolbarCommand(BrowserWindow& window, const std::string& command, std::s
     } else if (command == "logout") {
         done = ChooseId(toolbar, kProfileButton, kMenuLogout);
     } else if (command.starts_with("profile:")) {
-        const std::string text = EscapeMnemonics(command.substr(8));
+        // The menu shows the profile's name in Windows-1252; the command line is UTF-8.
+        const std::string text = EscapeMnemonics(Utf8ToAnsi(command.substr(8)));
         done = ChooseFromMenu(toolbar, kProfileButton,
                               [&](const MenuItem& item) { return item.id >= 1000 && item.text == text; });
     } else {

@@ -5,6 +5,7 @@
 #include "platform/dom/PageNode.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserExtensions.h"
+#include "platform/text/AnsiText.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -12,14 +13,17 @@
 namespace ovra {
 namespace {
 
+// The command line is UTF-8; names and text on the page are the page's text in Windows-1252, as a browser
+// hands them over (PageToAnsi).
 Element& Find(BrowserWindow& window, const std::string& name) {
     if (!window.Page())
         throw std::invalid_argument("the window shows no page");
+    const std::string pageName = PageToAnsi(name);
     for (Element* e : window.Page()->GetDocument().All()) {
         const std::string* key = e->FindAttribute("name");
         if (!key)
             key = e->FindAttribute("id");
-        if (key && *key == name)
+        if (key && *key == pageName)
             return *e;
     }
     throw std::invalid_argument("the page has no element named '" + name + "'");
@@ -45,15 +49,15 @@ void Run(BrowserWindow& window, UserInput& user, const std::string& verb, const 
     } else if (verb == "blur") {
         user.Blur();
     } else if (verb == "type") {
-        user.Type(arg);
+        user.Type(PageToAnsi(arg));
     } else if (verb == "cut") {
         user.Cut();
     } else if (verb == "paste") {
-        user.Paste(arg);
+        user.Paste(PageToAnsi(arg));
     } else if (verb == "drop") {
         needsArg();
         const auto [name, text] = Assignment(arg, action);
-        user.DropText(Find(window, name), text);
+        user.DropText(Find(window, name), PageToAnsi(text));
     } else if (verb == "click") {
         needsArg();
         user.Click(Find(window, arg));
@@ -125,8 +129,9 @@ bool RunUserAction(BrowserWindow& window, UserInput& user, const std::string& ac
 
 bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error) {
     try {
+        const std::string text = Utf8ToAnsi(entry);
         for (const ContextMenuEntry& menu : ListContextMenuEntries()) {
-            if (menu.text != entry)
+            if (menu.text != text)
                 continue;
             const HRESULT hr = window.RunContextMenuEntry(menu, Find(window, target));
             if (Failed(hr)) {

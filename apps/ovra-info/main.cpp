@@ -48,7 +48,12 @@ std::vector<std::string> ValueNames(std::string_view section) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // It takes no options: a word given by mistake is refused, not taken for a request that was carried out.
+    if (argc > 1) {
+        std::cerr << "ovra-info: unknown option " << argv[1] << "\nusage: ovra-info\n";
+        return 1;
+    }
     RunCoreStartup();
     std::cout << "MachineRoot=" << MachineRoot() << '\n'
               << "DllPath=" << DllPath() << '\n'

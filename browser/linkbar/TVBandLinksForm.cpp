@@ -124,6 +124,9 @@ TVBandLinksForm::TVBandLinksForm(QWidget* parent, WindowContext* context)
     m_tree->setAttribute(Qt::WA_Hover);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A press selects the node under it and then looks that node up again at the same point: selecting must not
+    // scroll the tree (as Qt does to show a node cut off at the edge), or the second look-up finds another node.
+    m_tree->setAutoScroll(false);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setItemDelegate(new LinksTreeDelegate(m_tree));
     m_tree->setCursor(Qt::PointingHandCursor);

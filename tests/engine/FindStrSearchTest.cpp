@@ -85,7 +85,7 @@ TEST(FindStrSearch, CorpusLabelsScoreAsThePlainSearch) {
                 ++labels;
             });
     if (labels == 0)
-        GTEST_SKIP() << "no corpus beside the checkout";
+        GTEST_SKIP() << test::MissingCorpus(test::SharedCorpus("dev"));
     EXPECT_GT(labels, 5000);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/AnsiText.h"
 #include "tests/engine/CorpusFields.h"
 #include "tests/engine/LiteralLabelSteps.h"
+#include "tests/fixtures/SharedCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
 TEST(PageTextTest, CorpusPagesGiveTheSameLabelsBothWays) {
     const std::vector<test::CorpusPage> pages = test::CorpusPages("dev");
     if (pages.empty())
-        GTEST_SKIP() << "no development corpus beside the checkout";
+        GTEST_SKIP() << test::MissingCorpus(test::SharedCorpus("dev"));
     int labels = 0;
     for (const test::CorpusPage& page : pages)
         test::WalkFields(page.html, [&](const test::FieldStep& field) {

@@ -3,14 +3,18 @@
 // field from its label or from the value spread over the fields after it.
 
 #include "core/Settings.h"
+#include "platform/fs/Files.h"
 #include "platform/ini/IniFile.h"
+#include "platform/registry/Registry.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -90,6 +94,35 @@ TEST(DemoRunTest, TheExamplePageIsFilledFromTheDemoProfile) {
                                                          {"exp_year", "2029"}};
     for (const auto& [field, value] : expected)
         EXPECT_EQ(values[field], value) << field;
+}
+
+// The main job's set-up of its root, run again, makes only what it made: profiles the user made there keep their
+// files, while the job's registration (automatic filling off) and the profile Demo start afresh.
+TEST(DemoRunTest, SettingUpTheRootAgainKeepsTheUsersProfiles) {
+    test::TempRoot root;
+    const std::string setUp = "bash " + test::ShellQuoted(test::SourceDir() + "scripts/demo-root.sh") + " >" +
+                              test::ShellQuoted(root.Path() + "setup.txt") + " 2>&1";
+    ASSERT_EQ(std::system(setUp.c_str()), 0);
+    const std::string data = root.Path() + "OvraScribe/Data/";
+    const std::map<std::string, std::string> mine = {{"Mine.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Zoe\r\n"},
+                                                     {"Mine.ovd", "[www.example.org]\r\nf1=x\r\n"},
+                                                     {"Mine.ovf", "[x]\r\na.value=1\r\n"}};
+    for (const auto& [file, text] : mine)
+        root.WriteFile("OvraScribe/Data/" + file, text);
+    root.WriteFile("OvraScribe/Data/Demo.ovf", "[x]\r\na.value=1\r\n");
+    IniFile(data + "Demo.ini").WriteString("Personal", "FirstName", "Changed");
+    RegWriteInteger("AutoFill", 1, kSectionCommon);
+
+    ASSERT_EQ(std::system(setUp.c_str()), 0);
+    for (const auto& [file, text] : mine)
+        EXPECT_EQ(ReadFileBytes(data + file), text) << file;
+    EXPECT_FALSE(std::filesystem::exists(data + "Demo.ovf"));
+    EXPECT_EQ(IniFile(data + "Demo.ini").ReadString("Personal", "FirstName", ""), "Anna");
+    EXPECT_EQ(RegReadInteger("AutoFill", kSectionCommon), 0);
+    EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Demo");
+    const auto listed = RegKey::Open(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->GetValueNames();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{"Demo", "Mine"}))
+        << "the toolbar offers the user's profile";
 }
 
 TEST(DemoRunTest, TheDemoProfileNeedsARegisteredInstallation) {

@@ -2,6 +2,7 @@
 // gives at least 99% of the fields the same key in both, and no change pushed to the live pages is lost.
 
 #include "tests/apps/RunProgram.h"
+#include "tests/fixtures/SharedCorpus.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ namespace ovra {
 namespace {
 
 TEST(EngineAgreementTest, TheEngineAndTheParserGiveTheSameKeys) {
-    const std::filesystem::path corpus = std::filesystem::path(test::SharedDir()) / "corpus" / "dev";
-    if (!std::filesystem::is_directory(corpus / "pages"))
-        GTEST_SKIP() << "no development corpus beside the checkout";
+    const std::filesystem::path corpus = test::SharedCorpus("dev");
+    if (const std::string missing = test::MissingCorpus(corpus); !missing.empty())
+        GTEST_SKIP() << missing;
     test::TempRoot root;
     const auto run =
         test::RunProgram("tools/engine-agreement/ovra-engine-agreement", {corpus.string()}, root.Path() + "e.txt");

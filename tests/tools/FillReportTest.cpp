@@ -6,6 +6,7 @@
 // A small corpus of our own shows how the report judges a row.
 
 #include "tests/apps/RunProgram.h"
+#include "tests/fixtures/SharedCorpus.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +79,13 @@ const Bounds kBounds[] = {
 
 TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
     int found = 0;
+    std::string missing;
     for (const Bounds& b : kBounds) {
-        const std::filesystem::path corpus = std::filesystem::path(test::SharedDir()) / "corpus" / b.corpus;
-        if (!std::filesystem::is_directory(corpus / "pages"))
+        const std::filesystem::path corpus = test::SharedCorpus(b.corpus);
+        if (const std::string why = test::MissingCorpus(corpus); !why.empty()) {
+            missing += why + "\n";
             continue;
+        }
         ++found;
         test::TempRoot root;
         const std::string out = RunReport(corpus, root);
@@ -96,7 +100,7 @@ TEST(FillReportTest, TheSharedCorporaKeepTheirFigures) {
         EXPECT_EQ(f.fairExpected.rows - f.strictExpected.rows, f.strictOther.rows - f.fairOther.rows) << b.corpus;
     }
     if (found == 0)
-        GTEST_SKIP() << "no shared corpus beside the checkout";
+        GTEST_SKIP() << missing;
 }
 
 // One page, four labelled rows: the expected key, a fair answer (a mobile number for a phone), another key,
@@ -139,6 +143,19 @@ TEST(FillReportTest, ARepeatedNameIsJudgedInTheFormTheRowsBelongTo) {
     const Figures f = ReadFigures(out);
     EXPECT_EQ(f.strictExpected.rows, 2) << out;
     EXPECT_EQ(f.strictOther.rows, 0) << out;
+}
+
+// Both corpus tools name the folder they looked for when a corpus is not there.
+TEST(FillReportTest, AMissingCorpusIsNamed) {
+    test::TempRoot root;
+    const std::string corpus = root.Path() + "nowhere";
+    for (const char* program : {"tools/fill-report/ovra-fill-report", "tools/engine-agreement/ovra-engine-agreement"}) {
+        const auto run = test::RunProgram(program, {corpus}, root.Path() + "e.txt");
+        EXPECT_EQ(run.exitCode, 1) << program;
+        EXPECT_NE(run.err.find("no corpus at " + corpus + ": there is no folder " + corpus + "/pages"),
+                  std::string::npos)
+            << program << ": " << run.err;
+    }
 }
 
 } // namespace

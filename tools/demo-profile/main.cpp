@@ -1,7 +1,7 @@
 // ovra-demo-profile: prepares the demo run in a machine root where the add-on library is registered. It
 // creates the profile "Demo" from the template DEFAULT with an example person's data in the profiles folder
-// that registration set (ProfilesPath), enters it in the profile list and makes it the current profile. An
-// existing "Demo" profile is replaced.
+// that registration set (ProfilesPath), enters it and every other profile file of that folder in the profile
+// list and makes it the current profile. An existing "Demo" profile is replaced.
 
 #include "core/ProfileFormat.h"
 #include "core/ProfileStore.h"
@@ -91,7 +91,9 @@ int main(int argc, char**) {
         }
         ForceDirectories(profiles);
         WriteFileAtomic(profiles + "Demo" + std::string(kProfileFileExt), DemoProfile());
-        AddProfileToRegistry("Demo");
+        // Every profile file of the folder is listed: a registration made anew starts with an empty list, and the
+        // profiles the user made in this root must still be offered.
+        (void)SyncProfiles();
         RegWriteString("CurrentProfile", "Demo", kSectionCommon);
         return 0;
     } catch (const std::exception& error) {

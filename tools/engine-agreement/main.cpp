@@ -15,7 +15,6 @@
 #include "platform/text/AnsiText.h"
 #include "tools/fill-report/CorpusFill.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -103,6 +102,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // Every corpus is looked at before the engine starts: a missing one fails at once, named.
+        std::vector<std::vector<fs::path>> corpusPages;
+        for (const fs::path& corpus : corpora)
+            corpusPages.push_back(report::CorpusPages(corpus));
         const report::ReportMachine machine;
         HostOptions options;
         options.openToolBands = false;
@@ -113,12 +116,7 @@ int main(int argc, char** argv) {
         fs::create_directories(scratch);
 
         Tally total;
-        for (const fs::path& corpus : corpora) {
-            std::vector<fs::path> pages;
-            for (const auto& entry : fs::directory_iterator(corpus / "pages"))
-                if (entry.path().extension() == ".html")
-                    pages.push_back(entry.path());
-            std::sort(pages.begin(), pages.end());
+        for (const std::vector<fs::path>& pages : corpusPages) {
             for (const fs::path& page : pages) {
                 const std::string html = report::WithKeyOptions(PageToAnsi(ReadFileBytes(page.string())));
                 // The engine reads the file as UTF-8 by its byte order mark, which leaves the page's tree as it is.

@@ -244,4 +244,18 @@ std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::st
     return results;
 }
 
+std::vector<std::filesystem::path> CorpusPages(const std::filesystem::path& corpus) {
+    const std::filesystem::path folder = (corpus / "pages").lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw std::runtime_error("no corpus at " + corpus.lexically_normal().string() + ": there is no folder " +
+                                 folder.string());
+    std::vector<std::filesystem::path> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".html")
+            pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
 } // namespace ovra::report

@@ -2,6 +2,7 @@
 // Filling one corpus page from a profile whose values name their keys, and telling for each expected row
 // which key its field received.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct RowResult {
     Outcome outcome = Outcome::Empty;
     std::string gotKey; // the key the field received; empty when none
 };
+
+// The pages of a corpus (CORPUS/pages/*.html), in name order. Throws naming the folder looked for when the
+// corpus has no pages folder.
+[[nodiscard]] std::vector<std::filesystem::path> CorpusPages(const std::filesystem::path& corpus);
 
 // Sets up a temporary machine root with the profile "Report" (every value names its key, phones as code
 // and number) loaded as the current window's profile; removes the root when destroyed.

@@ -10,7 +10,6 @@
 #include "platform/text/AnsiText.h"
 #include "tools/fill-report/CorpusFill.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -80,11 +79,7 @@ int main(int argc, char** argv) {
             corpus = arg;
     }
     try {
-        std::vector<std::filesystem::path> pages;
-        for (const auto& entry : std::filesystem::directory_iterator(corpus / "pages"))
-            if (entry.path().extension() == ".html")
-                pages.push_back(entry.path());
-        std::sort(pages.begin(), pages.end());
+        const std::vector<std::filesystem::path> pages = CorpusPages(corpus);
         const ReportMachine machine;
         std::printf("%-36s %5s %5s %5s %5s %5s %8s %7s %6s\n", "page", "rows", "key", "fair", "other", "empty",
                     "nameless", "no-key", "unseen");

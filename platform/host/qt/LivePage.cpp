@@ -159,14 +159,16 @@ void LivePage::OnLoadFinished(bool ok) {
     m_snapshotting = true;
     const QString url = m_page->url().toString(QUrl::FullyEncoded);
     m_page->runJavaScript("window.__ovraMirror ? __ovraMirror.snapshot() : ''", kWorld,
-                          [this, url](const QVariant& result) {
+                          [this, url, ok](const QVariant& result) {
                               m_snapshotting = false;
                               m_navigating = false;
                               LiveSnapshot snapshot = ParseSnapshot(result.toString());
                               std::vector<LiveFrame>& frames = snapshot.frames;
                               std::string key = std::move(snapshot.documentKey);
-                              if (frames.empty()) {
-                                  // A page the script could not run in (an error page): an empty page at its address.
+                              if (frames.empty() || !ok) {
+                                  // A page the script could not run in, or the engine's error page, whose own
+                                  // address would replace the one asked for: an empty page at the page's address.
+                                  frames.clear();
                                   key = "unmirrored-" + std::to_string(++m_unmirrored);
                                   frames.push_back({0, -1, 0, true, {url.toStdString(), {}}});
                               }

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 namespace ovra {
 namespace {
@@ -39,6 +42,51 @@ TEST_F(LinkDragRunTest, ValueDraggedFromTheBarLandsInTheField) {
     EXPECT_NE(run.out.find("\tINPUT\ttext\tmail\t\t"), std::string::npos) << "no other field changes";
 }
 
+// Every key of the demo profile, wherever it stands in the bar's tree (most lie below the bar's height), drags
+// the value stored under it onto the field (a phone's code and number with a blank between them); a key without
+// a value drags an empty text.
+TEST_F(LinkDragRunTest, EveryKeyOfTheDemoProfileDragsItsOwnValue) {
+    const auto made = test::RunProgram("tools/demo-profile/ovra-demo-profile", {}, m_root.Path() + "demo.txt");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    std::vector<std::pair<std::string, std::string>> keys; // key, the value the field shows
+    std::ifstream profile(m_root.Path() + "Profiles/Demo.ini");
+    std::string section;
+    for (std::string line; std::getline(profile, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        const auto equals = line.find('=');
+        if (line.starts_with("["))
+            section = line;
+        else if (section != "[OvraScribe]" && equals != std::string::npos)
+            keys.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    for (auto& [key, value] : keys)
+        std::replace(value.begin(), value.end(), '\x07', ' ');
+    ASSERT_GT(keys.size(), 70u);
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const auto& key) { return !key.second.empty(); }), 29);
+    // A few runs at a time: each is a program of its own.
+    constexpr size_t kAtOnce = 6;
+    for (size_t first = 0; first < keys.size(); first += kAtOnce) {
+        std::vector<std::pair<std::pair<std::string, std::string>, std::future<test::ProgramRun>>> runs;
+        for (size_t i = first; i < std::min(keys.size(), first + kAtOnce); ++i)
+            runs.emplace_back(keys[i], std::async(std::launch::async, [this, key = keys[i].first] {
+                                  return test::RunProgram("apps/ovra-browser/ovra-browser",
+                                                          {"--headless",
+                                                           test::SourceDir() + "resources/examples/signup.html",
+                                                           "--drag-link", key + "=given", "--dump"},
+                                                          m_root.Path() + "stderr-" + key + ".txt");
+                              }));
+        for (auto& [keyValue, pending] : runs) {
+            const auto& [key, expected] = keyValue;
+            const auto run = pending.get();
+            EXPECT_EQ(run.exitCode, 0) << key << ": " << run.err;
+            EXPECT_NE(run.out.find("\tgiven\t" + expected + "\t\t"), std::string::npos)
+                << key << " should drag '" << expected << "':\n"
+                << run.out;
+        }
+    }
+}
+
 TEST_F(LinkDragRunTest, MissingFieldKeyOrProfileFails) {
     struct Case {
         std::vector<std::string> args;
@@ -49,14 +97,19 @@ TEST_F(LinkDragRunTest, MissingFieldKeyOrProfileFails) {
         {{"--drag-link", "FirstName=nowhere"}, 1, "no field 'nowhere'"},
         {{"--drag-link", "Nickname=given"}, 1, "no key 'Nickname'"},
         {{"--drag-link", "FirstName=news"}, 1, "did not take"},
-        {{"--profile", "Gone", "--drag-link", "FirstName=given"}, 1, "'Gone' could not be loaded"},
         {{"--drag-link", "FirstName"}, 2, "KEY=FIELD"},
+        // --profile chooses the profile on the toolbar, which this root has not registered.
+        {{"--profile", "Home", "--drag-link", "FirstName=given"}, 1, "toolbar is not in this window"},
     };
     for (const Case& c : cases) {
         const auto run = Browse(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+    RegWriteString("CurrentProfile", "Gone", kSectionCommon);
+    const auto gone = Browse({"--drag-link", "FirstName=given"});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_NE(gone.err.find("'Gone' could not be loaded"), std::string::npos) << gone.err;
 }
 
 } // namespace

@@ -86,16 +86,27 @@ TEST_F(LockedProfileTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
     EXPECT_EQ(refused.find("\tAnn\t"), std::string::npos) << refused;
 }
 
+// Whether or not the page has a field to fill, a profile that stays locked fails the run.
+// Whether the profile is chosen for the run or is the current one, and whether or not the page has a field to
+// fill, a profile that stays locked fails the run.
 TEST_F(LockedProfileTest, WithoutATerminalTheRunFailsAtOnce) {
-    const std::string command = test::ShellQuoted(program) + " --headless " + test::ShellQuoted(page) +
-                                " --profile Lock --fill --dump </dev/null 2>" +
-                                test::ShellQuoted(root.Path() + "err.txt") + " >/dev/null";
-    const int status = std::system(("timeout 20 " + command).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it waited for input";
-    std::ifstream errors(root.Path() + "err.txt");
-    const std::string err((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
-    EXPECT_NE(err.find("the profile 'Lock' stays locked: no terminal"), std::string::npos) << err;
+    RegWriteString("Lock", "", kSectionProfiles);
+    RegWriteString("CurrentProfile", "Lock", kSectionCommon);
+    const std::string empty = root.WriteFile("empty.html", "<p>No form here</p>");
+    for (const std::string& shown : {page, empty}) {
+        for (const char* steps : {" --profile Lock --fill", " --fill"}) {
+            const std::string command = test::ShellQuoted(program) + " --headless " + test::ShellQuoted(shown) + steps +
+                                        " --dump </dev/null 2>" + test::ShellQuoted(root.Path() + "err.txt") +
+                                        " >/dev/null";
+            const int status = std::system(("timeout 20 " + command).c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1) << shown << steps << ": 124 means it waited for input";
+            std::ifstream errors(root.Path() + "err.txt");
+            const std::string err((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+            EXPECT_NE(err.find("the profile 'Lock' stays locked: no terminal"), std::string::npos)
+                << shown << steps << ": " << err;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "tests/apps/RegisterAddOn.h"
+#include "tests/fixtures/SharedCorpus.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,30 @@ TEST_F(OvraBrowserTest, DumpPrintsEveryFieldOfThePageAndItsFrames) {
     const std::string page = m_root.WriteFile(
         "page.html", "<form action=x><input name=first style=\"background-color:#ffff00\"><select name=s>"
                      "<option>one<option selected>zwei\xC3\xBC</select></form><textarea id=note>n</textarea>"
-                     "<iframe src=\"frame.html\"></iframe><form><input type=checkbox name=c></form>");
+                     "<iframe src=\"frame.html\"></iframe><form><input type=checkbox name=c>"
+                     "<input type=radio name=r value=a checked><input type=radio name=r value=b></form>");
     const auto run = Browse({"--headless", page, "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Rows(run.out),
-              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "first", "", "#ffff00"},
-                                                     {"/", "0", "SELECT", "select-one", "s", "zwei\xC3\xBC", ""},
-                                                     {"/", "-1", "TEXTAREA", "textarea", "note", "n", ""},
-                                                     {"/", "1", "INPUT", "checkbox", "c", "on", ""},
-                                                     {"/0", "0", "INPUT", "text", "user", "a\\tb", ""}}));
+              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "first", "", "", "#ffff00"},
+                                                     {"/", "0", "SELECT", "select-one", "s", "zwei\xC3\xBC", "", ""},
+                                                     {"/", "-1", "TEXTAREA", "textarea", "note", "n", "", ""},
+                                                     {"/", "1", "INPUT", "checkbox", "c", "on", "unchecked", ""},
+                                                     {"/", "1", "INPUT", "radio", "r", "a", "checked", ""},
+                                                     {"/", "1", "INPUT", "radio", "r", "b", "unchecked", ""},
+                                                     {"/0", "0", "INPUT", "text", "user", "a\\tb", "", ""}}));
+}
+
+// A click ticks a box or chooses a radio button, and the dump shows it.
+TEST_F(OvraBrowserTest, DumpShowsWhatAClickTicked) {
+    const std::string page =
+        m_root.WriteFile("page.html", "<input type=checkbox name=c><input type=radio name=r><input type=radio name=s>");
+    const auto run = Browse({"--headless", page, "--act", "click:c", "--act", "click:s", "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> ticked;
+    for (const auto& row : Rows(run.out))
+        ticked.push_back(row.at(6));
+    EXPECT_EQ(ticked, (std::vector<std::string>{"checked", "unchecked", "checked"}));
 }
 
 TEST_F(OvraBrowserTest, ToolbarCommandsFillAndUnlinkThePageWithTheProfileChosen) {
@@ -62,8 +78,8 @@ TEST_F(OvraBrowserTest, ToolbarCommandsFillAndUnlinkThePageWithTheProfileChosen)
     const auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Rows(run.out),
-              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "a", "Ann", "#e0fcde"},
-                                                     {"/", "0", "INPUT", "text", "c", "Bath", "#e0fcde"}}));
+              (std::vector<std::vector<std::string>>{{"/", "0", "INPUT", "text", "a", "Ann", "", "#e0fcde"},
+                                                     {"/", "0", "INPUT", "text", "c", "Bath", "", "#e0fcde"}}));
     EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), "Work");
 
     // A name with "&" is chosen as the menu shows it; unlinking refills by the labels.
@@ -99,12 +115,12 @@ TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
                                  "--profile", "Work", "--fill", "--dump", "--engine", engine});
         ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
         EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{
-                                     {"/", "0", "INPUT", "text", "name", "Ann", "#e0fcde"},
-                                     {"/", "0", "INPUT", "text", "cardnumber", "", ""},
-                                     {"/", "0", "INPUT", "text", "email", "ann@lee.example", "#e0fcde"},
-                                     {"/", "0", "INPUT", "text", "cvc", "", ""},
-                                     {"/", "0", "INPUT", "text", "ssn", "", ""},
-                                     {"/", "0", "INPUT", "submit", "", "Subscribe", ""}}))
+                                     {"/", "0", "INPUT", "text", "name", "Ann", "", "#e0fcde"},
+                                     {"/", "0", "INPUT", "text", "cardnumber", "", "", ""},
+                                     {"/", "0", "INPUT", "text", "email", "ann@lee.example", "", "#e0fcde"},
+                                     {"/", "0", "INPUT", "text", "cvc", "", "", ""},
+                                     {"/", "0", "INPUT", "text", "ssn", "", "", ""},
+                                     {"/", "0", "INPUT", "submit", "", "Subscribe", "", ""}}))
             << engine;
     }
 }
@@ -158,8 +174,8 @@ TEST_F(OvraBrowserTest, NonLatinFieldNamesStayApart) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Rows(run.out),
               (std::vector<std::vector<std::string>>{
-                  {"/", "0", "INPUT", "text", "\xd0\xb8\xd0\xbc\xd1\x8f", "\xc3\x89va", "#dee0fc"},
-                  {"/", "0", "INPUT", "text", "\xd1\x84\xd0\xb8\xd0\xbe", "\xd0\x91\xd0\xbe\xd1\x80", "#dee0fc"}}));
+                  {"/", "0", "INPUT", "text", "\xd0\xb8\xd0\xbc\xd1\x8f", "\xc3\x89va", "", "#dee0fc"},
+                  {"/", "0", "INPUT", "text", "\xd1\x84\xd0\xb8\xd0\xbe", "\xd0\x91\xd0\xbe\xd1\x80", "", "#dee0fc"}}));
 }
 
 // A profile value holding characters that Windows-1252 lacks (Profiles stores them as "&#N;") reaches the page
@@ -192,6 +208,41 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
                                                                   {"--headless", page, page}}) {
         EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
     }
+}
+
+// Input the run cannot take fails with a clear message and status 1.
+TEST_F(OvraBrowserTest, BadInputIsRefusedWithAMessage) {
+    const std::string page = m_root.WriteFile("page.html", "<input name=a>");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", m_root.Path(), "--dump"}, m_root.Path() + " is a folder, not a page"},
+        {{"--headless", page, "--profile", ""}, "--profile needs a profile name"},
+        {{"--headless", page, "--dump-forms"},
+         "--dump-forms: the add-on library is not registered in the machine root " + m_root.Path()},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto run = Browse(args);
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.out, "") << message;
+        EXPECT_NE(run.err.find("ovra-browser: " + message + "\n"), std::string::npos) << run.err;
+    }
+}
+
+// --profile NAME alone is the toolbar's profile:NAME: it makes the profile current, or fails when the toolbar
+// does not offer it.
+TEST_F(OvraBrowserTest, AProfileAloneIsChosenOnTheToolbar) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
+    m_root.WriteFile("Profiles/Home.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Bo\r\n");
+    const std::string page = m_root.WriteFile("page.html", "<input name=a>");
+    for (const char* profile : {"Work", "Home"}) {
+        const auto run = Browse({"--headless", page, "--profile", profile});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon), profile);
+    }
+    const auto refused = Browse({"--headless", page, "--profile", "Nobody"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("the toolbar offers no profile:Nobody"), std::string::npos) << refused.err;
 }
 
 TEST_F(OvraBrowserTest, TheRealEngineFillsAndDumpsAPageAsTheParsersModelDoes) {
@@ -230,8 +281,9 @@ TEST_F(OvraBrowserTest, ARunOnTheParserNeverMapsTheBrowserEngine) {
 
 // Every control the corpus expects for a page appears in the dump, as often as expected.
 TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
-    const fs::path corpus = fs::path(test::SharedDir()) / "corpus" / "dev";
-    ASSERT_TRUE(fs::is_directory(corpus / "pages")) << corpus;
+    const fs::path corpus = test::SharedCorpus("dev");
+    if (const std::string missing = test::MissingCorpus(corpus); !missing.empty())
+        GTEST_SKIP() << missing;
     int pages = 0;
     for (const auto& entry : fs::directory_iterator(corpus / "pages")) {
         const std::string name = entry.path().stem().string();
@@ -243,7 +295,7 @@ TEST_F(OvraBrowserTest, DumpOfTheCorpusPagesHoldsEveryExpectedField) {
         ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
         std::map<std::string, int> dumped;
         for (const auto& row : Rows(run.out)) {
-            ASSERT_EQ(row.size(), 7u) << name;
+            ASSERT_EQ(row.size(), 8u) << name;
             ++dumped[row[4]];
         }
         for (const auto& [field, count] : expected)
@@ -257,7 +309,8 @@ TEST_F(OvraBrowserTest, ALocalFileIsOpenedByTheNameGiven) {
     for (const std::string name : {"a b.html", "100%41.html", "100%.html", "x#y?.html"}) {
         const auto run = Browse({"--headless", m_root.WriteFile(name, "<input name=n value=v>"), "--dump"});
         ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
-        EXPECT_EQ(Rows(run.out), (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "n", "v", ""}}))
+        EXPECT_EQ(Rows(run.out),
+                  (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "n", "v", "", ""}}))
             << name;
     }
 }

@@ -40,12 +40,37 @@ TEST_F(UserScriptTest, TypedEntriesAreRecordedRefilledAndUnlinkedWithPasswordsNe
 
     run = Browse({"--dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("\tuser\tann\t#dee0fc"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\tuser\tann\t\t#dee0fc"), std::string::npos) << run.out;
 
     run = Browse({"--context-menu", "OvraScribe: Clear Link", "--target", "user", "--dump", "--dump-forms"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("\tuser\t\t\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\tuser\t\t\t\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("user.Del=true"), std::string::npos) << run.out;
+}
+
+// The command line is UTF-8: typed, pasted and dropped text reaches the page with its characters, those outside
+// Windows-1252 included, is recorded so and fills the page again so.
+TEST_F(UserScriptTest, TextFromTheCommandLineKeepsItsCharacters) {
+    const std::string zoe = "Zo\xC3\xAB", cyrillic = "\xD0\x96", euro = "\xE2\x82\xAC";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--act", "focus:user", "--act", "type:" + zoe}, zoe},
+        {{"--act", "focus:user", "--act", "type:" + zoe, "--act", "paste:" + cyrillic}, zoe + cyrillic},
+        {{"--act", "drop:user=" + euro + " 5"}, euro + " 5"},
+    };
+    for (const auto& [steps, value] : cases) {
+        std::vector<std::string> args = steps;
+        args.push_back("--dump");
+        const auto run = Browse(args);
+        ASSERT_EQ(run.exitCode, 0) << value << ": " << run.err;
+        EXPECT_NE(run.out.find("\tuser\t" + value + "\t"), std::string::npos) << value << ": " << run.out;
+    }
+
+    auto run = Browse({"--command", "autofill", "--act", "focus:user", "--act", "type:" + zoe + cyrillic, "--act",
+                       "submit", "--dump-forms"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("user.value=" + zoe + cyrillic + "\n"), std::string::npos) << run.out;
+    run = Browse({"--dump"});
+    EXPECT_NE(run.out.find("\tuser\t" + zoe + cyrillic + "\t\t#dee0fc"), std::string::npos) << run.out;
 }
 
 TEST_F(UserScriptTest, BadStepsFailNamingTheStep) {

@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,14 @@ TEST(OvraInfoTest, PrintsPathsAndEverySettingWithItsValueOrDefault) {
         EXPECT_TRUE(Contains(lines, expected)) << expected;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("Common\\CurrentProfile=<error: "); }));
+}
+
+TEST(OvraInfoTest, AnOptionIsRefused) {
+    test::TempRoot root;
+    const auto run = test::RunProgram("apps/ovra-info/ovra-info", {"--verbose"}, root.Path() + "err.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("unknown option --verbose"), std::string::npos) << run.err;
 }
 
 } // namespace

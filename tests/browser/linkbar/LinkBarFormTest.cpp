@@ -244,6 +244,21 @@ TEST_F(LinkBarFormTest, PressingAKeyDragsItsValueAsALink) {
     EXPECT_EQ(drags.Finished().size(), 3u);
 }
 
+// A node cut off at the bottom of the bar drags its own value when pressed on the part that shows.
+TEST_F(LinkBarFormTest, PressOnANodeCutOffAtTheEdgeDragsThatNode) {
+    ShowBar();
+    const QPoint fax = NodeAt("Fax");
+    const QRect rect = Tree().visualItemRect(Tree().itemAt(fax));
+    form->resize(form->width(), Tree().geometry().top() + rect.top() + rect.height() / 2);
+    QApplication::processEvents();
+    ASSERT_LT(Tree().viewport()->height(), rect.bottom()) << "the node is cut off";
+    const auto field = MakeCom<test::RecordingField>();
+    drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(field)});
+    Press(Tree().viewport(), QPoint(fax.x(), rect.top() + 2));
+    EXPECT_EQ(field->keyOnDrop, "Fax");
+    EXPECT_EQ(field->dropped, "");
+}
+
 TEST_F(LinkBarFormTest, ProfileNameStartsTheEditor) {
     ShowBar();
     Press(&ProfileName(), QPoint(3, 3));

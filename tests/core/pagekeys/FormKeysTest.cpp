@@ -88,7 +88,7 @@ TEST(FormKeysTest, FindParentFormAsTheClimbOnTheCorpora) {
             ++pages;
         }
     if (pages == 0)
-        GTEST_SKIP() << "no corpus beside the checkout";
+        GTEST_SKIP() << test::MissingCorpus(test::SharedCorpus("dev"));
 }
 
 TEST(FormKeysTest, GetFormAction) {

@@ -337,5 +337,15 @@ TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges) {
               "|||||||Bath||Bath"); // name is no longer seen: only the two town boxes
 }
 
+// A load that fails leaves the window at the address asked for (its address bar shows it), not at the
+// engine's error page.
+TEST_F(LivePageTest, AFailedLoadKeepsTheAddressAskedFor) {
+    const std::string address = "file://" + m_root.Path() + "missing.html";
+    m_window->Navigate(address);
+    ASSERT_TRUE(m_live->WaitSettled(30s));
+    EXPECT_TRUE(m_live->LoadFailed());
+    EXPECT_EQ(m_window->LocationURL(), address);
+}
+
 } // namespace
 } // namespace ovra
