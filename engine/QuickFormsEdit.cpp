@@ -1,5 +1,6 @@
 #include "engine/QuickFormsEdit.h"
 
+#include "core/RC6.h"
 #include "core/ValueEncryption.h"
 #include "core/browseraccess/SiteIcons.h"
 #include "engine/QuickFormsStore.h"
@@ -138,6 +139,20 @@ bool CopyQuickForms(const QuickFormsCopy& copy) {
         if (form)
             formKeys.push_back(DecryptWithKey(value, copy.sourceKey));
     }
+
+    // A locked target cannot store a value over the cipher's limit: the whole copy is refused before anything
+    // is written, so that no value arrives empty and a move never deletes what was not copied.
+    const auto mustFit = [&](const std::string& value, const std::string& section, const std::string& key) {
+        if (!copy.targetKey.empty() && DecryptWithKey(value, copy.sourceKey).size() > kMaxEncryptedTextLength)
+            throw std::runtime_error("cannot copy [" + section + "] " + key + " into the locked profile '" +
+                                     copy.targetProfile + "': it is longer than " +
+                                     std::to_string(kMaxEncryptedTextLength) + " characters");
+    };
+    for (const auto& [key, value] : lines)
+        mustFit(value, copy.site, key);
+    for (const std::string& formKey : formKeys)
+        for (const auto& [key, value] : forms.ReadSectionValues(formKey))
+            mustFit(value, formKey, key);
 
     std::optional<std::string> copiedRating;
     MemIniFile::Modify(FormsFileName(copy.targetProfile), [&](MemIniFile& target) {

@@ -49,8 +49,8 @@ struct QuickFormsCopy {
 // target site lists already is not added again, a new one takes the smallest free "f" number when the target
 // has the site and the source's number otherwise; each copied form's section replaces the target's. A copied
 // form gives the target site its rating. Both source files must exist: false when one is missing, nothing
-// copied. The forms file is written before the sites file, so a failure never leaves an entry without its
-// form.
+// copied. Throws, copying nothing, when a value is too long for a locked target. The forms file is written before the
+// sites file, so a failure never leaves an entry without its form.
 bool CopyQuickForms(const QuickFormsCopy& copy);
 
 } // namespace ovra

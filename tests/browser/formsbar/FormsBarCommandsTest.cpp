@@ -4,6 +4,7 @@
 #include "tests/browser/formsbar/FormsBarFixture.h"
 
 #include "core/PwdCache.h"
+#include "core/RC6.h"
 #include "core/Settings.h"
 
 namespace ovra::test {
@@ -264,6 +265,22 @@ TEST_P(FormsBarCommandsTest, ALockedTargetAsksItsPasswordOnceAndGetsEveryValueUn
     EXPECT_EQ(DecryptString(stored, "vpw"), "hunter2");
     EXPECT_EQ(DecryptString(MemIniFile(SitesFileName("Vault")).ReadString("low.example", "f1", ""), "vpw"),
               "http://low.example|/in");
+}
+
+TEST_P(FormsBarCommandsTest, AValueTooLongForALockedTargetRefusesTheWholeMove) {
+    if (GetParam())
+        GTEST_SKIP() << "a locked source holds no value over the cipher's limit";
+    test::Sections longValue = SampleForms();
+    longValue[0].entries.push_back({"note.value", std::string(kMaxEncryptedTextLength + 1, 'x')});
+    WriteHome(SampleSites(), longValue);
+    form->BuildTree();
+    Select("Low");
+    install.answers = {std::string("vpw")};
+    EXPECT_THROW(form->actCopyToExecute("Vault", CopyMode::Move), std::runtime_error);
+    EXPECT_FALSE(FileExists(SitesFileName("Vault")));
+    EXPECT_FALSE(FileExists(FormsFileName("Vault")));
+    EXPECT_EQ(HomeValue(false, "http://low.example|/in", "note.value").size(), kMaxEncryptedTextLength + 1);
+    EXPECT_TRUE(MemIniFile(SitesFileName("Home")).SectionExists("low.example"));
 }
 
 TEST_P(FormsBarCommandsTest, MovingDeletesTheSourceOnlyWhenTheDeletionIsConfirmed) {
