@@ -37,7 +37,7 @@ void RecordEntry(benchmark::State& state) {
     for (auto _ : state) {
         const int f = (entry * 7) % bench::kQuickForms;
         const RecordedForm form{bench::QuickFormSite(f), bench::QuickFormKey(f), "", ""};
-        RecordFieldValue("Home", form, {"typed" + std::to_string(entry++), "text", "text"}, {});
+        RecordFieldValue(CurrentProfileView("Home"), form, {"typed" + std::to_string(entry++), "text", "text"}, {});
     }
 }
 BENCHMARK(RecordEntry)->Iterations(kEntries)->Unit(benchmark::kMillisecond);

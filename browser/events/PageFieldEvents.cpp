@@ -153,9 +153,9 @@ void OnBlur(IHTMLDocument2* doc, IHTMLElement* element) {
     if (!form)
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
-    if (RecordFieldValue(profile->FName(), recorded, {MakeFieldKey(element), type, StoredValue(element, type, value)},
-                         IconOf(doc))
-            .disabled)
+    const RecordResult result = RecordFieldValue(
+        profile->View(), recorded, {MakeFieldKey(element), type, StoredValue(element, type, value)}, IconOf(doc));
+    if (result.disabled || result.dropped)
         return;
     SetColors(element, LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.formKey);
@@ -169,7 +169,9 @@ void OnDrop(IHTMLDocument2* doc, IHTMLElement* element) {
     if (!form || !profile)
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
-    if (RecordDrop(profile->FName(), recorded, MakeFieldKey(element), type, text, DraggedKey(), IconOf(doc)).disabled)
+    const RecordResult result =
+        RecordDrop(profile->View(), recorded, MakeFieldKey(element), type, text, DraggedKey(), IconOf(doc));
+    if (result.disabled || result.dropped)
         return;
     CheckPageCall(element->setAttribute("value", Variant(std::string()), 0), "setAttribute(value)");
     const std::string linked = LinkedFieldColor();
@@ -203,7 +205,8 @@ void OnSubmit(IHTMLDocument2* doc, IHTMLElement* form) {
         return;
     const RecordedForm recorded = FormOf(doc, form);
     const std::optional<RecordedField> field = EditedField(form);
-    if (RecordSubmit(profile->FName(), recorded, field, IconOf(doc)).disabled)
+    const RecordResult result = RecordSubmit(profile->View(), recorded, field, IconOf(doc));
+    if (result.disabled || result.dropped)
         return;
     if (field)
         SetColors(State().current.Get(), LinkedFieldColor(), nullptr);

@@ -59,7 +59,8 @@ public:
     std::string shownName; // what the dialog showed last
 };
 
-// Real files, except that a write, rename or removal of a path ending in `failOn` throws.
+// Real files, except that a write, rename or removal of a path that holds `failOn` (the file itself, or its
+// staged copy) throws.
 class FailingFiles final : public ProfileFileSystem {
 public:
     void Write(const std::string& path, std::string_view bytes) override {
@@ -70,6 +71,10 @@ public:
         Check(to, "rename");
         ProfileFileSystem::RenameNoReplace(from, to);
     }
+    void Replace(const std::string& from, const std::string& to) override {
+        Check(to, "rename");
+        ProfileFileSystem::Replace(from, to);
+    }
     void Remove(const std::string& path) override {
         Check(path, "delete");
         ProfileFileSystem::Remove(path);
@@ -78,7 +83,7 @@ public:
 
 private:
     void Check(const std::string& path, const char* what) const {
-        if (!failOn.empty() && path.ends_with(failOn))
+        if (!failOn.empty() && path.find(failOn) != std::string::npos)
             throw std::runtime_error(std::string("cannot ") + what + " '" + path + "': injected failure");
     }
 };
