@@ -92,7 +92,7 @@ void CompleteLock(const ProfileOperation& operation, ProfileFileSystem& files) {
             if (!untouched)
                 throw;
             for (const std::string& each : operation.staged)
-                files.Remove(each);
+                (void)RemoveFile(each);
             Finish(operation);
             throw;
         }

@@ -153,8 +153,6 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
     };
     try {
         change(files);
-    } catch (const StaleProfileError&) {
-        throw;
     } catch (...) {
         storeChanged();
         throw;
@@ -175,7 +173,7 @@ bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void
                 // changed once more meanwhile: the record goes, as below
             }
         }
-        std::cerr << "OvraScribe: a record was dropped: " << stale.what() << " and is not loaded again here\n";
+        std::cerr << "OvraScribe: record dropped: " << stale.what() << ", and it could not be loaded again\n";
         return false;
     }
 }

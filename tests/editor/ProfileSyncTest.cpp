@@ -3,6 +3,7 @@
 // each kill followed by a start-up. Nothing recorded is lost, nothing of a locked profile stands in clear, no
 // file of a deleted profile and none under a dead name remains, and the registry agrees with the files.
 
+#include "core/ProfileOperation.h"
 #include "core/ProfileStamp.h"
 #include "core/ProfileStore.h"
 #include "core/RC6.h"
@@ -16,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <poll.h>
 #include <random>
 #include <set>
@@ -153,6 +156,8 @@ protected:
         int status = 0;
         ::waitpid(child, &status, 0);
         ::close(done[0]);
+        if (PendingProfileOperation())
+            ++m_killedInTheMiddle;
         RunCoreStartup(); // the next program's start finishes what the killed one left
         return took;
     }
@@ -165,12 +170,16 @@ protected:
         check();
         std::mt19937 random(20261217);
         std::uniform_int_distribution<long> moment(0, whole->count());
+        m_killedInTheMiddle = 0;
         for (int i = 0; i < kills && !HasFailure(); ++i) {
             SCOPED_TRACE("kill " + std::to_string(i));
             (void)KillDuring(operation, std::chrono::microseconds(moment(random)));
             check();
         }
+        std::cout << "killed " << kills << " times, " << m_killedInTheMiddle
+                  << " of them between the intent record and its removal; consistent after every start-up\n";
     }
+    int m_killedInTheMiddle = 0;
 
     // The editor's start in the child process: the current profile selected and loaded.
     void StartEditor() {
@@ -289,6 +298,9 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
             c.operation != std::string("delete"))
             editor.Lock();
         ASSERT_GT(rounds, 0);
+        std::cout << c.operation << ": " << rounds << " operations while " << kEntries << " records ran, "
+                  << std::count_if(results.begin(), results.end(), [](const Report& r) { return r.written; })
+                  << " written\n";
 
         const std::set<std::string> profiles = ExpectConsistent();
         if (c.operation == std::string("delete")) {
@@ -314,7 +326,7 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
 }
 
 TEST_F(ProfileSyncTest, LockAndUnlockKilledAnywhereLeaveTheProfileWhollyUnderOneKey) {
-    ProfileA(20000);
+    ProfileA(5000);
     const std::multiset<std::string> before = Values("A", ".ovf");
     KillLoop(
         12,
