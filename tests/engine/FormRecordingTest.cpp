@@ -4,7 +4,9 @@
 
 #include "engine/FormRecording.h"
 
+#include "core/ProfileStamp.h"
 #include "core/PwdCache.h"
+#include "core/RC6.h"
 #include "core/ValueEncryption.h"
 #include "core/WindowContext.h"
 #include "engine/QuickFormsStore.h"
@@ -129,6 +131,50 @@ TEST_F(FormRecordingTest, ALockedProfileStoresEveryValueEnciphered) {
     EXPECT_EQ(forms.find("Anna"), std::string::npos);
     EXPECT_EQ(forms.find("=0\r\n"), std::string::npos); // even the count
     EXPECT_EQ(DecryptValue(MemIniFile(FormsFileName("Lock")).ReadString(kForm.formKey, "given.value", ""), ""), "Anna");
+}
+
+TEST_F(FormRecordingTest, AWindowWhoseProfileChangedUnderItWritesOnlyWhatTheProfileIsNow) {
+    // What Profiles did since the window loaded the profile (its files changed, its stamp renewed), and the
+    // password the user gives when the window loads it again.
+    struct Case {
+        const char* change;
+        std::optional<std::string> password;
+        bool written;
+    };
+    const Case cases[] = {
+        {"locked", std::string("pw"), true},
+        {"locked, password refused", std::nullopt, false},
+        {"deleted", std::nullopt, false},
+    };
+    const std::vector<test::ProfileRow> rows = {{"Personal", "FirstName", "Anna"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ForgetParsedQuickForms();
+        PwdCache().Clear();
+        (void)RemoveFile(FormsFileName("Win"));
+        (void)RemoveFile(SitesFileName("Win"));
+        install.WriteProfile("Win", rows);
+        const WindowContextScope window(install.Window());
+        ASSERT_TRUE(install.Profile().LoadProfile("Win"));
+        const ProfileView view = install.Profile().View();
+        if (std::string(c.change) == "deleted")
+            ASSERT_TRUE(RemoveFile(install.FileOf("Win")));
+        else
+            install.WriteProfile("Win", rows, "pw");
+        RenewProfileStamp("Win");
+        install.answers = {c.password};
+
+        const RecordResult result = RecordFieldValue(view, kForm, {"given", "text", "Anna"}, {});
+        EXPECT_EQ(result.dropped, !c.written);
+        if (!c.written) {
+            EXPECT_FALSE(FileExists(FormsFileName("Win"))) << "written on a view out of date";
+            continue;
+        }
+        const std::string forms = ReadFileBytes(FormsFileName("Win"));
+        EXPECT_EQ(forms.find("Anna"), std::string::npos) << "in clear in a locked profile";
+        EXPECT_EQ(DecryptString(MemIniFile(FormsFileName("Win")).ReadString(kForm.formKey, "given.value", ""), "pw"),
+                  "Anna");
+    }
 }
 
 TEST_F(FormRecordingTest, ChangesOfOtherWritersAreSeenAndKept) {
