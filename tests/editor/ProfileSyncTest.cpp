@@ -127,6 +127,7 @@ protected:
         int done[2];
         EXPECT_EQ(::pipe(done), 0);
         const auto start = std::chrono::steady_clock::now();
+        std::cout.flush(); // a child must not write out this process's buffer again
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(done[0]);
@@ -134,6 +135,7 @@ protected:
                 operation();
             } catch (...) {
             }
+
             (void)!::write(done[1], "x", 1);
             ::pause(); // the notification's receiver is the parent, which does not answer now
             ::_exit(0);
@@ -146,7 +148,9 @@ protected:
             const auto now = std::chrono::steady_clock::now();
             pollfd finished{done[0], POLLIN, 0};
             if (::poll(&finished, 1, 0) > 0) {
-                took = std::chrono::duration_cast<std::chrono::microseconds>(now - start);
+                char byte = 0;
+                if (::read(done[0], &byte, 1) == 1) // else the child died before it was done
+                    took = std::chrono::duration_cast<std::chrono::microseconds>(now - start);
                 break;
             }
             if (now >= deadline)
@@ -169,11 +173,13 @@ protected:
         ASSERT_TRUE(whole) << "the operation did not finish";
         check();
         std::mt19937 random(20261217);
-        std::uniform_int_distribution<long> moment(0, whole->count());
+        // Half the kills anywhere, half in the last fifth, where the files change after the staging.
+        std::uniform_int_distribution<long> anywhere(0, whole->count());
+        std::uniform_int_distribution<long> late(whole->count() * 4 / 5, whole->count());
         m_killedInTheMiddle = 0;
         for (int i = 0; i < kills && !HasFailure(); ++i) {
             SCOPED_TRACE("kill " + std::to_string(i));
-            (void)KillDuring(operation, std::chrono::microseconds(moment(random)));
+            (void)KillDuring(operation, std::chrono::microseconds(i % 2 ? late(random) : anywhere(random)));
             check();
         }
         std::cout << "killed " << kills << " times, " << m_killedInTheMiddle
@@ -187,19 +193,17 @@ protected:
         Start();
     }
 
-    // A process that records `entries` entries into the current profile as a browser window would: from the
-    // window's view of the profile; a record dropped because the profile changed is followed by loading the
-    // current profile again, as Profiles' notification makes the window do.
-    pid_t StartRecorder(int entries, int reportFd) {
-        const pid_t child = ::fork();
-        if (child != 0)
-            return child;
+    void Record(int entries, int reportFd) {
         PwdCache().Set("A", kPassword); // the user gave the password when the profile was locked
         TProfile& profile = install.Profile();
         const auto loadCurrent = [&] {
             const std::string current = RegReadString("CurrentProfile", kSectionCommon);
-            if (current != "Profiles" && FileExists(install.FileOf(current)))
-                (void)profile.LoadProfile(current);
+            try {
+                if (current != "Profiles" && FileExists(install.FileOf(current)))
+                    (void)profile.LoadProfile(current);
+            } catch (const std::exception&) {
+                // renamed or deleted while it loaded: the next notification names the profile to load
+            }
         };
         loadCurrent();
         for (int i = 0; i < entries; ++i) {
@@ -215,8 +219,27 @@ protected:
             const std::string line =
                 std::to_string(i) + " " + (result.dropped ? "dropped" : "written") + " " + profile.FName() + "\n";
             (void)!::write(reportFd, line.data(), line.size());
-            if (result.dropped)
+            if (result.dropped) {
+                // Profiles' notification takes a moment to come; then the window loads the current profile.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 loadCurrent();
+            }
+        }
+    }
+
+    // A process that records `entries` entries into the current profile as a browser window would: from the
+    // window's view of the profile; a record dropped because the profile changed is followed by loading the
+    // current profile again, as Profiles' notification makes the window do.
+    pid_t StartRecorder(int entries, int reportFd) {
+        std::cout.flush();
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        // The child never returns into the test: whatever happens, it ends here.
+        try {
+            Record(entries, reportFd);
+        } catch (...) {
+            ::_exit(2);
         }
         ::_exit(0);
     }
@@ -298,7 +321,7 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
             c.operation != std::string("delete"))
             editor.Lock();
         ASSERT_GT(rounds, 0);
-        std::cout << c.operation << ": " << rounds << " operations while " << kEntries << " records ran, "
+        std::cout << c.operation << ": " << rounds << " rounds of the command while " << kEntries << " records ran, "
                   << std::count_if(results.begin(), results.end(), [](const Report& r) { return r.written; })
                   << " written\n";
 
@@ -338,6 +361,21 @@ TEST_F(ProfileSyncTest, LockAndUnlockKilledAnywhereLeaveTheProfileWhollyUnderOne
             EXPECT_EQ(ExpectConsistent(), std::set<std::string>{"A"});
             EXPECT_EQ(Values("A", ".ovf"), before);
         });
+    // Dead right at each step that changes a file: before the sites file, the forms file or the profile file
+    // takes its new content (the child inherits where to die).
+    for (const char* step : {"A.ovd", "A.ovf", "A.ini"}) {
+        SCOPED_TRACE(std::string("dead before ") + step);
+        files.dieOn = step;
+        EXPECT_FALSE(KillDuring(
+            [&] {
+                StartEditor();
+                editor.Lock();
+            },
+            std::chrono::seconds(5)));
+        files.dieOn.clear();
+        EXPECT_EQ(ExpectConsistent(), std::set<std::string>{"A"});
+        EXPECT_EQ(Values("A", ".ovf"), before);
+    }
 }
 
 TEST_F(ProfileSyncTest, RenameKilledAnywhereLeavesEveryFileUnderOneName) {
