@@ -309,7 +309,10 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
                 c.step(*this, rounds);
                 ++rounds;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            // Between commands Profiles answers what the recording window sends it.
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+                 std::chrono::steady_clock::now() < until;)
+                (void)WaitForSends(std::chrono::milliseconds(1));
         }
         reader.join();
         ::close(reports[0]);
