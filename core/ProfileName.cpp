@@ -25,4 +25,28 @@ std::string ProfileFilePath(std::string_view name) {
     return InstalledFile(ProfilesPath(), std::string(name) + std::string(kProfileFileExt));
 }
 
+namespace {
+
+std::string StoreFileName(std::string_view profile, std::string_view extension) {
+    if (!IsSafeProfileName(profile))
+        throw std::invalid_argument("profile name '" + std::string(profile) +
+                                    "' refused for its quick-form files: it could name a file outside the "
+                                    "profiles folder");
+    return InstalledFile(ProfilesPath(), std::string(profile) + std::string(extension));
+}
+
+} // namespace
+
+std::string SitesFileName(std::string_view profile) {
+    return StoreFileName(profile, kSitesFileExt);
+}
+
+std::string FormsFileName(std::string_view profile) {
+    return StoreFileName(profile, kFormsFileExt);
+}
+
+std::vector<std::string> ProfileFiles(std::string_view name) {
+    return {ProfileFilePath(name), SitesFileName(name), FormsFileName(name)};
+}
+
 } // namespace ovra

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovra {
 
@@ -13,5 +14,16 @@ namespace ovra {
 // The ProfileFile of a profile: ProfilesPath + name + ".ini". Throws std::invalid_argument naming the profile
 // when the name is not safe.
 [[nodiscard]] std::string ProfileFilePath(std::string_view name);
+
+inline constexpr std::string_view kSitesFileExt = ".ovd";
+inline constexpr std::string_view kFormsFileExt = ".ovf";
+
+// The quick-form files of a profile: ProfilesPath + name + ".ovd" (sites) or ".ovf" (forms). Throw
+// std::invalid_argument for a name that could leave the folder.
+[[nodiscard]] std::string SitesFileName(std::string_view profile);
+[[nodiscard]] std::string FormsFileName(std::string_view profile);
+
+// The three files of a profile, the profile file first.
+[[nodiscard]] std::vector<std::string> ProfileFiles(std::string_view name);
 
 } // namespace ovra

@@ -1,5 +1,6 @@
 #include "core/StartupPaths.h"
 
+#include "core/ProfileOperation.h"
 #include "core/Settings.h"
 #include "platform/fs/Files.h"
 #include "platform/registry/Registry.h"
@@ -37,6 +38,9 @@ void RunCoreStartup() {
     paths.langDir = InstalledFile(paths.dllPath, "Lang/");
     paths.langAvailable = FileExists(InstalledFile(paths.langDir, "LangList.ini"));
     Paths() = std::move(paths);
+    // A profile operation that a killed process left half done is carried through before anything reads the
+    // profiles.
+    RecoverProfileOperations();
 }
 
 const std::string& DllPath() {

@@ -99,6 +99,8 @@ bool TProfile::LoadProfile(const std::string& name) {
     ClearRows();
     m_name = name;
     SetPassword({});
+    // Read before the file: an operation that changes the file after this read has changed the stamp too.
+    m_stamp = name == kNoProfile ? std::string() : ReadProfileStamp(name);
 
     if (name == kNoProfile) {
         SyncProfiles();

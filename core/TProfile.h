@@ -8,6 +8,8 @@
 //
 // Each object is used only on the thread of its window. Secrets it holds are wiped when replaced or freed.
 
+#include "core/ProfileStamp.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +68,8 @@ public:
     [[nodiscard]] bool FLocked() const { return m_locked; }
     [[nodiscard]] bool FLoaded() const { return m_loaded; }
     [[nodiscard]] bool FLangLoaded() const { return m_langLoaded; }
+    // The profile as this object last read it: what the quick-form writers compare before they write.
+    [[nodiscard]] ProfileView View() const { return {m_name, m_stamp}; }
 
     void SetLocked(bool locked) { m_locked = locked; }
     // Names the profile without loading it (a window told that another profile is now current or logged
@@ -85,6 +89,7 @@ private:
     std::vector<std::string> m_nameLang;
     std::string m_name;
     std::string m_password;
+    std::string m_stamp; // the profile's stamp, read before its file
     bool m_locked = false;
     bool m_loaded = false;
     bool m_langLoaded = false;

@@ -1,11 +1,16 @@
 // The profile commands of the main window: new, delete, copy, rename, lock and unlock, set active. Each
 // changes a profile's files (the profile file and its two quick-form files) all or nothing, keeps the
-// registry's list and the current profile in line, and tells the add-on's windows.
+// registry's list and the current profile in line, and tells the add-on's windows. Delete, rename, lock and
+// unlock run as profile operations (core/ProfileOperation.h): under the quick-form files' locks for their
+// whole length, so no browser records in between, and finished at the next start when Profiles dies in the
+// middle. The windows are told only after every lock is released: a window that waits for one of them must
+// not be waited for in turn.
 
 #include "core/Notify.h"
 #include "core/PasswordDialog.h"
 #include "core/ProfileFormat.h"
 #include "core/ProfileName.h"
+#include "core/ProfileOperation.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/SecureWipe.h"
@@ -15,18 +20,16 @@
 #include "editor/ProfilesEditor.h"
 #include "engine/QuickFormsRekey.h"
 #include "engine/QuickFormsStore.h"
+#include "platform/fs/Files.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace ovra {
 namespace {
-
-// The three files of a profile, the profile file first.
-std::vector<std::string> ProfileFiles(std::string_view name) {
-    return {ProfileFilePath(name), SitesFileName(name), FormsFileName(name)};
-}
 
 // Whether the name holds a character that Windows-1252 cannot write (kept as "&#N;" by the name dialog).
 bool HoldsUnwritableCharacter(std::string_view name) {
@@ -91,17 +94,20 @@ void ProfilesEditor::Delete() {
     // The profile file goes first: when it cannot, nothing has changed.
     std::string leftOver;
     if (IsSafeProfileName(name)) {
-        const auto files = ProfileFiles(name);
-        m_files.Remove(files[0]);
-        for (std::size_t i = 1; i < files.size(); ++i) {
-            try {
-                m_files.Remove(files[i]);
-            } catch (const std::exception& error) {
-                leftOver += std::string(leftOver.empty() ? "" : "; ") + error.what();
-            }
+        const ProfileOperationLock operationLock;
+        const QuickFormsLock quickForms(name);
+        const ProfileOperation operation{ProfileOperationKind::Delete, name};
+        BeginProfileOperation(operation);
+        try {
+            CompleteProfileOperation(operation, m_files);
+        } catch (const std::exception& error) {
+            if (FileExists(ProfileFilePath(name)))
+                throw;
+            leftOver = error.what(); // deleted, but not every file of it
         }
+    } else {
+        DeleteProfileFromRegistry(name);
     }
-    DeleteProfileFromRegistry(name);
     if (GetProfileCount() != 1) {
         if (CurrentProfile() == name)
             RegWriteString("CurrentProfile", "", kSectionCommon);
@@ -113,7 +119,7 @@ void ProfilesEditor::Delete() {
     const std::size_t neighbour = node < m_nodes.size() ? node : node - 1; // the next node, else the one before
     ForceSelect(neighbour);
     if (!leftOver.empty())
-        throw std::runtime_error("The profile '" + name + "' was deleted, but not all of its files: " + leftOver);
+        throw std::runtime_error(leftOver);
 }
 
 void ProfilesEditor::Copy() {
@@ -171,36 +177,56 @@ void ProfilesEditor::Rename() {
     (void)ProfileFilePath(oldName);
     // Unsaved edits go with the profile: saved under the old name, then moved with its files.
     SaveProfile(m_loadedName);
-    const auto from = ProfileFiles(oldName);
-    const auto to = ProfileFiles(name);
-    std::vector<std::size_t> moved;
-    try {
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            if (!m_files.Exists(from[i]))
-                continue;
-            m_files.RenameNoReplace(from[i], to[i]);
-            moved.push_back(i);
-        }
-    } catch (...) {
-        for (const std::size_t i : moved) {
-            try {
-                m_files.RenameNoReplace(to[i], from[i]);
-            } catch (...) {
-                // the rename's own error is the one to report
-            }
-        }
-        throw;
+    {
+        const ProfileOperationLock operationLock;
+        const QuickFormsLock oldFiles(oldName);
+        const QuickFormsLock newFiles(name);
+        // A move never replaces a file: one of the new name that exists already (unregistered) stops the rename.
+        const auto from = ProfileFiles(oldName);
+        const auto to = ProfileFiles(name);
+        for (std::size_t i = 0; i < to.size(); ++i)
+            if (m_files.Exists(to[i]))
+                throw std::runtime_error("cannot rename '" + from[i] + "' to '" + to[i] +
+                                         "': " + std::strerror(EEXIST));
+        const ProfileOperation operation{ProfileOperationKind::Rename, oldName, name};
+        BeginProfileOperation(operation);
+        CompleteProfileOperation(operation, m_files);
     }
     m_nodes[*m_selected].caption = name;
     if (m_loadedName == oldName)
         m_loadedName = name;
     SortNodes();
     ForceSelect(m_selected);
-    AddProfileToRegistry(name);
-    DeleteProfileFromRegistry(oldName);
-    if (CurrentProfile() == oldName)
-        RegWriteString("CurrentProfile", name, kSectionCommon);
     NotifyProfileChanged(0, "", "");
+}
+
+void ProfilesEditor::RunLockOperation(const std::string& name, std::string_view oldKey, std::string_view newKey) {
+    const ProfileOperationLock operationLock;
+    const QuickFormsLock quickForms(name);
+    const FileLock profileFile(ProfileFilePath(name));
+    // Every file's new content is written beside it first; only then does the operation begin.
+    ProfileOperation operation{ProfileOperationKind::Lock, name};
+    try {
+        for (const std::string& path : {SitesFileName(name), FormsFileName(name)}) {
+            if (!m_files.Exists(path))
+                continue;
+            operation.staged.push_back(StagedPath(path));
+            m_files.Write(operation.staged.back(), RekeyIniText(path, m_files.Read(path), oldKey, newKey));
+        }
+        const std::string path = ProfileFilePath(name);
+        operation.staged.push_back(StagedPath(path));
+        try {
+            m_files.Write(operation.staged.back(), ProfileFileText(path, newKey));
+        } catch (const std::exception& error) {
+            throw std::runtime_error("Unable to write to " + path + " (" + error.what() + ")");
+        }
+        BeginProfileOperation(operation);
+    } catch (...) {
+        for (const std::string& staged : operation.staged)
+            (void)RemoveFile(staged);
+        throw;
+    }
+    CompleteProfileOperation(operation, m_files);
 }
 
 void ProfilesEditor::Lock() {
@@ -224,9 +250,7 @@ void ProfilesEditor::Lock() {
     const std::string_view oldKey = locking ? std::string_view() : std::string_view(password);
     const std::string_view newKey = locking ? std::string_view(password) : std::string_view();
     try {
-        RekeyQuickFormsFiles(
-            name, oldKey, newKey, [&] { WriteProfileFile(name, newKey); },
-            [this](const std::string& path, std::string_view bytes) { m_files.Write(path, bytes); });
+        RunLockOperation(name, oldKey, newKey);
     } catch (...) {
         SecureWipe(password);
         throw;

@@ -284,13 +284,17 @@ void ProfilesEditor::LoadProfile(const std::string& name) {
     m_saveEnabled = false;
 }
 
+std::string ProfilesEditor::ProfileFileText(const std::string& path, std::string_view password) const {
+    MemIniFile file = MemIniFile::FromText(path, m_files.Exists(path) ? m_files.Read(path) : std::string());
+    WritePageValues(file, m_values, password);
+    return file.ToText();
+}
+
 void ProfilesEditor::WriteProfileFile(const std::string& name, std::string_view password) {
     const std::string path = ProfileFilePath(name);
     FileLock lock(path);
-    MemIniFile file = MemIniFile::FromText(path, m_files.Exists(path) ? m_files.Read(path) : std::string());
-    WritePageValues(file, m_values, password);
     try {
-        m_files.Write(path, file.ToText());
+        m_files.Write(path, ProfileFileText(path, password));
     } catch (const std::exception& error) {
         throw std::runtime_error("Unable to write to " + path + " (" + error.what() + ")");
     }

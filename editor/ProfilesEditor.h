@@ -9,10 +9,10 @@
 //                                                | loaded (Save disabled) --edit--> Save enabled --save--> loaded
 
 #include "core/FormatSettings.h"
+#include "core/ProfileFileSystem.h"
 #include "editor/ListContents.h"
 #include "editor/PageCompose.h"
 #include "editor/PageValues.h"
-#include "editor/ProfileFileSystem.h"
 #include "platform/ui/NativeWindow.h"
 
 #include <functional>
@@ -145,6 +145,10 @@ private:
     void Edited();
     bool Editable() const;
     void WriteProfileFile(const std::string& name, std::string_view password);
+    // The lock or unlock of the profile's three files from `oldKey` to `newKey` (empty: plain), all or nothing.
+    void RunLockOperation(const std::string& name, std::string_view oldKey, std::string_view newKey);
+    // The profile file at `path` as the pages would write it under `password` (empty: plain).
+    [[nodiscard]] std::string ProfileFileText(const std::string& path, std::string_view password) const;
     std::size_t AddNode(const std::string& caption, NodeImage image);
     void SortNodes();
     void ForceSelect(std::optional<std::size_t> node);

@@ -57,7 +57,7 @@ std::string FetchIcon(const std::string& site, const SiteIconFetch& fetch) {
 }
 
 // Whether the record will want the site's icon: the site is new or its icon name is empty.
-bool WantsIcon(const std::string& profile, const std::string& site) {
+bool WantsIcon(const ProfileView& profile, const std::string& site) {
     bool wants = false;
     ChangeQuickForms(profile, [&](QuickFormsFiles& files) {
         wants = !files.Sites().SectionExists(site) || Read(files.Sites(), site, kIconKey).empty();
@@ -92,12 +92,12 @@ bool RecordFormEntry(QuickFormsFiles& files, const RecordedForm& form, const std
     return disabled;
 }
 
-RecordResult Record(const std::string& profile, const RecordedForm& form, const SiteIconFetch& fetchIcon,
+RecordResult Record(const ProfileView& profile, const RecordedForm& form, const SiteIconFetch& fetchIcon,
                     const std::function<void(QuickFormsFiles&)>& recordForm) {
     // The icon may take a download: it is fetched before the files are locked, not while other windows wait.
     const std::string icon = WantsIcon(profile, form.site) ? FetchIcon(form.site, fetchIcon) : std::string();
     RecordResult result;
-    ChangeQuickForms(profile, [&](QuickFormsFiles& files) {
+    result.dropped = !ChangeWindowQuickForms(profile, [&](QuickFormsFiles& files) {
         result.disabled = RecordFormEntry(files, form, icon);
         if (!result.disabled)
             recordForm(files);
@@ -112,21 +112,33 @@ void SetIconRetryInterval(std::chrono::steady_clock::duration interval) {
     Attempts().retry = interval;
 }
 
-RecordResult RecordFieldValue(const std::string& profile, const RecordedForm& form, const RecordedField& field,
+RecordResult RecordFieldValue(const ProfileView& profile, const RecordedForm& form, const RecordedField& field,
                               const SiteIconFetch& fetchIcon) {
     if (!ValueFitsStore(field.value, ""))
         return {.valueRefused = true};
-    return Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
-        RecordFieldEntry(files.Forms(), form.formKey, field.fieldKey, field.type, field.value);
+    bool refused = false;
+    RecordResult result = Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
+        // Asked again under the locks: the profile may have been locked and loaded anew meanwhile.
+        refused = !ValueFitsStore(field.value, "");
+        if (!refused)
+            RecordFieldEntry(files.Forms(), form.formKey, field.fieldKey, field.type, field.value);
     });
+    result.valueRefused = refused;
+    return result;
 }
 
-RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, const std::string& fieldKey,
+RecordResult RecordDrop(const ProfileView& profile, const RecordedForm& form, const std::string& fieldKey,
                         const std::string& type, const std::string& text, const std::string& draggedKey,
                         const SiteIconFetch& fetchIcon) {
-    if (draggedKey.empty() && !ValueFitsStore(text, ""))
+    const auto refusedText = [&] { return draggedKey.empty() && !ValueFitsStore(text, ""); };
+    if (refusedText())
         return {.valueRefused = true};
-    return Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
+    bool refused = false;
+    RecordResult result = Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
+        // Asked again under the locks: the profile may have been locked and loaded anew meanwhile.
+        refused = refusedText();
+        if (refused)
+            return;
         CustomIniFile& forms = files.Forms();
         forms.DeleteKey(form.formKey, Joined(fieldKey, kDelSuffix));
         Write(forms, form.formKey, Joined(fieldKey, kTypeSuffix), type);
@@ -138,12 +150,16 @@ RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, co
             Write(forms, form.formKey, Joined(fieldKey, kValueSuffix), text);
         }
     });
+    result.valueRefused = refused;
+    return result;
 }
 
-RecordResult RecordSubmit(const std::string& profile, const RecordedForm& form,
+RecordResult RecordSubmit(const ProfileView& profile, const RecordedForm& form,
                           const std::optional<RecordedField>& field, const SiteIconFetch& fetchIcon) {
-    const bool refused = field && !ValueFitsStore(field->value, "");
+    bool refused = false;
     RecordResult result = Record(profile, form, fetchIcon, [&](QuickFormsFiles& files) {
+        // Asked under the locks: the profile may have been locked and loaded anew since the window loaded it.
+        refused = field && !ValueFitsStore(field->value, "");
         const int count = ReadCount(files.Forms(), form.formKey, kCountKey);
         const int submitted = count < INT_MAX ? count + 1 : INT_MAX;
         Write(files.Forms(), form.formKey, kCountKey, std::to_string(submitted));

@@ -3,7 +3,10 @@
 // changed value, a value dropped on a field, a submitted form. Each record is one transaction
 // (QuickFormsTransaction.h): the site's section and entry for the form (RecordFormEntry), the form's
 // section, the field's keys and the counts are read and written under the files' locks together. Values go
-// through EncryptValue/DecryptValue of the window's profile.
+// through EncryptValue/DecryptValue of the window's profile. The profile is named by the window's view of
+// it; a view out of date is loaded again or the record dropped (ChangeWindowQuickForms).
+
+#include "core/ProfileStamp.h"
 
 #include <chrono>
 #include <functional>
@@ -38,23 +41,25 @@ struct RecordResult {
     bool disabled = false;     // the site is switched off: nothing of the form was recorded
     bool valueRefused = false; // the field's value is longer than the locked profile can store: the field was
                                // not recorded (ValueFitsStore)
+    bool dropped = false;      // the profile changed under the window and could not be loaded again: nothing
+                               // recorded
 };
 
 // onblur: the field's value (".Del" goes, ".type" and ".value" are written, an existing ".name" stays). A value
 // the profile cannot store whole records nothing.
-RecordResult RecordFieldValue(const std::string& profile, const RecordedForm& form, const RecordedField& field,
+RecordResult RecordFieldValue(const ProfileView& profile, const RecordedForm& form, const RecordedField& field,
                               const SiteIconFetch& fetchIcon);
 
 // ondrop: a link to `draggedKey` when it is not empty (".value" goes), else the dropped text as ".value"
 // (".name" goes); a text the profile cannot store whole records nothing.
-RecordResult RecordDrop(const std::string& profile, const RecordedForm& form, const std::string& fieldKey,
+RecordResult RecordDrop(const ProfileView& profile, const RecordedForm& form, const std::string& fieldKey,
                         const std::string& type, const std::string& text, const std::string& draggedKey,
                         const SiteIconFetch& fetchIcon);
 
 // onsubmit: the form's count one up, the site's count raised to it when lower, and the field that was being
 // edited, if any, recorded as at onblur (a value the profile cannot store whole leaves the field out). Counts
 // stop at the largest integer.
-RecordResult RecordSubmit(const std::string& profile, const RecordedForm& form,
+RecordResult RecordSubmit(const ProfileView& profile, const RecordedForm& form,
                           const std::optional<RecordedField>& field, const SiteIconFetch& fetchIcon);
 
 } // namespace ovra

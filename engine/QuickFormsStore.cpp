@@ -12,14 +12,6 @@ namespace ovra {
 
 namespace {
 
-std::string StoreFileName(std::string_view profile, std::string_view extension) {
-    if (!IsSafeProfileName(profile))
-        throw std::invalid_argument("profile name '" + std::string(profile) +
-                                    "' refused for its quick-form files: it could name a file outside the "
-                                    "profiles folder");
-    return InstalledFile(ProfilesPath(), std::string(profile) + std::string(extension));
-}
-
 std::string ReadValue(const CustomIniFile& file, std::string_view section, std::string_view key) {
     return DecryptValue(file.ReadString(section, key, ""), "");
 }
@@ -29,14 +21,6 @@ std::string Joined(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::string SitesFileName(std::string_view profile) {
-    return StoreFileName(profile, kSitesFileExt);
-}
-
-std::string FormsFileName(std::string_view profile) {
-    return StoreFileName(profile, kFormsFileExt);
-}
 
 StoredField ReadStoredField(const CustomIniFile& forms, std::string_view formKey, std::string_view fieldKey) {
     return {ReadValue(forms, formKey, Joined(fieldKey, kValueSuffix)),

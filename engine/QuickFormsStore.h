@@ -6,15 +6,13 @@
 // while the window's profile is locked. The INI layer escapes what page text could use to reach another
 // entry (line breaks, "]" and "=" in names).
 
+#include "core/ProfileName.h" // SitesFileName, FormsFileName
 #include "platform/ini/IniFile.h"
 
 #include <string>
 #include <string_view>
 
 namespace ovra {
-
-inline constexpr std::string_view kSitesFileExt = ".ovd";
-inline constexpr std::string_view kFormsFileExt = ".ovf";
 
 // Keys of a site section and of a form section.
 inline constexpr std::string_view kTitleKey = "ov_title";
@@ -31,10 +29,6 @@ inline constexpr std::string_view kTypeSuffix = ".type";
 inline constexpr std::string_view kValueSuffix = ".value";
 inline constexpr std::string_view kLinkSuffix = ".name";
 inline constexpr std::string_view kDelSuffix = ".Del";
-
-// ProfilesPath + profile + extension; throws std::invalid_argument for a name that could leave the folder.
-[[nodiscard]] std::string SitesFileName(std::string_view profile);
-[[nodiscard]] std::string FormsFileName(std::string_view profile);
 
 // A field's stored entry, decrypted: the literal value, the linked profile key and the switch-off mark.
 struct StoredField {

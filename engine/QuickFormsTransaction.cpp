@@ -1,11 +1,14 @@
 #include "engine/QuickFormsTransaction.h"
 
+#include "core/ProfileName.h"
+#include "core/QuickFormsLock.h"
+#include "core/WindowProfileReload.h"
 #include "engine/QuickFormsStore.h"
-#include "platform/fs/FileLock.h"
 #include "platform/fs/Files.h"
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,16 +130,22 @@ void Store(const std::string& path) {
 
 } // namespace
 
-void ChangeQuickForms(const std::string& profile, const std::function<void(QuickFormsFiles&)>& change) {
-    const std::string sitesPath = SitesFileName(profile);
-    const std::string formsPath = FormsFileName(profile);
+void ChangeQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
+    const std::string sitesPath = SitesFileName(profile.name);
+    const std::string formsPath = FormsFileName(profile.name);
     const std::lock_guard guard(g_mutex);
-    // Every writer of these files takes the lock of the one file it rewrites; a transaction takes both,
-    // always sites before forms.
-    const FileLock sitesLock(sitesPath);
-    const FileLock formsLock(formsPath);
+    const QuickFormsLock lock(profile.name);
     Transaction files(Current(sitesPath), Current(formsPath));
     const auto storeChanged = [&] {
+        if (!files.FormsChanged() && !files.SitesChanged())
+            return;
+        if (!ProfileViewIsCurrent(profile)) {
+            // The parsed copies hold the change that is not written: read the files afresh next time.
+            g_parsed.erase(sitesPath);
+            g_parsed.erase(formsPath);
+            throw StaleProfileError("the profile '" + profile.name +
+                                    "' was changed by Profiles since this window loaded it");
+        }
         if (files.FormsChanged())
             Store(formsPath);
         if (files.SitesChanged())
@@ -149,6 +158,24 @@ void ChangeQuickForms(const std::string& profile, const std::function<void(Quick
         throw;
     }
     storeChanged();
+}
+
+bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
+    try {
+        ChangeQuickForms(profile, change);
+        return true;
+    } catch (const StaleProfileError& stale) {
+        if (const auto reloaded = ReloadWindowProfile(profile.name)) {
+            try {
+                ChangeQuickForms(*reloaded, change);
+                return true;
+            } catch (const StaleProfileError&) {
+                // changed once more meanwhile: the record goes, as below
+            }
+        }
+        std::cerr << "OvraScribe: record dropped: " << stale.what() << ", and it could not be loaded again\n";
+        return false;
+    }
 }
 
 void ForgetParsedQuickForms() {

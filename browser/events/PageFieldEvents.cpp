@@ -168,10 +168,10 @@ void OnBlur(IHTMLDocument2* doc, IHTMLElement* element) {
     const RecordedForm recorded = FormOf(doc, form.Get());
     const std::string fieldKey = MakeFieldKey(element);
     const RecordResult result =
-        RecordFieldValue(profile->FName(), recorded, {fieldKey, type, StoredValue(element, type, value)}, IconOf(doc));
+        RecordFieldValue(profile->View(), recorded, {fieldKey, type, StoredValue(element, type, value)}, IconOf(doc));
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), fieldKey);
-    if (result.disabled || result.valueRefused)
+    if (result.disabled || result.valueRefused || result.dropped)
         return;
     SetColors(element, LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.formKey);
@@ -186,10 +186,10 @@ void OnDrop(IHTMLDocument2* doc, IHTMLElement* element) {
         return;
     const RecordedForm recorded = FormOf(doc, form.Get());
     const std::string fieldKey = MakeFieldKey(element);
-    const RecordResult result = RecordDrop(profile->FName(), recorded, fieldKey, type, text, DraggedKey(), IconOf(doc));
+    const RecordResult result = RecordDrop(profile->View(), recorded, fieldKey, type, text, DraggedKey(), IconOf(doc));
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), fieldKey);
-    if (result.disabled || result.valueRefused)
+    if (result.disabled || result.valueRefused || result.dropped)
         return;
     CheckPageCall(element->setAttribute("value", Variant(std::string()), 0), "setAttribute(value)");
     const std::string linked = LinkedFieldColor();
@@ -223,8 +223,8 @@ void OnSubmit(IHTMLDocument2* doc, IHTMLElement* form) {
         return;
     const RecordedForm recorded = FormOf(doc, form);
     const std::optional<RecordedField> field = EditedField(form);
-    const RecordResult result = RecordSubmit(profile->FName(), recorded, field, IconOf(doc));
-    if (result.disabled)
+    const RecordResult result = RecordSubmit(profile->View(), recorded, field, IconOf(doc));
+    if (result.disabled || result.dropped)
         return;
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), field->fieldKey);

@@ -1,5 +1,7 @@
 #include "platform/fs/FileLock.h"
 
+#include "platform/fs/Files.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -48,6 +50,21 @@ FileLock::~FileLock() {
     // and takes a new one. Nothing is left beside the data file, also when that file is deleted or renamed.
     (void)::unlink(m_lockPath.c_str());
     ::close(m_fd); // closing releases the flock
+}
+
+void RemoveLeftLockFiles(const std::string& folder) {
+    for (const std::string& name : ListDirectory(folder)) {
+        if (!name.ends_with(".lock"))
+            continue;
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // Held while removed, as the destructor does: a waiter on it finds it gone and takes a new one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (void)::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace ovra

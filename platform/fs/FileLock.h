@@ -20,4 +20,8 @@ private:
     int m_fd = -1;
 };
 
+// Removes the lock files in a folder (ending in "/") that nobody holds, as a holder does when it lets go: those
+// of processes that were killed. A lock file that is held stays.
+void RemoveLeftLockFiles(const std::string& folder);
+
 } // namespace ovra

@@ -81,27 +81,35 @@ pid_t TemporaryOwner(std::string_view name, std::string_view fileName) {
     return pid;
 }
 
-// Removes the temporaries of `path` that writers killed in mid-write left behind. One counts as left
-// behind only when its writer process is gone and nobody holds its lock, so a live writer's file (even
-// one with a recycled process id) always stays.
-void RemoveLeftTemporaries(const std::string& path) {
-    const std::string folder = ExtractFilePath(path);
-    const std::string fileName = ExtractFileName(path);
-    for (const std::string& name : ListDirectory(folder.empty() ? "." : folder)) {
-        const pid_t owner = TemporaryOwner(name, fileName);
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string tmp = folder + name;
-        const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(tmp.c_str());
-        ::close(fd);
-    }
+// A temporary counts as left behind only when its writer process is gone and nobody holds its lock, so a
+// live writer's file (even one with a recycled process id) always stays.
+void RemoveIfLeftBehind(const std::string& tmp, pid_t owner) {
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+        return;
+    const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(tmp.c_str());
+    ::close(fd);
 }
 
 } // namespace
+
+void RemoveLeftTemporaries(const std::string& path) {
+    const std::string folder = ExtractFilePath(path);
+    const std::string fileName = ExtractFileName(path);
+    for (const std::string& name : ListDirectory(folder.empty() ? "." : folder))
+        RemoveIfLeftBehind(folder + name, TemporaryOwner(name, fileName));
+}
+
+void RemoveLeftTemporariesIn(const std::string& folder) {
+    for (const std::string& name : ListDirectory(folder)) {
+        const std::size_t mark = name.rfind(kTemporaryMark);
+        if (mark != std::string::npos && mark > 0)
+            RemoveIfLeftBehind(folder + name, TemporaryOwner(name, std::string_view(name).substr(0, mark)));
+    }
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};

@@ -21,6 +21,11 @@ void ForceDirectories(const std::string& path);
 // creation. Temporaries of this file that a killed writer left behind are removed first.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Removes the temporaries that writers of the file killed in mid-write left behind (a live writer's stays),
+// and those of every file of a folder (which ends in "/").
+void RemoveLeftTemporaries(const std::string& path);
+void RemoveLeftTemporariesIn(const std::string& folder);
+
 // Returns false when the file could not be removed or renamed (the caller decides).
 [[nodiscard]] bool RemoveFile(const std::string& path);
 [[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace ovra::test {
 
@@ -59,7 +60,9 @@ public:
     std::string shownName; // what the dialog showed last
 };
 
-// Real files, except that a write, rename or removal of a path ending in `failOn` throws.
+// Real files, except that a write, rename or removal of a path that holds `failOn` (the file itself, or its
+// staged copy) throws, and that the process dies (as killed) when a rename or removal reaches a path ending in
+// `dieOn`.
 class FailingFiles final : public ProfileFileSystem {
 public:
     void Write(const std::string& path, std::string_view bytes) override {
@@ -67,18 +70,30 @@ public:
         ProfileFileSystem::Write(path, bytes);
     }
     void RenameNoReplace(const std::string& from, const std::string& to) override {
+        DieAt(to);
         Check(to, "rename");
         ProfileFileSystem::RenameNoReplace(from, to);
     }
+    void Replace(const std::string& from, const std::string& to) override {
+        DieAt(to);
+        Check(to, "rename");
+        ProfileFileSystem::Replace(from, to);
+    }
     void Remove(const std::string& path) override {
+        DieAt(path);
         Check(path, "delete");
         ProfileFileSystem::Remove(path);
     }
     std::string failOn;
+    std::string dieOn;
 
 private:
+    void DieAt(const std::string& path) const {
+        if (!dieOn.empty() && path.ends_with(dieOn))
+            ::_exit(9);
+    }
     void Check(const std::string& path, const char* what) const {
-        if (!failOn.empty() && path.ends_with(failOn))
+        if (!failOn.empty() && path.find(failOn) != std::string::npos)
             throw std::runtime_error(std::string("cannot ") + what + " '" + path + "': injected failure");
     }
 };

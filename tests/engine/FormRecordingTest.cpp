@@ -4,7 +4,9 @@
 
 #include "engine/FormRecording.h"
 
+#include "core/ProfileStamp.h"
 #include "core/PwdCache.h"
+#include "core/RC6.h"
 #include "core/ValueEncryption.h"
 #include "core/WindowContext.h"
 #include "engine/QuickFormsStore.h"
@@ -44,8 +46,8 @@ protected:
 };
 
 TEST_F(FormRecordingTest, AFirstRecordWritesTheSiteTheFormAndTheFieldInOrder) {
-    RecordFieldValue("Home", kForm, {"given", "text", "Anna"}, Icon("shop.example.ico"));
-    RecordFieldValue("Home", kForm, {"mail", "text", ""}, Icon("unused"));
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"given", "text", "Anna"}, Icon("shop.example.ico"));
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"mail", "text", ""}, Icon("unused"));
     EXPECT_EQ(Sites(), "[shop.example]\r\nov_title=shop.example\r\nov_icon=shop.example.ico\r\nov_count=0\r\n"
                        "ov_disabled=0\r\nf1=https://shop.example/join|/go\r\n");
     EXPECT_EQ(Forms(), "[https://shop.example/join|/go]\r\nov_title=Join\r\nov_url=https://shop.example/join?x=1\r\n"
@@ -64,21 +66,21 @@ TEST_F(FormRecordingTest, DropsLinkOrStoreTextAndSwitchedOffEntriesComeBack) {
         forms.WriteString(kForm.formKey, "given.value", "old");
         forms.WriteString(kForm.formKey, "given.Del", "true");
     });
-    RecordDrop("Home", kForm, "given", "text", "", "FirstName", {});
+    RecordDrop(CurrentProfileView("Home"), kForm, "given", "text", "", "FirstName", {});
     MemIniFile forms(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(kForm.formKey, "given.name", "-"), "FirstName");
     EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.value"));
     EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.del"));
 
-    RecordDrop("Home", kForm, "given", "text", "dropped", "", {});
+    RecordDrop(CurrentProfileView("Home"), kForm, "given", "text", "dropped", "", {});
     forms = MemIniFile(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(kForm.formKey, "given.value", "-"), "dropped");
     EXPECT_FALSE(forms.ValueExists(kForm.formKey, "given.name"));
 }
 
 TEST_F(FormRecordingTest, SubmitsCountTheFormAndRaiseTheSiteAndCountsStopAtTheTop) {
-    RecordSubmit("Home", kForm, std::nullopt, {});
-    RecordSubmit("Home", kForm, RecordedField{"given", "text", "Anna"}, {});
+    RecordSubmit(CurrentProfileView("Home"), kForm, std::nullopt, {});
+    RecordSubmit(CurrentProfileView("Home"), kForm, RecordedField{"given", "text", "Anna"}, {});
     MemIniFile sites(SitesFileName("Home"));
     MemIniFile forms(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_count", ""), "2");
@@ -89,8 +91,8 @@ TEST_F(FormRecordingTest, SubmitsCountTheFormAndRaiseTheSiteAndCountsStopAtTheTo
     const RecordedForm other{kForm.site, "https://shop.example/b|/go", "", "https://shop.example/b"};
     MemIniFile::Modify(FormsFileName("Home"),
                        [&](MemIniFile& file) { file.WriteString(other.formKey, "ov_count", std::to_string(INT_MAX)); });
-    RecordSubmit("Home", other, std::nullopt, {});
-    RecordSubmit("Home", kForm, std::nullopt, {});
+    RecordSubmit(CurrentProfileView("Home"), other, std::nullopt, {});
+    RecordSubmit(CurrentProfileView("Home"), kForm, std::nullopt, {});
     sites = MemIniFile(SitesFileName("Home"));
     forms = MemIniFile(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(other.formKey, "ov_count", ""), std::to_string(INT_MAX));
@@ -102,17 +104,19 @@ TEST_F(FormRecordingTest, SubmitsCountTheFormAndRaiseTheSiteAndCountsStopAtTheTo
 TEST_F(FormRecordingTest, ASwitchedOffSiteGetsNothingButItsMissingIcon) {
     WriteFileAtomic(SitesFileName("Home"), "[shop.example]\r\nov_title=Shop\r\nov_icon=\r\nov_count=4\r\n"
                                            "ov_disabled=1\r\n");
-    EXPECT_TRUE(RecordSubmit("Home", kForm, RecordedField{"given", "text", "Anna"}, Icon("shop.ico")).disabled);
+    EXPECT_TRUE(
+        RecordSubmit(CurrentProfileView("Home"), kForm, RecordedField{"given", "text", "Anna"}, Icon("shop.ico"))
+            .disabled);
     EXPECT_EQ(Sites(), "[shop.example]\r\nov_title=Shop\r\nov_icon=shop.ico\r\nov_count=4\r\nov_disabled=1\r\n");
     EXPECT_FALSE(FileExists(FormsFileName("Home")));
 }
 
 TEST_F(FormRecordingTest, AnIconThatCannotBeHadIsNotAskedForAtEveryRecord) {
-    RecordFieldValue("Home", kForm, {"a", "text", "1"}, Icon(""));
-    RecordFieldValue("Home", kForm, {"a", "text", "2"}, Icon(""));
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"a", "text", "1"}, Icon(""));
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"a", "text", "2"}, Icon(""));
     EXPECT_EQ(iconCalls, 1);
     SetIconRetryInterval(std::chrono::seconds(0));
-    RecordFieldValue("Home", kForm, {"a", "text", "3"}, Icon("shop.ico"));
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"a", "text", "3"}, Icon("shop.ico"));
     EXPECT_EQ(iconCalls, 2);
     EXPECT_EQ(MemIniFile(SitesFileName("Home")).ReadString(kForm.site, "ov_icon", ""), "shop.ico");
 }
@@ -122,19 +126,63 @@ TEST_F(FormRecordingTest, ALockedProfileStoresEveryValueEnciphered) {
     PwdCache().Set("Lock", "pw");
     ASSERT_TRUE(install.Profile().LoadProfile("Lock"));
     const WindowContextScope window(install.Window());
-    RecordFieldValue("Lock", kForm, {"given", "text", "Anna"}, {});
+    RecordFieldValue(CurrentProfileView("Lock"), kForm, {"given", "text", "Anna"}, {});
     const std::string forms = ReadFileBytes(FormsFileName("Lock"));
     EXPECT_EQ(forms.find("Anna"), std::string::npos);
     EXPECT_EQ(forms.find("=0\r\n"), std::string::npos); // even the count
     EXPECT_EQ(DecryptValue(MemIniFile(FormsFileName("Lock")).ReadString(kForm.formKey, "given.value", ""), ""), "Anna");
 }
 
+TEST_F(FormRecordingTest, AWindowWhoseProfileChangedUnderItWritesOnlyWhatTheProfileIsNow) {
+    // What Profiles did since the window loaded the profile (its files changed, its stamp renewed), and the
+    // password the user gives when the window loads it again.
+    struct Case {
+        const char* change;
+        std::optional<std::string> password;
+        bool written;
+    };
+    const Case cases[] = {
+        {"locked", std::string("pw"), true},
+        {"locked, password refused", std::nullopt, false},
+        {"deleted", std::nullopt, false},
+    };
+    const std::vector<test::ProfileRow> rows = {{"Personal", "FirstName", "Anna"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ForgetParsedQuickForms();
+        PwdCache().Clear();
+        (void)RemoveFile(FormsFileName("Win"));
+        (void)RemoveFile(SitesFileName("Win"));
+        install.WriteProfile("Win", rows);
+        const WindowContextScope window(install.Window());
+        ASSERT_TRUE(install.Profile().LoadProfile("Win"));
+        const ProfileView view = install.Profile().View();
+        if (std::string(c.change) == "deleted")
+            ASSERT_TRUE(RemoveFile(install.FileOf("Win")));
+        else
+            install.WriteProfile("Win", rows, "pw");
+        RenewProfileStamp("Win");
+        install.answers = {c.password};
+
+        const RecordResult result = RecordFieldValue(view, kForm, {"given", "text", "Anna"}, {});
+        EXPECT_EQ(result.dropped, !c.written);
+        if (!c.written) {
+            EXPECT_FALSE(FileExists(FormsFileName("Win"))) << "written on a view out of date";
+            continue;
+        }
+        const std::string forms = ReadFileBytes(FormsFileName("Win"));
+        EXPECT_EQ(forms.find("Anna"), std::string::npos) << "in clear in a locked profile";
+        EXPECT_EQ(DecryptString(MemIniFile(FormsFileName("Win")).ReadString(kForm.formKey, "given.value", ""), "pw"),
+                  "Anna");
+    }
+}
+
 TEST_F(FormRecordingTest, ChangesOfOtherWritersAreSeenAndKept) {
-    RecordFieldValue("Home", kForm, {"a", "text", "1"}, {});
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"a", "text", "1"}, {});
     // Another writer rewrites the file (the bar renames the form), of the same size and in the same second.
     MemIniFile::Modify(FormsFileName("Home"),
                        [](MemIniFile& forms) { forms.WriteString(kForm.formKey, "ov_title", "Sign"); });
-    RecordFieldValue("Home", kForm, {"b", "text", "2"}, {});
+    RecordFieldValue(CurrentProfileView("Home"), kForm, {"b", "text", "2"}, {});
     const MemIniFile forms(FormsFileName("Home"));
     EXPECT_EQ(forms.ReadString(kForm.formKey, "ov_title", ""), "Sign");
     EXPECT_EQ(forms.ReadString(kForm.formKey, "b.value", ""), "2");
@@ -145,8 +193,8 @@ TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
     const auto record = [](const std::string& who) {
         for (int i = 0; i < kFields; ++i) {
             const RecordedForm form{who + ".example", "https://" + who + ".example/p|/go", "", ""};
-            RecordFieldValue("Home", form, {"f" + std::to_string(i), "text", who}, {});
-            RecordFieldValue("Home", kForm, {who + std::to_string(i), "text", who}, {});
+            RecordFieldValue(CurrentProfileView("Home"), form, {"f" + std::to_string(i), "text", who}, {});
+            RecordFieldValue(CurrentProfileView("Home"), kForm, {who + std::to_string(i), "text", who}, {});
         }
     };
     const pid_t child = ::fork();

@@ -1,5 +1,6 @@
 #pragma once
-// The file operations of the profile commands, behind one seam so that tests can make any of them fail.
+// The file operations of the profile commands and of their completion after a crash, behind one seam so that
+// tests can make any of them fail.
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ public:
     // Moves a file to a name that must not exist yet; throws naming both when it cannot (an existing target
     // included), and nothing moved then.
     virtual void RenameNoReplace(const std::string& from, const std::string& to);
+    // Moves a file over another in one step (the target, when it exists, is replaced); throws naming both.
+    virtual void Replace(const std::string& from, const std::string& to);
     // Throws naming the file when it exists and cannot be removed.
     virtual void Remove(const std::string& path);
 };

@@ -1,4 +1,4 @@
-#include "editor/ProfileFileSystem.h"
+#include "core/ProfileFileSystem.h"
 
 #include "platform/fs/Files.h"
 
@@ -25,6 +25,11 @@ void ProfileFileSystem::Write(const std::string& path, std::string_view bytes) {
 void ProfileFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
     // One system call that refuses an existing target, so no other writer can slip a file in between.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        throw std::runtime_error("cannot rename '" + from + "' to '" + to + "': " + std::strerror(errno));
+}
+
+void ProfileFileSystem::Replace(const std::string& from, const std::string& to) {
+    if (!RenameFile(from, to))
         throw std::runtime_error("cannot rename '" + from + "' to '" + to + "': " + std::strerror(errno));
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The generation stamp of a profile: a mark in the registry that Profiles renews, under the profile's
+// quick-form locks, with every lock, unlock, rename and delete. A writer of the quick-form files keeps the
+// stamp it read when it loaded the profile and compares it, under the same locks, before it writes: a changed
+// stamp means its idea of the profile (its name, locked or not, the key) may be out of date.
+//
+//   stamp S --operation begins--> busy --operation completed (or finished at start-up)--> new stamp S'
+//
+// A busy stamp never matches: a writer that read it waits for the operation and loads the profile again.
+
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+// What a writer believes of its profile: the name and the stamp read before the profile was loaded.
+struct ProfileView {
+    std::string name;
+    std::string stamp;
+};
+
+// The profile's stamp as stored now; empty for a profile that no operation has touched yet. Throws
+// RegistryError when the registry cannot be read.
+[[nodiscard]] std::string ReadProfileStamp(std::string_view name);
+// The view a writer has of the profile as it stands now.
+[[nodiscard]] ProfileView CurrentProfileView(std::string_view name);
+// True when a writer holding `view` may write now: the stamp is the same and no operation is under way.
+[[nodiscard]] bool ProfileViewIsCurrent(const ProfileView& view);
+
+// For the profile operations, under the profile's quick-form locks: the profile is being changed, or the
+// change is complete and every view taken before is out of date. Throw RegistryError.
+void MarkProfileBusy(std::string_view name);
+void RenewProfileStamp(std::string_view name);
+
+} // namespace ovra
