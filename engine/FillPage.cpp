@@ -42,9 +42,9 @@ std::string LowerTag(IHTMLElement* element) {
     return AnsiLowerCase(tag);
 }
 
-bool IsFieldTag(std::string_view tag) {
-    return tag == "input" || tag == "select" || tag == "textarea";
-}
+// The kinds of element a fill looks at; the walk asks the page only for these, so that the page's other
+// elements cost it no object each.
+const std::vector<std::string> kFieldTags = {"input", "select", "textarea"};
 
 // The entry count of a selection list; nothing for any other element.
 std::optional<int32_t> ListLength(IHTMLElement* element) {
@@ -107,12 +107,16 @@ public:
         m_counters = &CurrentWindowContext().Counters();
         *m_counters = CompositeCounters{};
 
+        ComPtr<IHTMLElementCollection> fields;
+        CheckPageCall(all->tags(kFieldTags, fields.Put()), "all.tags");
+        if (!fields)
+            return;
         int32_t length = 0;
-        CheckPageCall(all->get_length(&length), "all.length");
-        m_positions.emplace(m_pageText, FieldNames(all.Get(), length));
+        CheckPageCall(fields->get_length(&length), "fields.length");
+        m_positions.emplace(m_pageText, FieldNames(fields.Get(), length));
         for (int32_t i = 0; i < length; ++i) {
             ComPtr<IHTMLElement> element;
-            CheckPageCall(all->item(i, element.Put()), "all.item");
+            CheckPageCall(fields->item(i, element.Put()), "fields.item");
             if (element)
                 Visit(element.Get());
         }
@@ -128,13 +132,13 @@ public:
 private:
     // The names of the page's fields, for the name index. A name that cannot be read here is searched for
     // literally when the walk reaches it (and the walk meets the same error, in its turn).
-    static std::vector<std::string> FieldNames(IHTMLElementCollection* all, int32_t length) {
+    static std::vector<std::string> FieldNames(IHTMLElementCollection* fields, int32_t length) {
         std::vector<std::string> names;
         for (int32_t i = 0; i < length; ++i) {
             try {
                 ComPtr<IHTMLElement> element;
-                CheckPageCall(all->item(i, element.Put()), "all.item");
-                if (element && IsFieldTag(LowerTag(element.Get())))
+                CheckPageCall(fields->item(i, element.Put()), "fields.item");
+                if (element)
                     names.push_back(AnsiLowerCase(Attribute(element.Get(), "name")));
             } catch (...) {
             }
@@ -142,10 +146,9 @@ private:
         return names;
     }
 
+    // One field of the page, in document order.
     void Visit(IHTMLElement* element) {
         const std::string tag = LowerTag(element);
-        if (!IsFieldTag(tag))
-            return;
         const std::string type = AnsiLowerCase(Attribute(element, "type"));
         if (tag == "input" && type == "button")
             return;

@@ -78,11 +78,14 @@ std::string RemoveDotSegments(std::string_view path) {
 std::string ShortcutIconLink(IHTMLDocument2* document) {
     ComPtr<IHTMLElementCollection> all;
     CheckPageCall(document->get_all(all.Put()), "all");
+    // Only the link elements: the page's others cost no object each.
+    ComPtr<IHTMLElementCollection> links;
+    CheckPageCall(all->tags({"link"}, links.Put()), "all.tags");
     int32_t length = 0;
-    CheckPageCall(all->get_length(&length), "length");
+    CheckPageCall(links->get_length(&length), "links.length");
     for (int32_t i = 0; i < length; ++i) {
         ComPtr<IHTMLElement> element;
-        CheckPageCall(all->item(i, element.Put()), "item");
+        CheckPageCall(links->item(i, element.Put()), "links.item");
         const auto link = element.As<IHTMLLinkElement>();
         if (!link)
             continue;

@@ -124,7 +124,8 @@ TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps) {
 
 TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
     std::mt19937 random(7);
-    const std::vector<std::string> names = {"", "a", "ab", "q", "xyz", "a b", "\"a", "name=", "a\"", "'"};
+    // "\"a\"" unquoted is "a" in double quotes: one text, found for each name under its own rule.
+    const std::vector<std::string> names = {"", "a", "ab", "q", "xyz", "a b", "\"a", "name=", "a\"", "'", "\"a\""};
     for (int round = 0; round < 2000; ++round) {
         const std::string text = RandomMarkup(random, 1 + round % 60);
         const FieldPositionIndex index(text, names);
