@@ -92,6 +92,13 @@ Command On(const char* name, const char* node, void (TVBandFormsForm::*command)(
             }};
 }
 
+Command CopyLowToWork(const char* name, CopyMode mode) {
+    return {name, [=](FormsBarStaleProfileTest& t) {
+                t.Select("Low");
+                t.form->actCopyToExecute("Work", mode);
+            }};
+}
+
 const Command kCommands[] = {
     On("DeleteSite", "Low", &TVBandFormsForm::actDeleteExecute),
     On("DeleteForm", "Local", &TVBandFormsForm::actDeleteExecute),
@@ -105,16 +112,8 @@ const Command kCommands[] = {
     On("ResetRating", "high.example", &TVBandFormsForm::actResetRatingExecute),
     On("RepairIcon", "high.example", &TVBandFormsForm::actRepairIconExecute),
     On("Disable", "Low", &TVBandFormsForm::actDisabledExecute),
-    {"Copy",
-     [](FormsBarStaleProfileTest& t) {
-         t.Select("Low");
-         t.form->actCopyToExecute("Work", CopyMode::Copy);
-     }},
-    {"Move",
-     [](FormsBarStaleProfileTest& t) {
-         t.Select("Low");
-         t.form->actCopyToExecute("Work", CopyMode::Move);
-     }},
+    CopyLowToWork("Copy", CopyMode::Copy),
+    CopyLowToWork("Move", CopyMode::Move),
 };
 
 class StaleBarCommands : public FormsBarStaleProfileTest,
