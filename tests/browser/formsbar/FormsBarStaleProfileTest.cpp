@@ -6,6 +6,7 @@
 
 #include "core/ProfileOperation.h"
 #include "core/ProfileStamp.h"
+#include "core/PwdCache.h"
 #include "engine/QuickFormsCopy.h"
 #include "engine/QuickFormsRekey.h"
 #include "engine/QuickFormsTransaction.h"
@@ -181,6 +182,14 @@ TEST_F(FormsBarStaleProfileTest, ACopyWritesNothingIntoATargetChangedUnderIt) {
     EXPECT_FALSE(FileExists(SitesFileName("Work")));
     EXPECT_TRUE(MemIniFile(SitesFileName("Home")).SectionExists("low.example"))
         << "a move deleted what it did not copy";
+
+    // Locked anew since its password was cached: the cached one no longer opens it.
+    install.WriteProfile("Vault", {{"Personal", "UserID", "v"}}, "vpw");
+    install.Register({"Vault"});
+    PwdCache().Set("Vault", "old");
+    Select("Low");
+    EXPECT_THROW(form->actCopyToExecute("Vault", CopyMode::Copy), StaleProfileError);
+    EXPECT_FALSE(FileExists(FormsFileName("Vault")));
 
     // Changed between the target's view and the write.
     install.WriteProfile("Work", {{"Personal", "UserID", "worker"}});
