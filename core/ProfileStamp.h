@@ -17,6 +17,7 @@ namespace ovra {
 struct ProfileView {
     std::string name;
     std::string stamp;
+    bool operator==(const ProfileView&) const = default;
 };
 
 // The profile's stamp as stored now; empty for a profile that no operation has touched yet. Throws

@@ -2,6 +2,8 @@
 
 #include "core/ProfileName.h"
 #include "core/QuickFormsLock.h"
+#include "core/TProfile.h"
+#include "core/WindowContext.h"
 #include "core/WindowProfileReload.h"
 #include "engine/QuickFormsStore.h"
 #include "platform/fs/Files.h"
@@ -91,13 +93,16 @@ private:
 
 class Transaction final : public QuickFormsFiles {
 public:
-    Transaction(MemIniFile& sites, MemIniFile& forms) : m_sites(sites), m_forms(forms) {}
+    Transaction(const ProfileView& view, MemIniFile& sites, MemIniFile& forms)
+        : m_view(view), m_sites(sites), m_forms(forms) {}
     CustomIniFile& Sites() override { return m_sites; }
     CustomIniFile& Forms() override { return m_forms; }
+    const ProfileView& View() const override { return m_view; }
     [[nodiscard]] bool SitesChanged() const { return m_sites.Changed(); }
     [[nodiscard]] bool FormsChanged() const { return m_forms.Changed(); }
 
 private:
+    const ProfileView& m_view;
     TrackedIni m_sites;
     TrackedIni m_forms;
 };
@@ -128,6 +133,31 @@ void Store(const std::string& path) {
     }
 }
 
+StaleProfileError Stale(const ProfileView& profile) {
+    return StaleProfileError("the profile '" + profile.name + "' was changed by Profiles since this window loaded it");
+}
+
+// ChangeQuickForms under `profile`, and when that view is out of date once more under the window's profile
+// loaded again. False when the profile could not be loaded again or changed once more meanwhile; `why` says
+// what made the first view stale.
+bool ChangeOrReload(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change, std::string& why) {
+    try {
+        ChangeQuickForms(profile, change);
+        return true;
+    } catch (const StaleProfileError& stale) {
+        why = stale.what();
+        if (const auto reloaded = ReloadWindowProfile(profile.name)) {
+            try {
+                ChangeQuickForms(*reloaded, change);
+                return true;
+            } catch (const StaleProfileError&) {
+                // changed once more meanwhile: given up, as below
+            }
+        }
+        return false;
+    }
+}
+
 } // namespace
 
 void ChangeQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
@@ -135,7 +165,7 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
     const std::string formsPath = FormsFileName(profile.name);
     const std::lock_guard guard(g_mutex);
     const QuickFormsLock lock(profile.name);
-    Transaction files(Current(sitesPath), Current(formsPath));
+    Transaction files(profile, Current(sitesPath), Current(formsPath));
     const auto storeChanged = [&] {
         if (!files.FormsChanged() && !files.SitesChanged())
             return;
@@ -143,8 +173,7 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
             // The parsed copies hold the change that is not written: read the files afresh next time.
             g_parsed.erase(sitesPath);
             g_parsed.erase(formsPath);
-            throw StaleProfileError("the profile '" + profile.name +
-                                    "' was changed by Profiles since this window loaded it");
+            throw Stale(profile);
         }
         if (files.FormsChanged())
             Store(formsPath);
@@ -161,21 +190,24 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
 }
 
 bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
-    try {
-        ChangeQuickForms(profile, change);
+    std::string why;
+    if (ChangeOrReload(profile, change, why))
         return true;
-    } catch (const StaleProfileError& stale) {
-        if (const auto reloaded = ReloadWindowProfile(profile.name)) {
-            try {
-                ChangeQuickForms(*reloaded, change);
-                return true;
-            } catch (const StaleProfileError&) {
-                // changed once more meanwhile: the record goes, as below
-            }
-        }
-        std::cerr << "OvraScribe: record dropped: " << stale.what() << ", and it could not be loaded again\n";
-        return false;
-    }
+    std::cerr << "OvraScribe: record dropped: " << why << ", and it could not be loaded again\n";
+    return false;
+}
+
+void EditWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
+    const auto checked = [&](QuickFormsFiles& files) {
+        // The values go under the key of the window's profile: it must be the profile of this view.
+        const TProfile* window = ThreadProfile();
+        if (!window || !window->FLoaded() || window->View() != files.View() || !ProfileViewIsCurrent(files.View()))
+            throw Stale(files.View());
+        change(files);
+    };
+    std::string why;
+    if (!ChangeOrReload(profile, checked, why))
+        throw StaleProfileError(why + ", and it could not be loaded again: nothing was changed");
 }
 
 void ForgetParsedQuickForms() {

@@ -28,6 +28,8 @@ public:
     virtual ~QuickFormsFiles() = default;
     [[nodiscard]] virtual CustomIniFile& Sites() = 0;
     [[nodiscard]] virtual CustomIniFile& Forms() = 0;
+    // The view the transaction runs under.
+    [[nodiscard]] virtual const ProfileView& View() const = 0;
 };
 
 // The writer's view of the profile is out of date: nothing was written.
@@ -50,6 +52,12 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
 // is gone under that name, the password was not given, the window holds another profile), nothing is written,
 // the record is dropped with a line on standard error, and the answer is false.
 bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
+
+// An edit the user asked for in the window (the QuickForms bar's commands): ChangeWindowQuickForms, except
+// that the view is checked before `change` runs, also when it changes nothing, and must be the view of the
+// window's loaded profile (the key its values go under). An edit that cannot be made under a current view
+// writes nothing and raises StaleProfileError, whose text is for the user.
+void EditWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
 
 // Forgets the parsed files of every profile (tests, and a process that wants the memory back).
 void ForgetParsedQuickForms();

@@ -15,9 +15,10 @@
 #include "core/ValueEncryption.h"
 #include "core/WindowContext.h"
 #include "core/browseraccess/BrowserAccess.h"
+#include "engine/QuickFormsCopy.h"
 #include "engine/QuickFormsEdit.h"
 #include "engine/QuickFormsStore.h"
-#include "platform/fs/Files.h"
+#include "engine/QuickFormsTransaction.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
@@ -38,6 +39,24 @@ std::string SiteSectionOf(const TreeNode& node) {
 }
 
 } // namespace
+
+bool TVBandFormsForm::ShowsCurrentProfile() const {
+    const TProfile* profile = ThreadProfile();
+    return profile && profile->View() == m_formsView && ProfileViewIsCurrent(m_formsView);
+}
+
+void TVBandFormsForm::EditProfile(const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (const StaleProfileError&) {
+        if (!ShowsCurrentProfile())
+            ClearForRebuild();
+        throw;
+    }
+    // Loaded again for the edit (a profile now locked asked for its password): the tree follows.
+    if (!ShowsCurrentProfile())
+        ClearForRebuild();
+}
 
 FormsMenuState TVBandFormsForm::pmMainPopup() {
     const TNodeInfo* info = SelectedInfo();
@@ -77,19 +96,21 @@ void TVBandFormsForm::DeleteNode(const TNodeInfo& selected, bool confirm) {
             return;
     }
     QuickFormsOp op = QuickFormsOp::qfDeleteSite;
-    switch (info.Kind) {
-    case NodeKind::Site:
-        DeleteQuickFormsSite(m_formsProfileName, info.Key);
-        break;
-    case NodeKind::Form:
-        op = QuickFormsOp::qfDeleteForm;
-        DeleteQuickFormsForm(m_formsProfileName, site, info.Key, info.Entry);
-        break;
-    case NodeKind::Field:
-        op = QuickFormsOp::qfDeleteField;
-        DeleteQuickFormsField(m_formsProfileName, info.Key, info.Entry);
-        break;
-    }
+    EditProfile([&] {
+        switch (info.Kind) {
+        case NodeKind::Site:
+            DeleteQuickFormsSite(m_formsView, info.Key);
+            break;
+        case NodeKind::Form:
+            op = QuickFormsOp::qfDeleteForm;
+            DeleteQuickFormsForm(m_formsView, site, info.Key, info.Entry);
+            break;
+        case NodeKind::Field:
+            op = QuickFormsOp::qfDeleteField;
+            DeleteQuickFormsField(m_formsView, info.Key, info.Entry);
+            break;
+        }
+    });
     // The tree shows the change as every other bar will: a field's other entry (a value beside a link)
     // goes with it.
     if (info.Kind == NodeKind::Field)
@@ -108,10 +129,10 @@ void TVBandFormsForm::actRenameExecute() {
     const auto entered = InputQuery({m_view.OwnerWindow(), kProductCaption, m_view.Caption("actRename"), before});
     if (!entered || Trim(*entered).empty() || *entered == before)
         return;
+    const bool site = info.Kind == NodeKind::Site;
+    EditProfile([&] { SetQuickFormsTitle(m_formsView, site ? TitleOf::Site : TitleOf::Form, info.Key, *entered); });
     if (TreeNode* node = FindNodeLike(info))
         m_tree.SetText(node, *entered);
-    const bool site = info.Kind == NodeKind::Site;
-    SetQuickFormsTitle(m_formsProfileName, site ? TitleOf::Site : TitleOf::Form, info.Key, *entered);
     NotifyQuickFormsChanged(m_handle, site ? QuickFormsOp::qfRenameSite : QuickFormsOp::qfRenameForm, info.Key,
                             *entered);
 }
@@ -157,7 +178,7 @@ void TVBandFormsForm::actResetRatingExecute() {
     if (!info || info->Kind != NodeKind::Site)
         return;
     const std::string site = info->Key;
-    ResetQuickFormsRating(m_formsProfileName, site);
+    EditProfile([&] { ResetQuickFormsRating(m_formsView, site); });
     RefreshSite(site);
 }
 
@@ -167,7 +188,7 @@ void TVBandFormsForm::actRepairIconExecute() {
         return;
     const std::string site = info->Key;
     const std::string content = info->Content;
-    ClearQuickFormsIcon(m_formsProfileName, site);
+    EditProfile([&] { ClearQuickFormsIcon(m_formsView, site); });
     NavigateTo(m_browser.Get(), content);
     RefreshSite(site);
 }
@@ -178,7 +199,7 @@ void TVBandFormsForm::actDisabledExecute() {
         return;
     m_disabledTicked = !m_disabledTicked;
     const std::string site = info->Key;
-    SetQuickFormsSiteDisabled(m_formsProfileName, site, m_disabledTicked);
+    EditProfile([&] { SetQuickFormsSiteDisabled(m_formsView, site, m_disabledTicked); });
     RefreshSite(site);
 }
 
@@ -208,10 +229,12 @@ void TVBandFormsForm::actCopyToExecute(const std::string& target, CopyMode mode)
         return;
     const TNodeInfo info = *selected;
     const std::string site = SiteSectionOf(*m_tree.Selected());
-    if (!FileExists(SitesFileName(m_formsProfileName)) || !FileExists(FormsFileName(m_formsProfileName)))
+    const std::optional<std::string> formEntry =
+        info.Kind == NodeKind::Form ? std::optional<std::string>(info.Entry) : std::nullopt;
+    std::optional<QuickFormsCopy> copy;
+    EditProfile([&] { copy = ReadQuickFormsCopy(m_formsView, site, formEntry); });
+    if (!copy)
         return;
-    const TProfile* profile = ThreadProfile();
-    const std::string sourceKey = profile && profile->FLocked() ? profile->FPassword() : "";
 
     std::string targetKey;
     if (IsProfileEncrypted(target)) {
@@ -229,11 +252,7 @@ void TVBandFormsForm::actCopyToExecute(const std::string& target, CopyMode mode)
             targetKey = entered;
         }
     }
-    QuickFormsCopy copy{m_formsProfileName, sourceKey, target, targetKey, site, std::nullopt};
-    if (info.Kind == NodeKind::Form)
-        copy.formEntry = info.Entry;
-    if (!CopyQuickForms(copy))
-        return;
+    WriteQuickFormsCopy(*copy, CopyTargetView(target, targetKey), targetKey);
     if (mode == CopyMode::Move) {
         if (TreeNode* node = FindNodeLike(info)) {
             m_tree.Select(node);

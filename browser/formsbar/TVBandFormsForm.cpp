@@ -114,6 +114,7 @@ void TVBandFormsForm::BuildTree() {
     m_view.HeaderChanged();
     if (!profile->FLoaded())
         return;
+    m_formsView = profile->View();
     m_tree.BeginUpdate();
     try {
         m_tree.Clear();

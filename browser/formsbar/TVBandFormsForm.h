@@ -18,6 +18,7 @@
 #include "browser/formsbar/FormsTreeDrawing.h"
 #include "browser/formsbar/TNodeInfo.h"
 #include "core/NotifyRecord.h"
+#include "core/ProfileStamp.h"
 #include "platform/com/ComPtr.h"
 #include "platform/host/IWebBrowser2.h"
 #include "platform/ini/IniFile.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/TreeModel.h"
 #include "platform/window/WindowTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,6 +152,11 @@ private:
     [[nodiscard]] TreeNode* FindNodeLike(const TNodeInfo& info) const;
     [[nodiscard]] TNodeInfo* SelectedInfo() const { return InfoOf(m_tree.Selected()); }
     void DeleteNode(const TNodeInfo& info, bool confirm);
+    // Runs an edit of the profile's files. A bar whose profile Profiles changed under it is built again from
+    // the profile as the window holds it now, as the notification would have it, also when the edit could not
+    // be made; the edit's error passes on for the user.
+    void EditProfile(const std::function<void()>& edit);
+    [[nodiscard]] bool ShowsCurrentProfile() const;
     // Holds both files open for a walk that reads many sites (a build, Expand All); nests.
     class FilesOpen {
     public:
@@ -184,6 +191,7 @@ private:
     std::unordered_set<std::string> m_expanded;
 
     std::string m_formsProfileName;
+    ProfileView m_formsView; // the window's profile as the tree was built from it: what the edits write under
     bool m_clickOnButton = false;
     TNotifyRecord m_pendingChange{};
     bool m_needRebuild = false;
