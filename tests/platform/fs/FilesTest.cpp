@@ -56,13 +56,22 @@ TEST(Files, TemporariesOfKilledWritersGoAtTheNextWrite) {
     const std::string b(1 << 20, 'b');
     WriteFileAtomic(path, a);
     int left = 0;
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     for (int round = 0; round < 40; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
+            WriteFileAtomic(path, round % 2 ? a : b);
+            (void)!::write(started[1], "w", 1);
             for (;;)
                 WriteFileAtomic(path, round % 2 ? a : b);
         }
+        // On a busy machine a new process may not run before a short sleep ends: the kill waits until the
+        // writer is in its loop, so that it lands in a write most times.
+        char byte;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1) << "the writer of round " << round << " never wrote";
         ::usleep(200 + 700 * (round % 7));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -78,6 +87,8 @@ TEST(Files, TemporariesOfKilledWritersGoAtTheNextWrite) {
     EXPECT_GT(left, 0) << "no writer was killed in mid-write: the loop shows nothing";
     WriteFileAtomic(path, "final");
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"Demo.ini"});
+    ::close(started[0]);
+    ::close(started[1]);
 }
 
 TEST(Files, FailuresNameTheFile) {
