@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageNode.h"
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserExtensions.h"
@@ -18,14 +19,8 @@ namespace {
 Element& Find(BrowserWindow& window, const std::string& name) {
     if (!window.Page())
         throw std::invalid_argument("the window shows no page");
-    const std::string pageName = PageToAnsi(name);
-    for (Element* e : window.Page()->GetDocument().All()) {
-        const std::string* key = e->FindAttribute("name");
-        if (!key)
-            key = e->FindAttribute("id");
-        if (key && *key == pageName)
-            return *e;
-    }
+    if (Element* found = FindNamedElement(window.Page()->GetDocument(), PageToAnsi(name)))
+        return *found;
     throw std::invalid_argument("the page has no element named '" + name + "'");
 }
 
