@@ -2,6 +2,7 @@
 
 #include "platform/dom/PageNode.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/HtmlEscape.h"
 
 #include <array>
 #include <string_view>
@@ -32,17 +33,9 @@ bool IsBooleanAttribute(std::string_view name) {
                           "defer", "ismap", "nohref", "noresize", "declare"});
 }
 
-// A reference to a character that Windows-1252 cannot write stands for that character in the model's text:
-// it is written as it is, so that the serialised page spells a name the way the name is compared.
-bool AppendUnwritableReference(std::string& out, std::string_view text, std::size_t& i) {
-    const std::size_t length = UnwritableReferenceLength(text.substr(i));
-    if (length == 0)
-        return false;
-    out.append(text.substr(i, length));
-    i += length - 1;
-    return true;
-}
-
+// A reference to a character that Windows-1252 cannot write stands for that character in the model's text
+// (AppendUnwritableReference): it is written as it is, so that the serialised page spells a name the way the
+// name is compared.
 void AppendText(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

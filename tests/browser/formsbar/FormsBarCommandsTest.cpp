@@ -6,6 +6,7 @@
 #include "core/PwdCache.h"
 #include "core/RC6.h"
 #include "core/Settings.h"
+#include "tests/fixtures/ScriptSamples.h"
 
 namespace ovra::test {
 namespace {
@@ -325,6 +326,29 @@ TEST_P(FormsBarCommandsTest, MenuFollowsTheSelectedNodeAndListsTheOtherProfiles)
     Select("Log in");
     form->actGotoExecute();
     EXPECT_EQ(browser->navigated, (std::vector<std::string>{"low.example", "http://high.example/a/"}));
+}
+
+// Text in other scripts, kept as "&#N;", stays those references in the report, which the page shows as the
+// characters; nothing escapes them a second time.
+TEST_P(FormsBarCommandsTest, TheLoginsReportShowsTheCharactersOfEveryScript) {
+    for (const test::ScriptSample& sample : test::kScriptSamples) {
+        const std::string text = sample.stored;
+        const Section login{"a|/login",
+                            {{"ov_title", text},
+                             {"ov_url", "https://a.example/" + text},
+                             {"user.type", "text"},
+                             {"user.value", text},
+                             {"pw.type", "password"},
+                             {"pw.value", text + "1"}}};
+        WriteHome({{"a.example", {{"ov_title", text}, {"f1", "a|/login"}}}}, {login});
+        EXPECT_EQ(form->LoginsReport(),
+                  "<html><head><title>Logins for Home</title></head><body bgcolor=#FFFFFF text=#000000 >"
+                  "<p style=\"background:#E0E0E0\"><b>&nbsp;&nbsp;" +
+                      text + "</b><br>&nbsp;&nbsp;a.example</p><a href=\"https://a.example/" + text + "\">" + text +
+                      "</a><table><tr><td><i>Login :</i></td><td>" + text +
+                      "</td></tr><tr><td><i>Password :</i></td><td>" + text + "1</td></tr></table></body></html>")
+            << sample.script;
+    }
 }
 
 TEST_P(FormsBarCommandsTest, TheLoginsReportListsLoginFormsEscapedWithSafeLinksOnly) {
