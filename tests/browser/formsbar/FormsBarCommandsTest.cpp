@@ -133,6 +133,26 @@ TEST_P(FormsBarCommandsTest, RenamingWritesTheTitleAndTellsTheOtherBars) {
               (std::vector<std::string>{"ov_title", "ov_icon", "ov_count", "ov_disabled", "f2", "f3"}));
 }
 
+// A title in another script comes from the box as the system keeps such text ("&#N;", platform/ui/qt shows and
+// reads the characters): it is stored so, and reaches the other bars whole; one too long for the notification
+// is cut there after a whole character, never inside one.
+TEST_P(FormsBarCommandsTest, ATitleInAnotherScriptReachesTheOtherBarsInWholeCharacters) {
+    std::string longTitle;
+    for (int i = 0; i < 40; ++i)
+        longTitle += "&#1046;"; // 280 bytes
+    std::vector<std::string> titles{longTitle};
+    for (const test::ScriptSample& sample : test::kScriptSamples)
+        titles.emplace_back(sample.stored);
+    for (const std::string& title : titles) {
+        form->Tree().Select(form->FindNodeByKey("low.example", true));
+        inputs.Answer(title);
+        form->actRenameExecute();
+        EXPECT_EQ(HomeValue(true, "low.example", "ov_title"), title);
+        EXPECT_EQ(form->FindNodeByKey("low.example", true)->Text(), title);
+        EXPECT_EQ(other->FindNodeByKey("low.example", true)->Text(), title.substr(0, 36 * 7));
+    }
+}
+
 TEST_P(FormsBarCommandsTest, ANotificationWhileTheRenameBoxIsOpenLeavesNoDeletedNodeBehind) {
     Select("Low");
     inputs.WhileOpen([this] { Send1004(QuickFormsOp::qfDeleteSite, "low.example", ""); });
