@@ -6,6 +6,7 @@
 #include "platform/fs/Files.h"
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/AnsiText.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -57,7 +58,10 @@ void NotifyProfileChanged(HWND sender, std::string_view profileName, std::string
 }
 
 void NotifyQuickFormsChanged(HWND sender, QuickFormsOp op, std::string_view s1, std::string_view s2) {
-    TNotifyRecord record = MakeNotifyRecord(sender, static_cast<int32_t>(op), s1, s2);
+    // A new title that does not fit is cut, but never inside a character that it holds as "&#N;": the other
+    // bars show what is left as text.
+    TNotifyRecord record = MakeNotifyRecord(sender, static_cast<int32_t>(op), CutToWholeCharacters(s1, 255),
+                                            CutToWholeCharacters(s2, 255));
     Deliver(cdQuickFormsChanged, record);
 }
 

@@ -26,14 +26,14 @@ std::string BuildLoginsReport(const LoginsSource& source) {
     const auto value = [&](const CustomIniFile& file, const std::string& section, const std::string& key) {
         return source.decrypt(file.ReadString(section, key, ""));
     };
-    std::string page = "<html><head><title>Logins for " + EscapeHtml(source.profileName) +
+    std::string page = "<html><head><title>Logins for " + EscapeDataHtml(source.profileName) +
                        "</title></head><body bgcolor=#FFFFFF text=#000000 >";
     for (const std::string& site : source.sites.ReadSections()) {
         const std::string title = value(source.sites, site, std::string(kTitleKey));
         std::string heading = "<p style=\"background:#E0E0E0\"><b>&nbsp;&nbsp;";
         heading += title.empty() || title == site
-                       ? EscapeHtml(site) + "</b></p>"
-                       : EscapeHtml(title) + "</b><br>&nbsp;&nbsp;" + EscapeHtml(site) + "</p>";
+                       ? EscapeDataHtml(site) + "</b></p>"
+                       : EscapeDataHtml(title) + "</b><br>&nbsp;&nbsp;" + EscapeDataHtml(site) + "</p>";
         bool headed = false;
         for (const auto& [entry, stored] : source.sites.ReadSectionValues(site)) {
             if (!IsFormEntryKey(entry))
@@ -63,13 +63,15 @@ std::string BuildLoginsReport(const LoginsSource& source) {
                 passwordText = source.profileValue("Password");
 
             const std::string address = value(source.forms, form, std::string(kUrlKey));
-            const std::string formTitle = EscapeHtml(Trim(value(source.forms, form, std::string(kTitleKey))));
+            const std::string formTitle = EscapeDataHtml(Trim(value(source.forms, form, std::string(kTitleKey))));
             if (!headed)
                 page += heading;
             headed = true;
-            page += IsLinkable(address) ? "<a href=\"" + EscapeHtml(address) + "\">" + formTitle + "</a>" : formTitle;
-            page += "<table><tr><td><i>Login :</i></td><td>" + EscapeHtml(loginText) +
-                    "</td></tr><tr><td><i>Password :</i></td><td>" + EscapeHtml(passwordText) + "</td></tr></table>";
+            page +=
+                IsLinkable(address) ? "<a href=\"" + EscapeDataHtml(address) + "\">" + formTitle + "</a>" : formTitle;
+            page += "<table><tr><td><i>Login :</i></td><td>" + EscapeDataHtml(loginText) +
+                    "</td></tr><tr><td><i>Password :</i></td><td>" + EscapeDataHtml(passwordText) +
+                    "</td></tr></table>";
         }
     }
     return page + "</body></html>";

@@ -1,7 +1,8 @@
 #pragma once
 // The report of a profile's stored logins that the QuickForms bar prints: per site a heading, and per login
 // form (exactly two typed fields, one of them a password) its link, login and password. Every text from the
-// files or the profile is HTML-escaped, and only web and file addresses become links.
+// files or the profile is HTML-escaped (a character kept as "&#N;" stays that reference, so the page shows it),
+// and only web and file addresses become links.
 
 #include "platform/ini/IniFile.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/dom/PageNode.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/HtmlEscape.h"
 
 #include <array>
 #include <string_view>
@@ -32,17 +33,9 @@ bool IsBooleanAttribute(std::string_view name) {
                           "defer", "ismap", "nohref", "noresize", "declare"});
 }
 
-// A reference to a character that Windows-1252 cannot write stands for that character in the model's text:
-// it is written as it is, so that the serialised page spells a name the way the name is compared.
-bool AppendUnwritableReference(std::string& out, std::string_view text, std::size_t& i) {
-    const std::size_t length = UnwritableReferenceLength(text.substr(i));
-    if (length == 0)
-        return false;
-    out.append(text.substr(i, length));
-    i += length - 1;
-    return true;
-}
-
+// A reference to a character that Windows-1252 cannot write stands for that character in the model's text
+// (AppendUnwritableReference): it is written as it is, so that the serialised page spells a name the way the
+// name is compared.
 void AppendText(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -66,13 +59,14 @@ void AppendText(std::string& out, std::string_view text) {
     }
 }
 
-void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value, AttributeQuotes quotes) {
     out += ' ';
     out += name;
     if (value.empty() && IsBooleanAttribute(name))
         return;
     out += '=';
-    const bool quote = value.empty() || value.find_first_of(" \t\r\n\f\"'<>`=") != std::string_view::npos;
+    const bool quote = quotes == AttributeQuotes::Always || value.empty() ||
+                       value.find_first_of(" \t\r\n\f\"'<>`=") != std::string_view::npos;
     if (quote)
         out += '"';
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -90,7 +84,7 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
 }
 
 // The attributes as the page has them now: the markup's, with the live value, check, selection and style.
-void AppendAttributes(std::string& out, const Element& e) {
+void AppendAttributes(std::string& out, const Element& e, AttributeQuotes quotes) {
     const bool input = e.Tag() == "input";
     const bool option = e.Tag() == "option";
     bool valueWritten = false;
@@ -98,29 +92,29 @@ void AppendAttributes(std::string& out, const Element& e) {
         if ((input && name == "checked") || (option && name == "selected") || name == "style")
             continue;
         if (input && name == "value") {
-            AppendAttribute(out, name, e.Value());
+            AppendAttribute(out, name, e.Value(), quotes);
             valueWritten = true;
             continue;
         }
-        AppendAttribute(out, name, value);
+        AppendAttribute(out, name, value, quotes);
     }
     if (input && !valueWritten && !e.Value().empty() && e.Type() != "checkbox" && e.Type() != "radio")
-        AppendAttribute(out, "value", e.Value());
+        AppendAttribute(out, "value", e.Value(), quotes);
     if ((input && e.IsChecked()) || (option && e.IsSelected()))
-        AppendAttribute(out, input ? "checked" : "selected", "");
+        AppendAttribute(out, input ? "checked" : "selected", "", quotes);
     if (const std::string style = e.StyleText(); !style.empty())
-        AppendAttribute(out, "style", style);
+        AppendAttribute(out, "style", style, quotes);
 }
 
-void AppendStartTag(std::string& out, const Element& e) {
+void AppendStartTag(std::string& out, const Element& e, AttributeQuotes quotes) {
     out += '<';
     out += AnsiUpperCase(e.Tag());
-    AppendAttributes(out, e);
+    AppendAttributes(out, e, quotes);
     out += '>';
 }
 
 // Writes the children of `root` without recursion, so that deeply nested pages cannot exhaust the stack.
-void AppendChildren(std::string& out, const Element& root) {
+void AppendChildren(std::string& out, const Element& root, AttributeQuotes quotes) {
     if (root.Tag() == "textarea") {
         AppendText(out, root.Value());
         return;
@@ -160,7 +154,7 @@ void AppendChildren(std::string& out, const Element& root) {
             break;
         case Node::Kind::Element: {
             const auto* element = static_cast<const Element*>(child);
-            AppendStartTag(out, *element);
+            AppendStartTag(out, *element, quotes);
             if (IsVoid(element->Tag()))
                 break;
             if (element->Tag() == "textarea") {
@@ -179,16 +173,16 @@ void AppendChildren(std::string& out, const Element& root) {
 
 std::string SerializeInner(const Element& element) {
     std::string out;
-    AppendChildren(out, element);
+    AppendChildren(out, element, AttributeQuotes::AsNeeded);
     return out;
 }
 
-std::string SerializeOuter(const Element& element) {
+std::string SerializeOuter(const Element& element, AttributeQuotes quotes) {
     std::string out;
-    AppendStartTag(out, element);
+    AppendStartTag(out, element, quotes);
     if (IsVoid(element.Tag()))
         return out;
-    AppendChildren(out, element);
+    AppendChildren(out, element, quotes);
     out += "</";
     out += AnsiUpperCase(element.Tag());
     out += '>';

@@ -11,7 +11,12 @@ namespace ovra {
 
 class Element;
 
-[[nodiscard]] std::string SerializeOuter(const Element& element);
+// How attribute values are written: as above, or every one in double quotes, which readers of HTML that are
+// less thorough than a browser take alike (rich text reads the "/>" of "href=https://a.example/>" as the end of
+// an empty tag).
+enum class AttributeQuotes { AsNeeded, Always };
+
+[[nodiscard]] std::string SerializeOuter(const Element& element, AttributeQuotes quotes = AttributeQuotes::AsNeeded);
 [[nodiscard]] std::string SerializeInner(const Element& element);
 
 } // namespace ovra

@@ -28,7 +28,7 @@ void RunPrintPreview(Document& document) {
         handler = g_handler;
     }
     if (handler && document.DocumentElement())
-        handler(SerializeOuter(*document.DocumentElement()), document.Title());
+        handler(SerializeOuter(*document.DocumentElement(), AttributeQuotes::Always), document.Title());
 }
 
 } // namespace ovra

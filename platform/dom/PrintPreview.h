@@ -9,7 +9,8 @@ namespace ovra {
 
 class Document;
 
-// Shows the markup of a page (Windows-1252) with its title; returns when the preview is closed.
+// Shows the markup of a page (Windows-1252, every attribute value in double quotes) with its title; returns
+// when the preview is closed.
 using PrintPreviewHandler = std::function<void(const std::string& html, const std::string& title)>;
 
 // Installs the process-wide preview and returns the previous one (empty: none).

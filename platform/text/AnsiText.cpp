@@ -191,6 +191,16 @@ std::size_t UnwritableReferenceLength(std::string_view text) {
     return i + 1;
 }
 
+std::string_view CutToWholeCharacters(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    constexpr std::size_t kLongestReference = 10; // "&#1114111;"
+    for (std::size_t i = limit > kLongestReference ? limit - kLongestReference : 0; i < limit; ++i)
+        if (i + UnwritableReferenceLength(text.substr(i)) > limit)
+            return text.substr(0, i);
+    return text.substr(0, limit);
+}
+
 std::string AnsiToPage(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);

@@ -33,6 +33,9 @@ namespace ovra {
 // The length of the reference "&#N;" at the start of `text` when it stands for a character that
 // Windows-1252 cannot write (one that PageToAnsi wrote), else 0.
 [[nodiscard]] std::size_t UnwritableReferenceLength(std::string_view text);
+// `text` cut to at most `limit` bytes, and further to the start of such a reference that the cut would split,
+// so that what is left still spells whole characters.
+[[nodiscard]] std::string_view CutToWholeCharacters(std::string_view text, std::size_t limit);
 // The Unicode code point of one Windows-1252 byte, and the byte of a code point ('?' when none).
 [[nodiscard]] char32_t AnsiToCodePoint(char c);
 [[nodiscard]] char CodePointToAnsi(char32_t cp);

@@ -6,31 +6,15 @@
 
 namespace ovra {
 
-[[nodiscard]] inline std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+[[nodiscard]] std::string EscapeHtml(std::string_view text);
+
+// The same for the system's own data (values, titles, names from its files), which holds a character that
+// Windows-1252 cannot write as its reference "&#N;" (PageToAnsi): such a reference is written as it stands, so
+// that the page shows the character; any other "&" is escaped.
+[[nodiscard]] std::string EscapeDataHtml(std::string_view ansi);
+
+// When `text` holds such a reference at `i`: appends it as it stands, moves `i` to its last byte and answers
+// true. For writers of HTML with their own rules for the rest.
+bool AppendUnwritableReference(std::string& out, std::string_view text, std::size_t& i);
 
 } // namespace ovra

@@ -1,6 +1,8 @@
 #pragma once
 // The platform's input box: one line of text asked with a title and a prompt. Like the message boxes it goes
 // through an installed sink: the Qt programs install a dialog, tests a fake that answers from a queue.
+// The initial and the entered text are the user's data: a character that Windows-1252 cannot write is held as
+// its reference "&#N;" (PageToAnsi), as profile values hold it, and the box shows it as the character.
 
 #include "platform/ui/NativeWindow.h"
 

@@ -15,7 +15,7 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 
 struct MessageBoxRequest {
     NativeWindow* owner = nullptr; // null: no owner window
-    std::string text;              // Windows-1252
+    std::string text;              // Windows-1252; "&#N;" shows the character it stands for (PageToAnsi)
     std::string caption;           // Windows-1252
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;

@@ -16,9 +16,11 @@ struct QtPrintPreview::Impl {
 
 QtPrintPreview::QtPrintPreview(const std::string& html, const std::string& title) : m_impl(std::make_unique<Impl>()) {
     m_impl->document.setHtml(ToQString(html));
-    m_impl->printer.setDocName(ToQString(title));
+    // The markup spells a character that Windows-1252 cannot write as "&#N;", which rich text reads; the title
+    // is text and gets its characters here.
+    m_impl->printer.setDocName(DataToQString(title));
     m_impl->dialog = std::make_unique<QPrintPreviewDialog>(&m_impl->printer);
-    m_impl->dialog->setWindowTitle(title.empty() ? QString("Print preview") : ToQString(title));
+    m_impl->dialog->setWindowTitle(title.empty() ? QString("Print preview") : DataToQString(title));
     QObject::connect(m_impl->dialog.get(), &QPrintPreviewDialog::paintRequested,
                      [impl = m_impl.get()](QPrinter* printer) { impl->document.print(printer); });
 }
@@ -27,6 +29,10 @@ QtPrintPreview::~QtPrintPreview() = default;
 
 QPrintPreviewDialog& QtPrintPreview::Dialog() {
     return *m_impl->dialog;
+}
+
+const QTextDocument& QtPrintPreview::Document() const {
+    return m_impl->document;
 }
 
 void QtPrintPreview::Exec() {

@@ -6,6 +6,7 @@
 #include <string>
 
 class QPrintPreviewDialog;
+class QTextDocument;
 
 namespace ovra {
 
@@ -18,6 +19,8 @@ public:
     QtPrintPreview& operator=(const QtPrintPreview&) = delete;
 
     [[nodiscard]] QPrintPreviewDialog& Dialog();
+    // The page as it is laid out for printing.
+    [[nodiscard]] const QTextDocument& Document() const;
     // Shows the dialog until the user closes it.
     void Exec();
 

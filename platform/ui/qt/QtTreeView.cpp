@@ -43,7 +43,7 @@ public:
         if (!node)
             return {};
         if (role == Qt::DisplayRole)
-            return ToQString(node->Text());
+            return DataToQString(node->Text()); // titles and names of pages keep their characters
         if (role == Qt::DecorationRole) {
             const int picture = node == m_tree.Selected() ? node->SelectedIndex() : node->ImageIndex();
             if (const QPixmap* image = m_view.Image(picture))

@@ -130,7 +130,8 @@ QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons) {
 class QtMessageBoxSink final : public MessageBoxSink {
 public:
     MsgResult Show(const MessageBoxRequest& request) override {
-        QMessageBox box(ToQtIcon(request.icon), ToQString(request.caption), ToQString(request.text),
+        // The text may quote the user's data (the name of a node to delete): its characters are shown.
+        QMessageBox box(ToQtIcon(request.icon), ToQString(request.caption), DataToQString(request.text),
                         ToQtButtons(request.buttons), AsWidget(request.owner));
         box.setTextFormat(Qt::PlainText); // texts may name sites and forms of web pages: never markup
         switch (box.exec()) {
@@ -146,12 +147,13 @@ public:
     }
 };
 
+// What the user enters is data: every character is kept (InputBox.h).
 std::optional<std::string> QtInputBox(const InputBoxRequest& request) {
     bool ok = false;
     const QString text =
         QInputDialog::getText(AsWidget(request.owner), ToQString(request.caption), ToQString(request.prompt),
-                              QLineEdit::Normal, ToQString(request.initial), &ok);
-    return ok ? std::optional<std::string>(FromQString(text)) : std::nullopt;
+                              QLineEdit::Normal, DataToQString(request.initial), &ok);
+    return ok ? std::optional<std::string>(DataFromQString(text)) : std::nullopt;
 }
 
 } // namespace

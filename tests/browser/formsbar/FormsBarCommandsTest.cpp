@@ -6,6 +6,7 @@
 #include "core/PwdCache.h"
 #include "core/RC6.h"
 #include "core/Settings.h"
+#include "tests/fixtures/ScriptSamples.h"
 
 namespace ovra::test {
 namespace {
@@ -130,6 +131,26 @@ TEST_P(FormsBarCommandsTest, RenamingWritesTheTitleAndTellsTheOtherBars) {
     form->actDeleteExecute();
     EXPECT_EQ(Keys(SitesFileName("Home"), "high.example"),
               (std::vector<std::string>{"ov_title", "ov_icon", "ov_count", "ov_disabled", "f2", "f3"}));
+}
+
+// A title in another script comes from the box as the system keeps such text ("&#N;", platform/ui/qt shows and
+// reads the characters): it is stored so, and reaches the other bars whole; one too long for the notification
+// is cut there after a whole character, never inside one.
+TEST_P(FormsBarCommandsTest, ATitleInAnotherScriptReachesTheOtherBarsInWholeCharacters) {
+    std::string longTitle;
+    for (int i = 0; i < 40; ++i)
+        longTitle += "&#1046;"; // 280 bytes
+    std::vector<std::string> titles{longTitle};
+    for (const test::ScriptSample& sample : test::kScriptSamples)
+        titles.emplace_back(sample.stored);
+    for (const std::string& title : titles) {
+        form->Tree().Select(form->FindNodeByKey("low.example", true));
+        inputs.Answer(title);
+        form->actRenameExecute();
+        EXPECT_EQ(HomeValue(true, "low.example", "ov_title"), title);
+        EXPECT_EQ(form->FindNodeByKey("low.example", true)->Text(), title);
+        EXPECT_EQ(other->FindNodeByKey("low.example", true)->Text(), title.substr(0, 36 * 7));
+    }
 }
 
 TEST_P(FormsBarCommandsTest, ANotificationWhileTheRenameBoxIsOpenLeavesNoDeletedNodeBehind) {
@@ -325,6 +346,29 @@ TEST_P(FormsBarCommandsTest, MenuFollowsTheSelectedNodeAndListsTheOtherProfiles)
     Select("Log in");
     form->actGotoExecute();
     EXPECT_EQ(browser->navigated, (std::vector<std::string>{"low.example", "http://high.example/a/"}));
+}
+
+// Text in other scripts, kept as "&#N;", stays those references in the report, which the page shows as the
+// characters; nothing escapes them a second time.
+TEST_P(FormsBarCommandsTest, TheLoginsReportShowsTheCharactersOfEveryScript) {
+    for (const test::ScriptSample& sample : test::kScriptSamples) {
+        const std::string text = sample.stored;
+        const Section login{"a|/login",
+                            {{"ov_title", text},
+                             {"ov_url", "https://a.example/" + text},
+                             {"user.type", "text"},
+                             {"user.value", text},
+                             {"pw.type", "password"},
+                             {"pw.value", text + "1"}}};
+        WriteHome({{"a.example", {{"ov_title", text}, {"f1", "a|/login"}}}}, {login});
+        EXPECT_EQ(form->LoginsReport(),
+                  "<html><head><title>Logins for Home</title></head><body bgcolor=#FFFFFF text=#000000 >"
+                  "<p style=\"background:#E0E0E0\"><b>&nbsp;&nbsp;" +
+                      text + "</b><br>&nbsp;&nbsp;a.example</p><a href=\"https://a.example/" + text + "\">" + text +
+                      "</a><table><tr><td><i>Login :</i></td><td>" + text +
+                      "</td></tr><tr><td><i>Password :</i></td><td>" + text + "1</td></tr></table></body></html>")
+            << sample.script;
+    }
 }
 
 TEST_P(FormsBarCommandsTest, TheLoginsReportListsLoginFormsEscapedWithSafeLinksOnly) {

@@ -11,8 +11,10 @@
 #include "platform/ui/FakeHintWindows.h"
 #include "platform/ui/FakeMessageBoxes.h"
 #include "platform/ui/ScriptedDragService.h"
+#include "platform/ui/qt/QtHintWindow.h"
 #include "tests/browser/RecordingField.h"
 #include "tests/core/ProfileTestSupport.h"
+#include "tests/fixtures/ScriptSamples.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +196,23 @@ TEST_F(LinkBarFormTest, ValueHintShowsTheValueOfTheNodesOwnRow) {
         QApplication::processEvents();
     }
     EXPECT_EQ(hints.Showing(1), "");
+}
+
+// Values in other scripts, kept in the profile as "&#N;": the value hint shows their characters.
+TEST_F(LinkBarFormTest, TheValueHintShowsTheCharactersOfEveryScript) {
+    const HintWindowFactory recorded = SetHintWindowFactory(CreateQtHintWindow);
+    for (const test::ScriptSample& sample : test::kScriptSamples) {
+        install.WriteProfile("Home", {{"Personal", "FirstName", sample.stored}});
+        ShowBar();
+        MoveOver(NodeAt("First Name"));
+        QString shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "HintWindow" && widget->isVisible())
+                shown = qobject_cast<QLabel*>(widget)->text();
+        EXPECT_EQ(shown, QString::fromUtf8(sample.shown)) << sample.script;
+    }
+    form.reset();
+    SetHintWindowFactory(recorded);
 }
 
 TEST_F(LinkBarFormTest, PressingAKeyDragsItsValueAsALink) {

@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/PageDriver.h"
 #include "platform/dom/PageError.h"
+#include "platform/dom/PrintPreview.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,30 @@ TEST_F(PageModelTest, WriteAndCloseReplaceThePageAndKeepOldElementsValid) {
     EXPECT_EQ(old.Value(), "Ann");
     doc().ExecPrintPreview();
     EXPECT_EQ(doc().PrintPreviewCount(), 1);
+}
+
+// The print preview lays the page out as rich text, which reads the "/>" of an unquoted "href=https://a/>" as
+// an empty tag: it gets the markup with every attribute value quoted, while the page's own text stays as the
+// form fill reads it.
+TEST_F(PageModelTest, ThePrintPreviewGetsEveryAttributeValueQuoted) {
+    doc().Write("<html><head><title>Logins</title></head><body bgcolor=#FFFFFF><a href=\"https://mail.example/\">"
+                "Webmail &#1048;</a><input name=keep type=checkbox checked></body></html>");
+    doc().Close();
+    std::string shown;
+    std::string title;
+    const auto previous = SetPrintPreviewHandler([&](const std::string& html, const std::string& t) {
+        shown = html;
+        title = t;
+    });
+    RunPrintPreview(doc());
+    SetPrintPreviewHandler(previous);
+    EXPECT_EQ(shown, "<HTML><HEAD><TITLE>Logins</TITLE></HEAD><BODY bgcolor=\"#FFFFFF\">"
+                     "<A href=\"https://mail.example/\">Webmail &#1048;</A>"
+                     "<INPUT name=\"keep\" type=\"checkbox\" checked></BODY></HTML>");
+    EXPECT_EQ(title, "Logins");
+    EXPECT_EQ(doc().PrintPreviewCount(), 1);
+    EXPECT_EQ(doc().Body()->InnerHtml(),
+              "<A href=https://mail.example/>Webmail &#1048;</A><INPUT name=keep type=checkbox checked>");
 }
 
 TEST(PageFramesTest, EachFrameHasItsOwnWindowAndDocument) {

@@ -80,6 +80,28 @@ TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
     EXPECT_EQ(UnwritableReferenceLength("&#1080;x"), 7u);
 }
 
+// A text cut to fit (a window message holds 255 bytes) still spells whole characters.
+TEST(AnsiText, ACutNeverSplitsAReference) {
+    const std::string text = "ab&#1080;&#128236;"; // 2 + 7 + 9 bytes
+    const struct {
+        std::size_t limit;
+        const char* kept;
+    } cases[] = {
+        {100, "ab&#1080;&#128236;"},
+        {18, "ab&#1080;&#128236;"},
+        {17, "ab&#1080;"},
+        {10, "ab&#1080;"},
+        {9, "ab&#1080;"},
+        {8, "ab"},
+        {3, "ab"},
+        {1, "a"},
+        {0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutToWholeCharacters(text, c.limit), c.kept) << c.limit;
+    EXPECT_EQ(CutToWholeCharacters("x&#233;", 4), "x&#2") << "a reference to a code-page character is plain text";
+}
+
 TEST(AnsiText, TrimRemovesBlanksAndControls) {
     EXPECT_EQ(Trim(" \t12 \r\n"), "12");
     EXPECT_EQ(Trim(""), "");

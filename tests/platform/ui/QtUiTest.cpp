@@ -2,7 +2,10 @@
 #include "platform/ui/qt/ImageList.h"
 
 #include "platform/ui/Desktop.h"
+#include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/fixtures/ScriptSamples.h"
+#include "tests/platform/ui/QtInputBoxAnswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,6 +83,32 @@ TEST(QtUi, MessageBoxesBecomeQtBoxes) {
     AnswerNextBox(QMessageBox::Cancel, &text, &title, &parent);
     EXPECT_EQ(ShowMessageBox({nullptr, "x", "y", MsgButtons::YesNoCancel, MsgIcon::None}), MsgResult::Cancel);
     EXPECT_EQ(parent, nullptr);
+    SetMessageBoxSink(nullptr);
+    SetDesktop(nullptr);
+}
+
+// The user's data in other scripts, kept as "&#N;": the input box shows a stored text's characters and hands
+// back what the user typed in that form, whole; a message box that quotes such text shows its characters.
+TEST(QtUi, BoxesShowAndKeepTheCharactersOfEveryScript) {
+    InstallQtUi();
+    for (const test::ScriptSample& sample : test::kScriptSamples) {
+        const QString shown = QString::fromUtf8(sample.shown);
+        QString initial;
+        test::AnswerNextInputBox(shown + " 2", &initial);
+        EXPECT_EQ(InputQuery({nullptr, "OvraScribe", "Rename", sample.stored}), std::string(sample.stored) + " 2")
+            << sample.script;
+        EXPECT_EQ(initial, shown);
+
+        QString text, title;
+        QWidget* parent = nullptr;
+        AnswerNextBox(QMessageBox::No, &text, &title, &parent);
+        (void)ShowMessageBox({nullptr, std::string("Delete \"") + sample.stored + "\" ?", "OvraScribe",
+                              MsgButtons::YesNo, MsgIcon::Question});
+        EXPECT_EQ(text, "Delete \"" + shown + "\" ?");
+    }
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(InputQuery({nullptr, "OvraScribe", "Rename", "x"}), std::nullopt) << "cancelled";
+    SetInputBoxSink({});
     SetMessageBoxSink(nullptr);
     SetDesktop(nullptr);
 }

@@ -9,14 +9,20 @@
 #include "platform/host/BrowserHost.h"
 #include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtTreeView.h"
+#include "platform/ui/qt/QtUi.h"
 #include "tests/browser/formsbar/FormsBarFixture.h"
+#include "tests/fixtures/ScriptSamples.h"
+#include "tests/platform/ui/QtInputBoxAnswer.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <filesystem>
 
@@ -141,6 +147,12 @@ TEST_F(QuickFormsBarWindowTest, TheMenuShowsTheItemsOfTheSelectedNode) {
     ASSERT_EQ(copyTo->actions().size(), 1);
     EXPECT_EQ(copyTo->actions()[0]->toolTip(), "Work");
     if (const char* file = std::getenv("OVRA_SCREENSHOT")) {
+        // One form recorded on a page titled in Cyrillic, as recording keeps it.
+        Sections forms = SampleForms();
+        forms[2].entries[0].second = "&#1055;&#1086;&#1080;&#1089;&#1082;"; // Поиск
+        WriteQuickForms("Home", SampleSites(), forms, "");
+        bar->Form().BuildTree();
+        bar->Tree().Model().Select(bar->Form().FindNodeByKey("low.example", true)); // the menu's node
         bar->Form().MarkCurrentPage("", "high.example", false);
         bar->Tree().Model().Expand(bar->Form().FindNodeByKey("high.example", true));
         bar->Tree().Model().Expand(bar->Form().FindNodeByKey("http://high.example/a|/login", false));
@@ -175,54 +187,189 @@ TEST_F(QuickFormsBarWindowTest, TheMenuAndItsBoxesSpeakTheUsersLanguage) {
     EXPECT_TRUE(shown.contains("Kopieren nach..."));
 }
 
-// Print: the report goes to a hidden browser window of its own and is shown in the print preview; with
-// OVRA_PREVIEW_SCREENSHOT set, the preview is saved there as a picture.
-TEST_F(QuickFormsBarWindowTest, PrintShowsTheLoginsReportInThePreview) {
-    WriteQuickForms("Home",
-                    {{"shop.example", {{"ov_title", "Shop"}, {"f1", "https://shop.example/login|/auth"}}},
-                     {"mail.example", {{"ov_title", "Mail"}, {"f1", "https://mail.example|/in"}}}},
-                    {{"https://shop.example/login|/auth",
-                      {{"ov_title", "Sign in"},
-                       {"ov_url", "https://shop.example/login"},
-                       {"email.type", "text"},
-                       {"email.value", "anna@example.org"},
-                       {"pw.type", "password"},
-                       {"pw.value", "t0ps3cret"}}},
-                     {"https://mail.example|/in",
-                      {{"ov_title", "Webmail"},
-                       {"ov_url", "https://mail.example/"},
-                       {"user.type", "text"},
-                       {"user.value", ""},
-                       {"pass.type", "password"},
-                       {"pass.value", "m4il"}}}},
-                    "");
+// The Qt programs' boxes and hint windows for one test; the test's own window keeps none of them afterwards.
+class QtUiInstalled {
+public:
+    QtUiInstalled() { InstallQtUi(); }
+    ~QtUiInstalled() {
+        SetInputBoxSink({});
+        SetHintWindowFactory({});
+        SetMessageBoxSink(nullptr);
+        SetDragService(nullptr);
+        SetDesktop(nullptr);
+    }
+    QtUiInstalled(const QtUiInstalled&) = delete;
+    QtUiInstalled& operator=(const QtUiInstalled&) = delete;
+};
+
+QString ShownHint() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "HintWindow" && widget->isVisible())
+            return qobject_cast<QLabel*>(widget)->text();
+    return {};
+}
+
+// Titles, field names and values in other scripts as recording keeps them ("&#N;"): the tree and the value hint
+// show their characters, and a title typed into the Rename box is stored whole and shown as it was typed.
+TEST_F(QuickFormsBarWindowTest, TextOfEveryScriptIsShownAndRenamedWithItsCharacters) {
+    const QtUiInstalled qtUi;
+    QuickFormsBarWindow window;
+    window.Form().SetBrowser(browser);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shownText = [&](const TreeNode* node) {
+        return window.Tree().model()->data(window.Tree().IndexOf(node)).toString();
+    };
+    for (const ScriptSample& sample : kScriptSamples) {
+        SCOPED_TRACE(sample.script);
+        const std::string text = sample.stored;
+        const QString shown = QString::fromUtf8(sample.shown);
+        WriteQuickForms("Home", {{"intl.example", {{"ov_title", text}, {"f1", "http://intl.example/|/reg"}}}},
+                        {{"http://intl.example/|/reg",
+                          {{"ov_title", text}, {"ov_url", "http://intl.example/"}, {text + ".value", text}}}},
+                        "");
+        window.Form().BuildTree();
+        TreeNode* site = window.Form().FindNodeByKey("intl.example", true);
+        window.Tree().Model().Expand(site);
+        TreeNode* form = window.Form().FindNodeByKey("http://intl.example/|/reg", false);
+        window.Tree().Model().Expand(form);
+        ASSERT_EQ(form->Children().size(), 1u);
+        const TreeNode* field = form->Children()[0].get();
+        EXPECT_EQ(shownText(site), shown);
+        EXPECT_EQ(shownText(form), shown);
+        EXPECT_EQ(shownText(field), shown);
+
+        const QPoint at = window.Tree().visualRect(window.Tree().IndexOf(field)).center();
+        QMouseEvent move(QEvent::MouseMove, at, window.Tree().viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window.Tree().viewport(), &move);
+        EXPECT_EQ(ShownHint(), shown) << "the value hint";
+        window.Form().HideValueHint();
+
+        window.Tree().Model().Select(site);
+        QString initial;
+        AnswerNextInputBox(shown + " 2", &initial);
+        window.findChild<QAction*>("actRename")->trigger();
+        EXPECT_EQ(initial, shown);
+        EXPECT_EQ(MemIniFile(SitesFileName("Home")).ReadString("intl.example", "ov_title", ""), text + " 2");
+        EXPECT_EQ(shownText(window.Form().FindNodeByKey("intl.example", true)), shown + " 2");
+    }
+}
+
+// What the print preview shows of the logins report: its markup, and the page as it is laid out.
+struct PrintedReport {
+    std::string html;
+    std::vector<std::string> lines;                         // the text of each block that holds any (UTF-8)
+    std::vector<std::pair<std::string, std::string>> links; // text and address of each link
+};
+
+// A login form of a report: a text field and a password field with the values given.
+Section LoginForm(const std::string& key, const std::string& title, const std::string& url, const std::string& login,
+                  const std::string& password) {
+    return {key,
+            {{"ov_title", title},
+             {"ov_url", url},
+             {"user.type", "text"},
+             {"user.value", login},
+             {"pass.type", "password"},
+             {"pass.value", password}}};
+}
+
+// A site's heading is one block: two no-break spaces, its title, a line break, two no-break spaces, its key.
+std::string Heading(const std::string& title, const std::string& site) {
+    return "\u00a0\u00a0" + title + "\u2028\u00a0\u00a0" + site;
+}
+
+// Runs Print on the bar as the user's menu does, with the Qt preview of the Qt programs; `shown` runs while
+// the preview is on screen.
+PrintedReport Print(QuickFormsBarWindow& bar, const std::function<void(QtPrintPreview&)>& shown = {}) {
     BrowserHost host;
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
     window.RunNavigation("about:blank");
-    bar->Form().SetBrowser(window.Browser());
-    bar->Form().BuildTree();
-    bar->Tree().Model().Select(bar->Form().FindNodeByKey("shop.example", true));
+    bar.Form().SetBrowser(window.Browser());
+    bar.Form().BuildTree();
+    bar.Tree().Model().Select(bar.Tree().Model().First());
 
-    std::string shown;
+    PrintedReport report;
     const auto previous = SetPrintPreviewHandler([&](const std::string& html, const std::string& title) {
-        shown = html;
+        report.html = html;
         QtPrintPreview preview(html, title);
+        for (QTextBlock block = preview.Document().begin(); block.isValid(); block = block.next()) {
+            if (!block.text().isEmpty())
+                report.lines.push_back(block.text().toStdString());
+            for (auto part = block.begin(); !part.atEnd(); ++part)
+                if (part.fragment().charFormat().isAnchor())
+                    report.links.emplace_back(part.fragment().text().toStdString(),
+                                              part.fragment().charFormat().anchorHref().toStdString());
+        }
+        if (shown)
+            shown(preview);
+    });
+    bar.findChild<QAction*>("actPrint")->trigger();
+    SetPrintPreviewHandler(previous);
+    EXPECT_EQ(host.Windows(), std::vector<BrowserWindow*>{&window}) << "the report's window is gone";
+    return report;
+}
+
+// Print: the report goes to a hidden browser window of its own and is shown in the print preview, laid out as
+// its markup says: each form's link on a line of its own under its site's heading. With OVRA_PREVIEW_SCREENSHOT
+// set, the preview is saved there as a picture.
+TEST_F(QuickFormsBarWindowTest, PrintShowsTheLoginsReportInThePreviewAsItsMarkupLaysItOut) {
+    WriteQuickForms(
+        "Home",
+        {{"shop.example", {{"ov_title", "Shop"}, {"f1", "https://shop.example/login|/auth"}}},
+         {"mail.example", {{"ov_title", "Mail"}, {"f1", "https://mail.example|/in"}}},
+         {"pochta.example", {{"ov_title", "&#1055;&#1086;&#1095;&#1090;&#1072;"}, {"f1", "https://pochta.example|/"}}}},
+        {LoginForm("https://shop.example/login|/auth", "Sign in", "https://shop.example/login", "anna@example.org",
+                   "t0ps3cret"),
+         LoginForm("https://mail.example|/in", "Webmail", "https://mail.example/", "", "m4il"),
+         LoginForm("https://pochta.example|/", "&#1042;&#1093;&#1086;&#1076;", "https://pochta.example/",
+                   "&#1048;&#1074;&#1072;&#1085;", "p4r0l")},
+        "");
+    const PrintedReport report = Print(*bar, [](QtPrintPreview& preview) {
         preview.Dialog().resize(720, 560);
         preview.Dialog().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview.Dialog()));
         if (const char* file = std::getenv("OVRA_PREVIEW_SCREENSHOT")) {
+            preview.Dialog().findChild<QPrintPreviewWidget*>()->fitToWidth(); // the report's lines legible
+            QApplication::processEvents();
             EXPECT_TRUE(preview.Dialog().grab().save(file));
         }
         preview.Dialog().close();
     });
-    bar->findChild<QAction*>("actPrint")->trigger();
-    SetPrintPreviewHandler(previous);
+    EXPECT_NE(report.html.find("<TITLE>Logins for Home</TITLE>"), std::string::npos);
+    EXPECT_EQ(report.links, (std::vector<std::pair<std::string, std::string>>{{"Sign in", "https://shop.example/login"},
+                                                                              {"Webmail", "https://mail.example/"},
+                                                                              {"Вход", "https://pochta.example/"}}));
+    EXPECT_EQ(report.lines, (std::vector<std::string>{Heading("Shop", "shop.example"), "Sign in",
+                                                      "Login :", "anna@example.org", "Password :", "t0ps3cret",
+                                                      Heading("Mail", "mail.example"), "Webmail", "Login :",
+                                                      "anna", // an empty login prints the profile's user id
+                                                      "Password :", "m4il", Heading("Почта", "pochta.example"), "Вход",
+                                                      "Login :", "Иван", "Password :", "p4r0l"}));
+}
 
-    EXPECT_NE(shown.find("Logins for Home"), std::string::npos);
-    EXPECT_NE(shown.find("anna@example.org"), std::string::npos);
-    EXPECT_NE(shown.find(">anna<"), std::string::npos) << "an empty login prints the profile's user id";
-    EXPECT_EQ(host.Windows(), std::vector<BrowserWindow*>{&window}) << "the report's window is gone";
+// Titles and logins in other scripts, kept as "&#N;", are printed as their characters.
+TEST_F(QuickFormsBarWindowTest, ThePrintPreviewShowsTheCharactersOfEveryScript) {
+    Sections sites{{"intl.example", {{"ov_title", "Intl"}}}};
+    Sections forms;
+    std::vector<std::pair<std::string, std::string>> links;
+    std::vector<std::string> lines{Heading("Intl", "intl.example")};
+    for (std::size_t i = 0; i < kScriptSamples.size(); ++i) {
+        const std::string key = "https://intl.example|/" + std::to_string(i);
+        const std::string url = "https://intl.example/" + std::to_string(i);
+        const std::string stored = kScriptSamples[i].stored;
+        const std::string shown = kScriptSamples[i].shown;
+        sites[0].entries.emplace_back("f" + std::to_string(i + 1), key);
+        forms.push_back(LoginForm(key, stored, url, stored, stored + "1"));
+        links.emplace_back(shown, url);
+        lines.insert(lines.end(), {shown, "Login :", shown, "Password :", shown + "1"});
+    }
+    WriteQuickForms("Home", sites, forms, "");
+    const PrintedReport report = Print(*bar);
+    EXPECT_EQ(report.links, links);
+    EXPECT_EQ(report.lines, lines);
 }
 
 } // namespace
