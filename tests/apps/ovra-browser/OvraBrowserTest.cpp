@@ -125,6 +125,39 @@ TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
     }
 }
 
+// A browser that runs scripts shows neither the content of a template nor the markup inside a noscript (here a
+// captcha box): in the parser's model as in the real engine's, those fields are not on the page, so they are
+// never filled, named or recorded, and the page's own script sees the same fields as the dump.
+TEST_F(OvraBrowserTest, FieldsInsideTemplateAndNoscriptAreNotOnThePage) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nLastName=Lee\r\n");
+    const std::string page = test::SourceDir() + "tests/fixtures/pages/scripting-fields.html";
+    for (const std::string engine : {"gumbo", "web"}) {
+        for (const char* quickForms : {"Profiles/Work.ovd", "Profiles/Work.ovf"}) // each engine records afresh
+            fs::remove(m_root.Path() + quickForms);
+        auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--act", "focus:first", "--act",
+                           "type:ie", "--act", "submit", "--dump", "--dump-forms", "--engine", engine});
+        ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
+        // The page's script runs in the real engine only.
+        const std::string echo = engine == "web" ? "first=Annie,last=Lee,=Join" : "";
+        EXPECT_EQ(Rows(run.out.substr(0, run.out.find('['))),
+                  (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "echo", echo, "", ""},
+                                                         {"/", "0", "INPUT", "text", "first", "Annie", "", "#dee0fc"},
+                                                         {"/", "0", "INPUT", "text", "last", "Lee", "", "#e0fcde"},
+                                                         {"/", "0", "INPUT", "submit", "", "Join", "", ""}}))
+            << engine;
+        EXPECT_NE(run.out.find("first.value=Annie\n"), std::string::npos) << engine << ": " << run.out;
+        for (const std::string hidden : {"t1", "ns1", "captcha", "headfield"})
+            EXPECT_EQ(run.out.find(hidden + "."), std::string::npos) << hidden << ": " << run.out;
+        for (const std::string hidden : {"t1", "captcha"}) {
+            run = Browse({"--headless", page, "--act", "focus:" + hidden, "--engine", engine});
+            EXPECT_EQ(run.exitCode, 1) << hidden;
+            EXPECT_NE(run.err.find("no element named '" + hidden + "'"), std::string::npos) << run.err;
+        }
+    }
+}
+
 // Frames that a page loses to its byte budget are named on standard error; the page is still shown.
 TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
     const std::string frame = "<input name=f>" + std::string(6u * 1024 * 1024, ' ');
