@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "platform/text/AnsiText.h"
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/SharedCorpus.h"
 #include "tests/fixtures/TempRoot.h"
@@ -234,19 +235,42 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--headless"},
-                                                                  {"--headless", page, "--profile"},
-                                                                  {"--headless", page, "--command"},
-                                                                  {"--bogus", page},
-                                                                  {"--headless", page, page}}) {
-        EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless"},
+             {"--headless", page, "--profile"},
+             {"--headless", page, "--command"},
+             {"--bogus", page},
+             {"--headless", page, page},
+             {"--headless", page, "--profile", "A", "--profile", "B"},
+             {"--headless", page, "--engine", "web", "--engine", "web"},
+             {"--headless", page, "--engine", "web", "--picture", "a.png", "--picture", "b.png"}}) {
+        const auto refused = Browse(args);
+        EXPECT_EQ(refused.exitCode, 2) << args.back();
+        if (args.size() > 4)
+            EXPECT_NE(refused.err.find(args[args.size() - 2] + " may be given once"), std::string::npos) << refused.err;
     }
+    // A message quotes bad bytes of the command line escaped, never raw.
+    run = Browse({"--headless", page, "--bogus\xFF"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("ovra-browser: unknown option --bogus\\xff\n"), std::string::npos) << run.err;
 }
 
-// Input the run cannot take fails with a clear message and status 1.
+// Input the run cannot take fails with a clear message and status 1. Text for the page or the profile that is not
+// UTF-8 would reach them altered ("A??"): it is refused before the page opens, in either engine, and the
+// message shows its bad bytes escaped; so does a message that quotes an address with such bytes.
 TEST_F(OvraBrowserTest, BadInputIsRefusedWithAMessage) {
-    const std::string page = m_root.WriteFile("page.html", "<input name=a>");
+    const std::string page = m_root.WriteFile("page.html", "<form action=/a><input name=a></form>");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", page, "--act", "focus:a", "--act", "type:A\xFF\xFE", "--dump"},
+         "--act type:A\\xff\\xfe: the text is not UTF-8"},
+        {{"--headless", page, "--engine", "web", "--act", "paste:\xE9t\xC3\xA9", "--dump"},
+         "--act paste:\\xe9t\xC3\xA9: the text is not UTF-8"},
+        {{"--headless", page, "--profile", "W\xF6rk"}, "--profile W\\xf6rk: the text is not UTF-8"},
+        {{"--headless", page, "--context-menu", "OvraScribe: Clear Link", "--target", "a\xE9"},
+         "--target a\\xe9: the text is not UTF-8"},
+        {{"--headless", page, "--drag-link", "FirstName=\xE9"}, "--drag-link FirstName=\\xe9: the text is not UTF-8"},
+        {{"--headless", m_root.Path() + "gone\xFF.html"},
+         "cannot open file://" + m_root.Path() + "gone\\xff.html: No such file or directory"},
         {{"--headless", m_root.Path(), "--dump"}, m_root.Path() + " is a folder, not a page"},
         {{"--headless", page, "--profile", ""}, "--profile needs a profile name"},
         {{"--headless", page, "--dump-forms"},
@@ -257,6 +281,7 @@ TEST_F(OvraBrowserTest, BadInputIsRefusedWithAMessage) {
         EXPECT_EQ(run.exitCode, 1) << message;
         EXPECT_EQ(run.out, "") << message;
         EXPECT_NE(run.err.find("ovra-browser: " + message + "\n"), std::string::npos) << run.err;
+        EXPECT_TRUE(IsUtf8(run.err)) << run.err;
     }
 }
 
