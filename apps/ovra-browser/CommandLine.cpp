@@ -1,13 +1,29 @@
 #include "apps/ovra-browser/CommandLine.h"
 
+#include "platform/text/AnsiText.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace ovra {
 
 std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     BrowserCommandLine line;
+    // An option of one value given again would silently replace the first: the user meant both.
+    std::vector<std::string> given;
+    const auto twice = [&](const std::string& option) {
+        if (std::find(given.begin(), given.end(), option) == given.end()) {
+            given.push_back(option);
+            return false;
+        }
+        error = option + " may be given once";
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if ((arg == "--engine" || arg == "--picture" || arg == "--drag-link" || arg == "--profile") && twice(arg))
+            return std::nullopt;
         if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--fill") {
@@ -82,6 +98,26 @@ std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string
         return std::nullopt;
     }
     return line;
+}
+
+std::string TextNotUtf8(const BrowserCommandLine& line) {
+    std::vector<std::pair<std::string, const std::string*>> texts; // option, text
+    if (line.profile)
+        texts.emplace_back("--profile", &*line.profile);
+    using Kind = BrowserCommandLine::Step::Kind;
+    for (const auto& step : line.steps) {
+        texts.emplace_back(step.kind == Kind::Command ? "--command"
+                           : step.kind == Kind::Act   ? "--act"
+                                                      : "--context-menu",
+                           &step.text);
+        if (step.kind == Kind::ContextMenu)
+            texts.emplace_back("--target", &step.target);
+    }
+    texts.emplace_back("--drag-link", &line.dragLink);
+    for (const auto& [option, text] : texts)
+        if (!IsUtf8(*text))
+            return option + " " + EscapeMalformedUtf8(*text) + ": the text is not UTF-8";
+    return {};
 }
 
 bool IsLocalPath(const std::string& urlOrPath) {

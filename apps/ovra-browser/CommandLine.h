@@ -38,9 +38,14 @@ struct BrowserCommandLine {
     bool dumpForms = false;
 };
 
-// nullopt with `error` for an unknown option, a missing value or a missing address in headless mode.
+// nullopt with `error` for an unknown option, a missing value, an option given twice that takes one value
+// (--profile, --drag-link, --engine, --picture) or a missing address in headless mode.
 [[nodiscard]] std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                                                  std::string& error);
+
+// The text given for the page and the profile that is not UTF-8, named with its option (malformed bytes shown
+// as "\xNN"); empty when all of it is. The address is not looked at: a file's name is bytes.
+[[nodiscard]] std::string TextNotUtf8(const BrowserCommandLine& line);
 
 // True for a local file path, one without a scheme of its own.
 [[nodiscard]] bool IsLocalPath(const std::string& urlOrPath);

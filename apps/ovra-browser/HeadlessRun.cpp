@@ -48,6 +48,9 @@ std::string RefusedInput(const BrowserCommandLine& line) {
         return line.url + " is a folder, not a page";
     if (line.profile && line.profile->empty())
         return "--profile needs a profile name";
+    // Text that is not UTF-8 would reach the page and the profile's files altered, each bad byte as "?".
+    if (std::string notUtf8 = TextNotUtf8(line); !notUtf8.empty())
+        return notUtf8;
     if (line.dumpForms && RegReadString("ProfilesPath", kSectionCommon).empty())
         return "--dump-forms: the add-on library is not registered in the machine root " + MachineRoot();
     return {};
@@ -56,8 +59,12 @@ std::string RefusedInput(const BrowserCommandLine& line) {
 } // namespace
 
 int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream& err) {
+    // A message may quote the command line, whose addresses and file names are bytes: never raw on the terminal.
+    const auto say = [&err](const std::string& message) {
+        err << "ovra-browser: " << EscapeMalformedUtf8(message) << "\n";
+    };
     if (const std::string refused = RefusedInput(line); !refused.empty()) {
-        err << "ovra-browser: " << refused << "\n";
+        say(refused);
         return 1;
     }
     HostOptions options;
@@ -68,9 +75,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     // Torn down before the host, whose window the live page shows its pages in.
     std::unique_ptr<LiveSession> web;
     if (line.engine == PageEngineKind::Web) {
-        web = WebEngine().OpenSession(window, [&err](const std::string& dialog) {
-            err << "ovra-browser: dismissed the page's " << dialog << "\n";
-        });
+        web = WebEngine().OpenSession(window,
+                                      [&say](const std::string& dialog) { say("dismissed the page's " + dialog); });
     }
     ModelInput modelInput(window);
     UserInput& user = web ? web->Input() : modelInput;
@@ -85,17 +91,17 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     window.Browser()->Navigate(address, none, none, none, none);
     const bool settled = settle();
     if (!window.NavigationError().empty()) {
-        err << "ovra-browser: " << window.NavigationError() << "\n";
+        say(window.NavigationError());
         return 1;
     }
     if (!settled || (web && web->LoadFailed())) {
-        err << "ovra-browser: cannot load " << address << (settled ? "" : ": time-out") << "\n";
+        say("cannot load " + address + (settled ? "" : ": time-out"));
         return 1;
     }
     // A page is never shown short without a word: say which frames it lacks and why.
     if (const Window* page = window.Page())
         for (const std::string& frame : page->FramesLeftOut())
-            err << "ovra-browser: frame left out: " << frame << "\n";
+            say("frame left out: " + frame);
     using Step = BrowserCommandLine::Step;
     std::vector<Step> steps;
     if (line.fill)
@@ -110,7 +116,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
                           : step.kind == Step::Kind::Act   ? RunUserAction(window, user, step.text, error)
                                                            : RunContextMenu(window, step.text, step.target, error);
         if (!done) {
-            err << "ovra-browser: " << error << "\n";
+            say(error);
             code = 1;
             break;
         }
@@ -120,7 +126,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         const std::string asked = TakeAskedProfile();
         const std::string& locked = StaysLocked(chosen) ? chosen : asked;
         if (StaysLocked(locked)) {
-            err << "ovra-browser: the profile '" << AnsiToUtf8(locked) << "' stays locked\n";
+            say("the profile '" + AnsiToUtf8(locked) + "' stays locked");
             code = 1;
             break;
         }
@@ -134,7 +140,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             out << dumped << "\n";
     }
     if (web && !line.picture.empty() && !web->SavePicture(line.picture, 800, 600)) {
-        err << "ovra-browser: cannot write the picture " << line.picture << "\n";
+        say("cannot write the picture " + line.picture);
         code = 1;
     }
     if (line.dumpForms) {

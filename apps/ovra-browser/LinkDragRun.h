@@ -1,6 +1,6 @@
 #pragma once
 // The scripted drag of the browser (--drag-link KEY=FIELD): the current profile shown in the Linking bar,
-// and the value of KEY dragged from the bar's tree onto the page field named FIELD (its name, else its id),
+// and the value of KEY dragged from the bar's tree onto the page field named FIELD (its name or id),
 // released there as a user would. Runs on Qt's offscreen platform when no other is chosen.
 
 #include <iosfwd>

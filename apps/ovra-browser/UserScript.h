@@ -3,8 +3,8 @@
 // window's context current (BrowserWindow::Act):
 //   focus:NAME  blur  type:TEXT  cut  paste:TEXT  drop:NAME=TEXT  click:NAME  choose:NAME=INDEX
 //   submit (Enter in the focused field)  rightclick:NAME
-// and the page's context menu: the entry of that text run on the element NAME. NAME is an element's name,
-// or else its id, on the top page.
+// and the page's context menu: the entry of that text run on the element NAME. NAME is a field's name or id on
+// the top page (FindNamedElement: fields before other elements).
 
 #include "platform/host/BrowserWindow.h"
 #include "platform/host/UserInput.h"

@@ -8,6 +8,7 @@
 #include "platform/dom/PrintPreview.h"
 #include "platform/host/qt/LiveEngine.h"
 #include "platform/shell/CoreDumps.h"
+#include "platform/text/AnsiText.h"
 #include "platform/ui/qt/QtPrintPreview.h"
 #include "platform/ui/qt/QtUi.h"
 #include "platform/window/qt/QtMessagePump.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto line = ovra::ParseCommandLine(args, error);
     if (!line) {
-        std::cerr << "ovra-browser: " << error << "\n"
+        std::cerr << "ovra-browser: " << ovra::EscapeMalformedUtf8(error) << "\n"
                   << "usage: ovra-browser [URL]\n"
                   << "       ovra-browser --headless URL [--profile NAME] [--fill] [--command NAME | --act ACTION |\n"
                   << "                    --context-menu ENTRY --target NAME]... [--drag-link KEY=FIELD] [--dump]\n"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         ScheduleWindowPicture(window, [&window] { return window.PageShown(); });
         return app.exec();
     } catch (const std::exception& failure) {
-        std::cerr << "ovra-browser: " << failure.what() << "\n";
+        std::cerr << "ovra-browser: " << ovra::EscapeMalformedUtf8(failure.what()) << "\n";
         return 1;
     }
 }

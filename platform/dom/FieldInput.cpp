@@ -8,13 +8,17 @@
 namespace ovra {
 
 Element* FindNamedElement(const Document& document, std::string_view name, int occurrence) {
-    for (Element* e : document.All()) {
-        const std::string* key = e->FindAttribute("name");
-        if (!key)
-            key = e->FindAttribute("id");
-        if (key && *key == name && occurrence-- == 0)
-            return e;
-    }
+    const auto answers = [name](const Element& e) {
+        const std::string* own = e.FindAttribute("name");
+        const std::string* id = e.FindAttribute("id");
+        return (own && *own == name) || (id && *id == name);
+    };
+    // A page often gives a box around a field the field's own word ("login" for the box of the login field):
+    // the user means the field, so the fields answer first and other elements only after them.
+    for (const bool fields : {true, false})
+        for (Element* e : document.All())
+            if (e->IsFormControl() == fields && answers(*e) && occurrence-- == 0)
+                return e;
     return nullptr;
 }
 

@@ -10,8 +10,9 @@ namespace ovra {
 class Document;
 class Element;
 
-// The element of the document (frames not included) whose name, or else id, is `name`: the first, or the one
-// after `occurrence` others of that name; null when there is none.
+// The element of the document (frames not included) whose name or id is `name`: the fields (form controls)
+// in page order, then the other elements in page order; the first of them, or the one after `occurrence`
+// others; null when there is none.
 [[nodiscard]] Element* FindNamedElement(const Document& document, std::string_view name, int occurrence = 0);
 
 // True for a text area and an input field that shows text (not a box, button, hidden or file field).

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] Window& TopWindow() const { return *m_window; }
     [[nodiscard]] std::shared_ptr<Window> SharedWindow() const { return m_window; }
     [[nodiscard]] Document& GetDocument() const;
-    // The first element of the page (frames not included) whose name or else id is `name`; throws
+    // The element of the page (frames not included) named `name`, as FindNamedElement finds it; throws
     // PageError when there is none.
     [[nodiscard]] Element& Find(std::string_view name, int occurrence = 0) const;
     // Inspection.

@@ -23,8 +23,9 @@ bool IsVoid(std::string_view tag) {
                          "keygen", "link", "meta", "param", "source", "track", "wbr"});
 }
 
+// The content of "noscript" is text, as a browser that runs scripts reads and writes it.
 bool IsRawText(std::string_view tag) {
-    return IsOneOf(tag, {"script", "style", "xmp", "iframe", "noembed", "noframes", "plaintext"});
+    return IsOneOf(tag, {"script", "style", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext"});
 }
 
 // Attributes written without a value when set.

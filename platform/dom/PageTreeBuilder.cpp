@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace ovra::detail {
@@ -56,6 +59,71 @@ private:
     std::size_t m_used = 0;
 };
 
+// The page as a browser that runs scripts reads it: the content of a "noscript" element is raw text up to its
+// end tag, and the content of a "template" is no part of the document. The parser runs without scripting and
+// builds elements from both; this leaves them out, so that the model holds only what the user can meet, as
+// the real engine's does (a captcha field inside "noscript" is never filled nor recorded).
+class ScriptingView {
+public:
+    explicit ScriptingView(std::string_view source) : m_source(source) {}
+
+    // The raw text of a noscript element just met, remembered so that what the parser built from it is left
+    // out; nothing for an element that is not a noscript or was made up by the parser.
+    std::optional<std::string_view> RawText(const GumboNode& node) {
+        const GumboElement& element = node.v.element;
+        if (element.tag != GUMBO_TAG_NOSCRIPT || element.tag_namespace != GUMBO_NAMESPACE_HTML ||
+            !element.original_tag.data)
+            return std::nullopt;
+        const std::size_t start = element.original_tag.data - m_source.data() + element.original_tag.length;
+        const std::size_t end = RawTextEnd(start);
+        m_rawTexts[start] = end;
+        return m_source.substr(start, end - start);
+    }
+
+    // True for a node the parser built from source text that a scripting browser reads as a noscript's raw
+    // text. The parser may have moved such a node out of its noscript (an element in a noscript of the head
+    // goes to the body), so its place in the source decides, not its place in the tree.
+    bool InRawText(const GumboNode& node) const {
+        std::size_t offset = 0, length = 0;
+        if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
+            if (!node.v.element.original_tag.data)
+                return false; // made up by the parser (an implied body): it stands wherever the tree needs it
+            offset = node.v.element.original_tag.data - m_source.data();
+        } else if (node.v.text.original_text.data) {
+            offset = node.v.text.original_text.data - m_source.data();
+            length = node.v.text.original_text.length;
+        } else {
+            return false;
+        }
+        auto after = m_rawTexts.upper_bound(offset);
+        if (after == m_rawTexts.begin())
+            return false;
+        const auto& [start, end] = *std::prev(after);
+        // A text that runs on past the raw text holds text of the page after it as well: it stays.
+        return offset < end && offset + length <= end;
+    }
+
+private:
+    // Where the raw text that starts at `start` ends: at the first "</noscript" followed by a blank, "/" or
+    // ">" (in any case), else at the end of the page.
+    std::size_t RawTextEnd(std::size_t start) const {
+        constexpr std::string_view kEndTag = "</noscript";
+        for (std::size_t at = m_source.find("</", start); at != std::string_view::npos;
+             at = m_source.find("</", at + 2)) {
+            if (!SameText(m_source.substr(at, kEndTag.size()), kEndTag))
+                continue;
+            const std::size_t next = at + kEndTag.size();
+            if (next == m_source.size() ||
+                std::string_view(" \t\n\f\r/>").find(m_source[next]) != std::string_view::npos)
+                return at;
+        }
+        return m_source.size();
+    }
+
+    std::string_view m_source;
+    std::map<std::size_t, std::size_t> m_rawTexts; // start, end: offsets in the source
+};
+
 } // namespace
 
 } // namespace ovra::detail
@@ -94,6 +162,7 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
         Element* select;
     };
     std::vector<Level> stack{{&output->document->v.document.children, 0, nullptr, nullptr, nullptr}};
+    ScriptingView scripting(utf8);
 
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -103,6 +172,8 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
         }
         const GumboNode* node = static_cast<const GumboNode*>(level.children->data[level.next++]);
         const Level pending = level; // the reference does not survive a push
+        if (node->type != GUMBO_NODE_DOCUMENT && scripting.InRawText(*node))
+            continue;
         switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
@@ -137,7 +208,17 @@ void PageTreeBuilder::Build(Document& document, std::string_view html) {
             InitialiseState(*element, pending.form, pending.select);
             Element* form = element->Tag() == "form" ? element : pending.form;
             Element* select = element->Tag() == "select" ? element : pending.select;
-            stack.push_back({&source.children, 0, element, form, select});
+            if (const auto raw = scripting.RawText(*node)) {
+                if (!raw->empty()) {
+                    TextNode& text = document.m_tree.texts.Emplace(Node::Kind::Text, PageToAnsi(*raw));
+                    text.m_parent = element;
+                    element->m_children.push_back(&text);
+                }
+                break;
+            }
+            // A template's content is a document of its own, which no user sees until a script uses it.
+            if (node->type != GUMBO_NODE_TEMPLATE)
+                stack.push_back({&source.children, 0, element, form, select});
             break;
         }
         case GUMBO_NODE_DOCUMENT:

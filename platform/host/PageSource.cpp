@@ -13,31 +13,10 @@ namespace ovra {
 
 namespace {
 
+// UTF-8 that holds a character beyond ASCII: a page text that must be UTF-8 rather than Windows-1252.
 bool IsValidUtf8WithMultibyte(std::string_view text) {
-    bool multibyte = false;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-            extra = 1;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        multibyte = true;
-        i += extra + 1;
-    }
-    return multibyte;
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+           IsUtf8(text);
 }
 
 std::string DecodePercent(std::string_view text) {

@@ -124,32 +124,35 @@ bool Writable(char32_t cp) {
     return cp == '?' || CodePointToAnsi(cp) != '?';
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text` with its code point in `cp`; 0 when the
+// text starts with a malformed one. A longer form than the code point needs (an overlong "/" or NUL), a
+// surrogate and a code point past U+10FFFF are malformed too.
+std::size_t Utf8Sequence(std::string_view text, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || static_cast<std::size_t>(extra) >= text.size())
+        return 0;
+    cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto cont = static_cast<unsigned char>(text[k]);
+        if ((cont & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return static_cast<std::size_t>(extra) + 1;
+}
+
 // UTF-8 to Windows-1252; `unwritable` appends what stands for a code point the code page lacks.
 template <class Unwritable> std::string DecodeUtf8(std::string_view utf8, Unwritable unwritable) {
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= utf8.size()) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        // A longer form than the code point needs (an overlong "/" or NUL) is malformed too.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t length = Utf8Sequence(utf8.substr(i), cp);
+        if (length == 0) {
             out += '?';
             ++i;
             continue;
@@ -158,12 +161,42 @@ template <class Unwritable> std::string DecodeUtf8(std::string_view utf8, Unwrit
             out += CodePointToAnsi(cp);
         else
             unwritable(out, cp);
-        i += extra + 1;
+        i += length;
     }
     return out;
 }
 
 } // namespace
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t length = Utf8Sequence(text.substr(i), cp);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string EscapeMalformedUtf8(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        if (const std::size_t length = Utf8Sequence(text.substr(i), cp)) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    return out;
+}
 
 std::string Utf8ToAnsi(std::string_view utf8) {
     return DecodeUtf8(utf8, [](std::string& out, char32_t) { out += '?'; });

@@ -22,6 +22,10 @@ namespace ovra {
 // malformed UTF-8 sequences become '?' too.
 [[nodiscard]] std::string AnsiToUtf8(std::string_view ansi);
 [[nodiscard]] std::string Utf8ToAnsi(std::string_view utf8);
+// True when the text is well-formed UTF-8 throughout.
+[[nodiscard]] bool IsUtf8(std::string_view text);
+// The text for a message: its well-formed UTF-8 as it stands, each byte of a malformed sequence as "\xNN".
+[[nodiscard]] std::string EscapeMalformedUtf8(std::string_view text);
 
 // Text crossing between a page (UTF-8) and the system's Windows-1252 text. A character that Windows-1252
 // cannot write becomes the numeric character reference "&#N;" (N its decimal code point), as a browser sends

@@ -148,7 +148,7 @@ TEST_F(FillPageTest, HiddenFieldsMoveTheSearchButButtonsDoNot) {
              " name=h> City <input name=c></form>");
         EXPECT_EQ(Value("a"), "Ann");
         EXPECT_EQ(Value("h"), "") << field;
-        EXPECT_EQ(Value("c", 1), expected) << field; // the second element named c is the field
+        EXPECT_EQ(Value("c"), expected) << field; // the field named c, not the box before it
     }
 }
 

@@ -1,5 +1,6 @@
 // The real browser engine's mirror against the parser's page model: over the development corpus, the fill
-// gives at least 99% of the fields the same key in both, and no change pushed to the live pages is lost.
+// gives at least 99% of the fields the same key in both, and no change pushed to the live pages is lost; over
+// the fixture pages of fields that no user sees (hidden, in a template, in a noscript) every field agrees.
 
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/SharedCorpus.h"
@@ -34,6 +35,22 @@ TEST(EngineAgreementTest, TheEngineAndTheParserGiveTheSameKeys) {
     EXPECT_GT(fields, 800);
     EXPECT_GE(same * 100, fields * 99) << run.out;
     EXPECT_EQ(skipped, 0);
+}
+
+TEST(EngineAgreementTest, PagesWithFieldsNoUserSeesAgreeWholly) {
+    test::TempRoot root;
+    const auto run = test::RunProgram("tools/engine-agreement/ovra-engine-agreement",
+                                      {test::SourceDir() + "tests/fixtures", "-v"}, root.Path() + "e.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The fields both models have: a field that only one of them holds would be counted too.
+    for (const auto& [page, count] : {std::pair{"hidden-fields ", 5}, {"scripting-fields ", 3}}) {
+        const auto line = run.out.find(page);
+        ASSERT_NE(line, std::string::npos) << page << "\n" << run.out;
+        int fields = 0, same = 0;
+        ASSERT_EQ(std::sscanf(run.out.c_str() + line, "%*s %d fields, %d the same", &fields, &same), 2) << run.out;
+        EXPECT_EQ(fields, count) << page << "\n" << run.out;
+        EXPECT_EQ(same, count) << page << "\n" << run.out;
+    }
 }
 
 } // namespace

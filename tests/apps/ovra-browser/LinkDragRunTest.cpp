@@ -98,6 +98,8 @@ TEST_F(LinkDragRunTest, MissingFieldKeyOrProfileFails) {
         {{"--drag-link", "Nickname=given"}, 1, "no key 'Nickname'"},
         {{"--drag-link", "FirstName=news"}, 1, "did not take"},
         {{"--drag-link", "FirstName"}, 2, "KEY=FIELD"},
+        // A second drag would silently replace the first.
+        {{"--drag-link", "FirstName=given", "--drag-link", "Email=mail"}, 2, "--drag-link may be given once"},
         // --profile chooses the profile on the toolbar, which this root has not registered.
         {{"--profile", "Home", "--drag-link", "FirstName=given"}, 1, "toolbar is not in this window"},
     };

@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "platform/text/AnsiText.h"
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/SharedCorpus.h"
 #include "tests/fixtures/TempRoot.h"
@@ -125,6 +126,39 @@ TEST_F(OvraBrowserTest, FieldsTheUserCannotSeeStayEmpty) {
     }
 }
 
+// A browser that runs scripts shows neither the content of a template nor the markup inside a noscript (here a
+// captcha box): in the parser's model as in the real engine's, those fields are not on the page, so they are
+// never filled, named or recorded, and the page's own script sees the same fields as the dump.
+TEST_F(OvraBrowserTest, FieldsInsideTemplateAndNoscriptAreNotOnThePage) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\nLastName=Lee\r\n");
+    const std::string page = test::SourceDir() + "tests/fixtures/pages/scripting-fields.html";
+    for (const std::string engine : {"gumbo", "web"}) {
+        for (const char* quickForms : {"Profiles/Work.ovd", "Profiles/Work.ovf"}) // each engine records afresh
+            fs::remove(m_root.Path() + quickForms);
+        auto run = Browse({"--headless", page, "--profile", "Work", "--fill", "--act", "focus:first", "--act",
+                           "type:ie", "--act", "submit", "--dump", "--dump-forms", "--engine", engine});
+        ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
+        // The page's script runs in the real engine only.
+        const std::string echo = engine == "web" ? "first=Annie,last=Lee,=Join" : "";
+        EXPECT_EQ(Rows(run.out.substr(0, run.out.find('['))),
+                  (std::vector<std::vector<std::string>>{{"/", "-1", "INPUT", "text", "echo", echo, "", ""},
+                                                         {"/", "0", "INPUT", "text", "first", "Annie", "", "#dee0fc"},
+                                                         {"/", "0", "INPUT", "text", "last", "Lee", "", "#e0fcde"},
+                                                         {"/", "0", "INPUT", "submit", "", "Join", "", ""}}))
+            << engine;
+        EXPECT_NE(run.out.find("first.value=Annie\n"), std::string::npos) << engine << ": " << run.out;
+        for (const std::string hidden : {"t1", "ns1", "captcha", "headfield"})
+            EXPECT_EQ(run.out.find(hidden + "."), std::string::npos) << hidden << ": " << run.out;
+        for (const std::string hidden : {"t1", "captcha"}) {
+            run = Browse({"--headless", page, "--act", "focus:" + hidden, "--engine", engine});
+            EXPECT_EQ(run.exitCode, 1) << hidden;
+            EXPECT_NE(run.err.find("no element named '" + hidden + "'"), std::string::npos) << run.err;
+        }
+    }
+}
+
 // Frames that a page loses to its byte budget are named on standard error; the page is still shown.
 TEST_F(OvraBrowserTest, FramesLeftOutAreReported) {
     const std::string frame = "<input name=f>" + std::string(6u * 1024 * 1024, ' ');
@@ -201,19 +235,42 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--headless"},
-                                                                  {"--headless", page, "--profile"},
-                                                                  {"--headless", page, "--command"},
-                                                                  {"--bogus", page},
-                                                                  {"--headless", page, page}}) {
-        EXPECT_EQ(Browse(args).exitCode, 2) << args.back();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless"},
+             {"--headless", page, "--profile"},
+             {"--headless", page, "--command"},
+             {"--bogus", page},
+             {"--headless", page, page},
+             {"--headless", page, "--profile", "A", "--profile", "B"},
+             {"--headless", page, "--engine", "web", "--engine", "web"},
+             {"--headless", page, "--engine", "web", "--picture", "a.png", "--picture", "b.png"}}) {
+        const auto refused = Browse(args);
+        EXPECT_EQ(refused.exitCode, 2) << args.back();
+        if (args.size() > 4)
+            EXPECT_NE(refused.err.find(args[args.size() - 2] + " may be given once"), std::string::npos) << refused.err;
     }
+    // A message quotes bad bytes of the command line escaped, never raw.
+    run = Browse({"--headless", page, "--bogus\xFF"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("ovra-browser: unknown option --bogus\\xff\n"), std::string::npos) << run.err;
 }
 
-// Input the run cannot take fails with a clear message and status 1.
+// Input the run cannot take fails with a clear message and status 1. Text for the page or the profile that is not
+// UTF-8 would reach them altered ("A??"): it is refused before the page opens, in either engine, and the
+// message shows its bad bytes escaped; so does a message that quotes an address with such bytes.
 TEST_F(OvraBrowserTest, BadInputIsRefusedWithAMessage) {
-    const std::string page = m_root.WriteFile("page.html", "<input name=a>");
+    const std::string page = m_root.WriteFile("page.html", "<form action=/a><input name=a></form>");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", page, "--act", "focus:a", "--act", "type:A\xFF\xFE", "--dump"},
+         "--act type:A\\xff\\xfe: the text is not UTF-8"},
+        {{"--headless", page, "--engine", "web", "--act", "paste:\xE9t\xC3\xA9", "--dump"},
+         "--act paste:\\xe9t\xC3\xA9: the text is not UTF-8"},
+        {{"--headless", page, "--profile", "W\xF6rk"}, "--profile W\\xf6rk: the text is not UTF-8"},
+        {{"--headless", page, "--context-menu", "OvraScribe: Clear Link", "--target", "a\xE9"},
+         "--target a\\xe9: the text is not UTF-8"},
+        {{"--headless", page, "--drag-link", "FirstName=\xE9"}, "--drag-link FirstName=\\xe9: the text is not UTF-8"},
+        {{"--headless", m_root.Path() + "gone\xFF.html"},
+         "cannot open file://" + m_root.Path() + "gone\\xff.html: No such file or directory"},
         {{"--headless", m_root.Path(), "--dump"}, m_root.Path() + " is a folder, not a page"},
         {{"--headless", page, "--profile", ""}, "--profile needs a profile name"},
         {{"--headless", page, "--dump-forms"},
@@ -224,6 +281,7 @@ TEST_F(OvraBrowserTest, BadInputIsRefusedWithAMessage) {
         EXPECT_EQ(run.exitCode, 1) << message;
         EXPECT_EQ(run.out, "") << message;
         EXPECT_NE(run.err.find("ovra-browser: " + message + "\n"), std::string::npos) << run.err;
+        EXPECT_TRUE(IsUtf8(run.err)) << run.err;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace ovra {
 namespace {
 
@@ -85,6 +87,42 @@ TEST_F(UserScriptTest, BadStepsFailNamingTheStep) {
     }
     EXPECT_EQ(Browse({"--context-menu", "OvraScribe: Clear Link"}).exitCode, 2);
     EXPECT_EQ(Browse({"--target", "user"}).exitCode, 2);
+}
+
+// NAME is a field's name or id, and a field answers before a box that carries its word (a sign-in page's
+// <div id="login"> around the field named "login"), in the parser's model and in the real engine's: what is
+// typed reaches the page's own script, the dump and the record, and so does a value dragged from the Linking
+// bar onto the field.
+TEST_F(UserScriptTest, AFieldIsNamedByItsNameOrItsId) {
+    const std::string page = m_root.WriteFile("signin.html", R"(<input name=echo size=40>
+        <div id=login><form action=/session>Login <input name=login id=login_field>
+        Code <input id=fid name=fname></form></div><script>
+        var f = document.forms[0];
+        f.addEventListener('input', function () { // the markup changes: the dump hears of it
+            document.querySelector('[name=echo]').setAttribute('value', f.login.value + '|' + f.fname.value);
+        });</script>)");
+    // The Linking bar shows the profile's keys with the captions of the installed language files.
+    std::filesystem::copy(test::SourceDir() + "resources/lang", m_root.Path() + "OvraScribe/Lang");
+    for (const std::string engine : {"gumbo", "web"}) {
+        for (const char* quickForms : {"Profiles/Work.ovd", "Profiles/Work.ovf"}) // each engine records afresh
+            std::filesystem::remove(m_root.Path() + quickForms);
+        const auto run = Browse({"--engine", engine, "--act", "focus:login", "--act", "type:ann", "--act", "focus:fid",
+                                 "--act", "type:7", "--act", "blur", "--dump", "--dump-forms"},
+                                page);
+        ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
+        const std::string echo = engine == "web" ? "ann|7" : ""; // scripts run in the real engine only
+        for (const std::string row :
+             {"\techo\t" + echo + "\t", std::string("\tlogin\tann\t"), std::string("\tfname\t7\t")})
+            EXPECT_NE(run.out.find(row), std::string::npos) << engine << ": " << row << "\n" << run.out;
+        for (const char* record : {"login.value=ann\n", "fname.value=7\n"})
+            EXPECT_NE(run.out.find(record), std::string::npos) << engine << ": " << record << "\n" << run.out;
+
+        const auto drag =
+            Browse({"--engine", engine, "--drag-link", "FirstName=login", "--dump", "--dump-forms"}, page);
+        ASSERT_EQ(drag.exitCode, 0) << engine << ": " << drag.err;
+        EXPECT_NE(drag.out.find("\tlogin\tAnn\t"), std::string::npos) << engine << ": " << drag.out;
+        EXPECT_NE(drag.out.find("login.name=FirstName\n"), std::string::npos) << engine << ": " << drag.out;
+    }
 }
 
 // Under the real engine the scripted user's input goes into the page the engine shows: the page's own script

@@ -2,6 +2,7 @@
 // The model must neither crash nor hang, and must stay bounded.
 
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageDriver.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +67,20 @@ TEST(HostilePageTest, DeepNestingNeitherOverflowsNorLoses) {
 }
 
 TEST(HostilePageTest, NestingHiddenInsideOtherMarkupIsBoundedToo) {
-    // Depth inside elements whose content is markup after all (noscript, without scripting) still counts;
-    // "<" inside quoted attribute values and comments opens nothing.
-    std::string page = "<body><noscript><!-- <div> -->";
+    // "<" inside quoted attribute values and comments opens nothing, and the depth below them counts. So does
+    // the depth inside a noscript: the parser reads its content as markup, though the page holds it as text.
+    std::string nest = "<!-- <div> -->";
     for (int i = 0; i < 50000; ++i)
-        page += "<span title='<div>'>";
-    page += "<input name=deep>";
+        nest += "<span title='<div>'>";
+    nest += "<input name=deep>";
     PageDriver driver;
-    driver.Load(page);
+    driver.Load("<body><div>" + nest);
     EXPECT_LT(Depth(driver.Find("deep")), 1100u);
-    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><SPAN title=\"<div>\">"), 0u);
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<DIV><!-- <div> --><SPAN title=\"<div>\">"), 0u);
+    driver.Load("<body><noscript>" + nest);
+    EXPECT_EQ(FindNamedElement(driver.GetDocument(), "deep"), nullptr);
+    EXPECT_EQ(driver.GetDocument().All().size(), 4u); // html, head, body, noscript
+    EXPECT_EQ(driver.GetDocument().Body()->InnerHtml().find("<NOSCRIPT><!-- <div> --><span title='<div>'>"), 0u);
 }
 
 TEST(HostilePageTest, EndTagsBeyondTheBoundDoNotLetItGrow) {

@@ -2,6 +2,7 @@
 
 #include "platform/dom/PageDriver.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/FieldInput.h"
 #include "platform/dom/PageError.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,35 @@ TEST_F(PageDriverTest, AHandlerThatLoadsAnotherPageLetsTheDeliveryEnd) {
     EXPECT_EQ(driver.TopWindow().Event(), nullptr);
     EXPECT_EQ(driver.Focused(), nullptr); // the field went with its page
     EXPECT_THROW(driver.Type("z"), std::invalid_argument);
+}
+
+// A field is found by its name or its id; fields answer before other elements (a box often carries its field's
+// word), and of several that answer, the first in page order.
+TEST(FindNamedElementTest, FieldsByNameOrIdBeforeOtherElements) {
+    PageDriver driver;
+    driver.Load("<div id=login title=box><form><input name=login id=login_field title=login>"
+                "<input id=fid name=fname title=fname><button id=go name=send title=button>Go</button>"
+                "<input name=twin title=twin-input><textarea id=twin title=twin-area></textarea></form>"
+                "<p id=para title=para>x</p><p name=other id=twin title=twin-p>y</p></div>");
+    const struct {
+        const char* word;
+        int occurrence;
+        const char* found; // its title; null for none
+    } cases[] = {
+        {"login", 0, "login"},    {"login_field", 0, "login"}, {"login", 1, "box"},   {"fid", 0, "fname"},
+        {"fname", 0, "fname"},    {"go", 0, "button"},         {"send", 0, "button"}, {"twin", 0, "twin-input"},
+        {"twin", 1, "twin-area"}, {"twin", 2, "twin-p"},       {"twin", 3, nullptr},  {"para", 0, "para"},
+        {"other", 0, "twin-p"},   {"LOGIN", 0, nullptr},       {"", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Element* found = FindNamedElement(driver.GetDocument(), c.word, c.occurrence);
+        if (!c.found) {
+            EXPECT_EQ(found, nullptr) << c.word << " #" << c.occurrence;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.word << " #" << c.occurrence;
+        EXPECT_EQ(*found->FindAttribute("title"), c.found) << c.word << " #" << c.occurrence;
+    }
 }
 
 } // namespace

@@ -265,4 +265,41 @@ TEST(PageTextTest, TextIsWindows1252AtBothEnds) {
     EXPECT_EQ(driver.Find("&#1080;&#1084;&#1103;").Value(), "\xe9");
 }
 
+// The model holds the page a browser that runs scripts shows: the content of "noscript" is text up to its end
+// tag, wherever the parser would have put the elements it reads there, and a template's content is not on the
+// page. Neither has a field to fill, record or act on.
+TEST(PageParsingTest, NoscriptIsTextAndTemplateContentIsNoPartOfThePage) {
+    const struct {
+        const char* html;
+        const char* names; // the fields' names in page order
+        const char* body;  // the body as serialised
+    } cases[] = {
+        {"<form><template><input name=t1></template><input name=a></form>", "a",
+         "<FORM><TEMPLATE></TEMPLATE><INPUT name=a></FORM>"},
+        {"<form>Code <noscript><input name=captcha> &amp; <b>x</b></noscript><input name=a></form>", "a",
+         "<FORM>Code <NOSCRIPT><input name=captcha> &amp; <b>x</b></NOSCRIPT><INPUT name=a></FORM>"},
+        // The parser takes an element in a noscript of the head out into the body.
+        {"<head><noscript><input name=h><img src=p.gif></noscript></head><body><input name=b>", "b", "<INPUT name=b>"},
+        // The end tag in any case and with a blank; without one the page ends in the noscript's text.
+        {"<body><noscript><input name=x></NOSCRIPT ><input name=a><noscript><input name=y>", "a",
+         "<NOSCRIPT><input name=x></NOSCRIPT><INPUT name=a><NOSCRIPT><input name=y></NOSCRIPT>"},
+        {"<body><noscript></noscripts><input name=x></noscript><noscript></noscript><input name=a>", "a",
+         "<NOSCRIPT></noscripts><input name=x></NOSCRIPT><NOSCRIPT></NOSCRIPT><INPUT name=a>"},
+        {"<select name=s><noscript><option>o</noscript></select><textarea name=t><noscript></textarea>", "s t",
+         "<SELECT name=s><OPTION selected>o</OPTION></SELECT><TEXTAREA name=t>&lt;noscript&gt;</TEXTAREA>"},
+    };
+    for (const auto& c : cases) {
+        PageDriver driver;
+        driver.Load(c.html);
+        std::string names;
+        for (const Element* e : driver.GetDocument().All())
+            if (e->IsFormControl())
+                names += (names.empty() ? "" : " ") + *e->FindAttribute("name");
+        EXPECT_EQ(names, c.names) << c.html;
+        EXPECT_EQ(driver.GetDocument().Body()->InnerHtml(), c.body) << c.html;
+        for (const Element* form : driver.GetDocument().Forms())
+            EXPECT_EQ(form->Controls().size(), 1u) << c.html;
+    }
+}
+
 } // namespace

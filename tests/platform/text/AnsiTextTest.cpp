@@ -54,6 +54,28 @@ TEST(AnsiText, Utf8ThatAnsiCannotHoldBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("\xC0\x80"), "??");                // nor is an overlong NUL
 }
 
+// Text that is not UTF-8 is told apart, and a message shows its bad bytes as "\xNN" and every character as it is.
+TEST(AnsiText, MalformedUtf8IsFoundAndShownEscaped) {
+    const struct {
+        std::string text;
+        bool utf8;
+        std::string shown;
+    } cases[] = {
+        {"", true, ""},
+        {"Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", true, "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"A\xFF\xFE", false, "A\\xff\\xfe"},
+        {"a\xC3", false, "a\\xc3"},                 // truncated
+        {"\xC3(x", false, "\\xc3(x"},               // bad continuation
+        {"\xC0\xAF", false, "\\xc0\\xaf"},          // overlong "/"
+        {"\xED\xA0\x80", false, "\\xed\\xa0\\x80"}, // a surrogate
+        {"\xE9t\xC3\xA9", false, "\\xe9t\xC3\xA9"}, // Windows-1252 beside UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.shown;
+        EXPECT_EQ(EscapeMalformedUtf8(c.text), c.shown);
+    }
+}
+
 // Page text keeps characters outside the code page as numeric references, and gets them back.
 TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
     const struct {

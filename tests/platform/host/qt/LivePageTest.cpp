@@ -139,12 +139,13 @@ protected:
 };
 
 TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScript) {
-    // The second form is built by the page's script: a parser of the markup would not see it.
+    // The second form is built by the page's script: a parser of the markup would not see it. (The script's
+    // text splits the field's name, so that the fill finds the field where the form stands, after its label.)
     Serve("/form.html", R"(<html><body><form action="/go">First name <input name=a> Town <input name=c>
         <input type=checkbox name=keep><select name=s><option>one<option>two</select>
         Country <select name=nation><option>France<option>Germany</select></form>
         <noscript><form action="/no"><input name=hidden1></form></noscript>
-        <script>document.write('<form action="/late">Town <input name=late></form>')</script></body></html>)");
+        <script>document.write('<form action="/late">Town <input name=' + 'late></form>')</script></body></html>)");
     Open("/form.html");
     EXPECT_EQ(DocumentCompletes(), 1);
     EXPECT_EQ(m_window->Page()->GetDocument().Forms().size(), 2u);
@@ -162,8 +163,7 @@ TEST_F(LivePageTest, AFilledPageShowsValuesChecksSelectionsAndColoursToItsOwnScr
     })())")
                                  .toString()
                                  .toStdString();
-    EXPECT_FALSE(Field("late").Value().empty());
-    EXPECT_EQ(seen, "Ann|Bath|" + Field("late").Value() + "|true|1|1|true");
+    EXPECT_EQ(seen, "Ann|Bath|Bath|true|1|1|true");
     EXPECT_EQ(Field("a").StyleColorOf(StyleColor::Background).size(), 7u);
     EXPECT_EQ(m_live->Mirror().SkippedChanges(), 0);
 }
