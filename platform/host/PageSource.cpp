@@ -1,5 +1,6 @@
 #include "platform/host/PageSource.h"
 
+#include "platform/host/PageDecoding.h"
 #include "platform/text/AnsiText.h"
 #include "platform/text/HtmlEscape.h"
 
@@ -12,12 +13,6 @@
 namespace ovra {
 
 namespace {
-
-// UTF-8 that holds a character beyond ASCII: a page text that must be UTF-8 rather than Windows-1252.
-bool IsValidUtf8WithMultibyte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-           IsUtf8(text);
-}
 
 std::string DecodePercent(std::string_view text) {
     std::string out;
@@ -74,11 +69,9 @@ std::optional<LoadedPage> LoadFile(const std::string& url, const HttpLimits& lim
         *error = "cannot read " + url;
         return std::nullopt;
     }
-    bytes = PageTextToAnsi(std::move(bytes));
-    const std::string lowerName = AnsiLowerCase(path.filename().string());
-    if (IsHtmlName(lowerName))
-        return LoadedPage{url, "HTML Document", std::move(bytes)};
-    return TextPage(url, bytes);
+    if (IsHtmlName(AnsiLowerCase(path.filename().string())))
+        return LoadedPage{url, "HTML Document", DecodePage(std::move(bytes), {}, PageKind::Markup)};
+    return TextPage(url, DecodePage(std::move(bytes), {}, PageKind::PlainText));
 }
 
 std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& limits, std::string* error) {
@@ -86,15 +79,11 @@ std::optional<LoadedPage> LoadHttp(const std::string& url, const HttpLimits& lim
     auto body = HttpGetText(url, limits, &head, error);
     if (!body)
         return std::nullopt;
-    // A declared character set decides; without one the bytes themselves do.
-    std::string text = head.charset == "utf-8" ? PageToAnsi(*body)
-                       : head.charset.empty()  ? PageTextToAnsi(std::move(*body))
-                                               : std::move(*body);
     const std::string& type = head.contentType;
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml")
-        return LoadedPage{url, "HTML Document", std::move(text)};
+        return LoadedPage{url, "HTML Document", DecodePage(std::move(*body), head.charset, PageKind::Markup)};
     if (type.starts_with("text/"))
-        return TextPage(url, text);
+        return TextPage(url, DecodePage(std::move(*body), head.charset, PageKind::PlainText));
     return LoadedPage{url, type + " Document", "<html><body></body></html>"};
 }
 
@@ -125,10 +114,6 @@ std::string AddressWithScheme(std::string_view address) {
 
 bool IsLocalFileAddress(std::string_view url) {
     return AnsiLowerCase(url.substr(0, 5)) == "file:";
-}
-
-std::string PageTextToAnsi(std::string bytes) {
-    return IsValidUtf8WithMultibyte(bytes) ? PageToAnsi(bytes) : bytes;
 }
 
 std::optional<LoadedPage> LoadPage(const std::string& url, const HttpLimits& limits, std::string* error) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where a browser window's pages come from: file:, http:, https: and about:blank addresses, read within
-// limits and turned into the page text the page model parses (Windows-1252) with the browser's document type.
+// limits and decoded as a browser decodes them (PageDecoding.h) into the page text the page model parses
+// (Windows-1252), with the browser's document type.
 
 #include "platform/host/HttpFetch.h"
 
@@ -29,10 +30,5 @@ struct LoadedPage {
 
 // The page the window shows in place of one that could not be had: an HTML page that says why.
 [[nodiscard]] LoadedPage NavigationErrorPage(const std::string& url, const std::string& error);
-
-// Page bytes as the page model reads them: text that is valid UTF-8 and holds characters beyond ASCII is
-// converted to Windows-1252; any other text is taken as Windows-1252 already. (A page from the web that
-// declares its character set is read in that one: UTF-8 converted, any other taken as it is.)
-[[nodiscard]] std::string PageTextToAnsi(std::string bytes);
 
 } // namespace ovra

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         Tally total;
         for (const std::vector<fs::path>& pages : corpusPages) {
             for (const fs::path& page : pages) {
-                const std::string html = report::WithKeyOptions(PageToAnsi(ReadFileBytes(page.string())));
+                const std::string html = report::WithKeyOptions(report::CorpusPageText(ReadFileBytes(page.string())));
                 // The engine reads the file as UTF-8 by its byte order mark, which leaves the page's tree as it is.
                 const fs::path file = scratch / page.filename();
                 WriteFileAtomic(file.string(), "\xEF\xBB\xBF" + AnsiToPage(html));

@@ -12,6 +12,7 @@
 #include "platform/dom/PageDriver.h"
 #include "platform/dom/Window.h"
 #include "platform/fs/Files.h"
+#include "platform/host/PageDecoding.h"
 #include "platform/text/AnsiText.h"
 
 #include <algorithm>
@@ -209,10 +210,14 @@ ReportMachine::~ReportMachine() {
     ::unsetenv("OVRA_ROOT");
 }
 
+std::string CorpusPageText(std::string bytes) {
+    return DecodePage(std::move(bytes), "utf-8", PageKind::Markup);
+}
+
 std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,
                                       const std::vector<ExpectedRow>& rows) {
     PageDriver page;
-    page.Load(WithKeyOptions(Utf8ToAnsi(utf8Html)), "ftp://corpus.example/" + pageName);
+    page.Load(WithKeyOptions(CorpusPageText(utf8Html)), "ftp://corpus.example/" + pageName);
     std::vector<Element*> controls;
     CollectControls(page.GetDocument(), controls);
     std::vector<Before> before;

@@ -57,6 +57,10 @@ private:
 // that a list given a key's name as its value shows which key it was given.
 [[nodiscard]] std::string WithKeyOptions(const std::string& html);
 
+// A corpus page's text as the page model reads it. The corpora keep every page as UTF-8, whatever charset its
+// markup still declares, so it is decoded as a page that a server sends as UTF-8.
+[[nodiscard]] std::string CorpusPageText(std::string bytes);
+
 // Fills the page (UTF-8 HTML) and its frames and judges each row. Rows join the page's fields by name (or id),
 // the n-th row of a name the n-th field of that name among the forms that hold most of the rows' names.
 [[nodiscard]] std::vector<RowResult> FillCorpusPage(const std::string& utf8Html, const std::string& pageName,

@@ -38,7 +38,7 @@ std::vector<ExpectedRow> ReadExpected(const std::filesystem::path& path) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos)
             continue;
-        rows.push_back({ovra::Utf8ToAnsi(line.substr(0, tab)), line.substr(tab + 1)});
+        rows.push_back({ovra::PageToAnsi(line.substr(0, tab)), line.substr(tab + 1)});
     }
     return rows;
 }

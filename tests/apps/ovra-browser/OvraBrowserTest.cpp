@@ -320,6 +320,54 @@ TEST_F(OvraBrowserTest, TheRealEngineFillsAndDumpsAPageAsTheParsersModelDoes) {
     EXPECT_EQ(Browse({"--headless", page, "--picture", m_root.Path() + "p.png"}).exitCode, 2); // needs the engine
 }
 
+// A page saved in the character set its <meta> declares, and the frame in it, read as the real engine reads
+// them: the names, values and labels of the same form fill and dump alike on both page paths.
+TEST_F(OvraBrowserTest, AFormInAnyDeclaredCharsetFillsAndDumpsAsTheRealEngineReadsIt) {
+    test::RegisterAddOn(m_root);
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    m_root.WriteFile("Profiles/Work.ini", "[OvraScribe]\r\n[Personal]\r\nFirstName=Ann\r\n");
+    struct Case {
+        std::string charset;
+        std::string saved; // the text in the page's bytes
+        std::string text;  // the same text in UTF-8
+    };
+    const std::string mixed = "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C Has\xC5\x82o "
+                              "\xE3\x83\x91\xE3\x82\xB9\xE3\x83\xAF\xE3\x83\xBC\xE3\x83\x89 "
+                              "\xCE\x9A\xCF\x89\xCE\xB4\xCE\xB9\xCE\xBA\xCF\x8C\xCF\x82 \xF0\x9F\x94\x91";
+    for (const Case& c : std::vector<Case>{
+             {"windows-1251", "\xCF\xE0\xF0\xEE\xEB\xFC", "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"},
+             {"ISO-8859-2", "Has\xB3o \xBF\xF3\xB3\xE6", "Has\xC5\x82o \xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+             {"Shift_JIS", "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68",
+              "\xE3\x83\x91\xE3\x82\xB9\xE3\x83\xAF\xE3\x83\xBC\xE3\x83\x89"},
+             {"UTF-8", mixed, mixed}}) {
+        const std::string form = "<html><head><meta charset=\"" + c.charset + "\"><title>" + c.saved +
+                                 "</title></head><body><form action=/go>" + c.saved + " <input name=\"" + c.saved +
+                                 "\"> First name <input name=a> <input name=b value=\"" + c.saved + "\"></form>";
+        const std::string frame = m_root.WriteFile("frame-" + c.charset + ".html", form);
+        const std::string page =
+            m_root.WriteFile("page-" + c.charset + ".html", form + "<iframe src=\"frame-" + c.charset + ".html\">");
+        // Each document's stored form fills the field that the text names with the text.
+        const std::string stored = PageToAnsi(c.text);
+        std::string forms;
+        for (const std::string& file : {page, frame})
+            forms += "[file://" + file + "|/go]\r\n" + stored + ".value=" + stored + "\r\n";
+        m_root.WriteFile("Profiles/Work.ovf", forms);
+
+        const auto parsed = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump"});
+        ASSERT_EQ(parsed.exitCode, 0) << c.charset << ": " << parsed.err;
+        std::vector<std::vector<std::string>> expected;
+        for (const char* document : {"/", "/0"}) {
+            expected.push_back({document, "0", "INPUT", "text", c.text, c.text, "", "#dee0fc"});
+            expected.push_back({document, "0", "INPUT", "text", "a", "Ann", "", "#e0fcde"});
+            expected.push_back({document, "0", "INPUT", "text", "b", c.text, "", ""});
+        }
+        EXPECT_EQ(Rows(parsed.out), expected) << c.charset;
+        const auto live = Browse({"--headless", page, "--profile", "Work", "--fill", "--dump", "--engine", "web"});
+        ASSERT_EQ(live.exitCode, 0) << c.charset << ": " << live.err;
+        EXPECT_EQ(live.out, parsed.out) << c.charset;
+    }
+}
+
 // The browser engine's libraries (Qt WebEngine and the Quick and QML it needs) are many and slow to map: a run
 // on the HTML parser, the add-on loaded and filling, leaves them unloaded. The loader's own trace tells.
 TEST_F(OvraBrowserTest, ARunOnTheParserNeverMapsTheBrowserEngine) {

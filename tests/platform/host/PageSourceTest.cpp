@@ -85,5 +85,30 @@ TEST(PageSourceTest, FailuresNameTheAddressAndTheCause) {
     EXPECT_EQ(whole->html, "<p>all of it</p>");
 }
 
+// A page from a server is read in the charset its Content-Type names, before any its markup declares; a local
+// page in the one its markup declares. ("\xF0" is "р" in windows-1251, "П" in KOI8-R.)
+TEST(PageSourceTest, PagesAreReadInTheCharsetTheyAreServedOrSavedIn) {
+    test::TempRoot root;
+    test::LocalHttpServer server;
+    server.Route("/page", {HttpRoute::Mode::Body, 200, "text/html; charset=windows-1251", "<meta charset=koi8-r>\xF0"});
+    server.Route("/text", {HttpRoute::Mode::Body, 200, "text/plain; charset=\"KOI8-R\"", "\xF0"});
+    server.Route("/undeclared", {HttpRoute::Mode::Body, 200, "text/html", "<meta charset=koi8-r>\xF0"});
+    const std::string saved = root.WriteFile("saved.html", "<meta charset=koi8-r>\xF0");
+    struct Case {
+        std::string url;
+        std::string html;
+    };
+    for (const Case& c : std::vector<Case>{{server.Url("/page"), "<meta charset=koi8-r>&#1088;"},
+                                           // text as the model keeps it ("&#1055;"), escaped into the <pre>
+                                           {server.Url("/text"), "<pre>&amp;#1055;</pre>"},
+                                           {server.Url("/undeclared"), "<meta charset=koi8-r>&#1055;"},
+                                           {"file://" + saved, "<meta charset=koi8-r>&#1055;"}}) {
+        std::string error;
+        const auto page = LoadPage(c.url, {}, &error);
+        ASSERT_TRUE(page) << c.url << ": " << error;
+        EXPECT_NE(page->html.find(c.html), std::string::npos) << c.url << ": " << page->html;
+    }
+}
+
 } // namespace
 } // namespace ovra
