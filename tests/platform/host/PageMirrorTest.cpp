@@ -262,5 +262,36 @@ TEST_F(PageMirrorTest, AFrameLoadedLaterIsAnnouncedByItsOwnBrowserAndLeavesWithI
     EXPECT_FALSE(window->Owns(sink->events[1].about.Get()));
 }
 
+// Frame keys come from the page side: a frame that claims a marker (0 is the top page, -1 the top page's parent)
+// is left out, on a load and later, and the top page stays as it was.
+TEST_F(PageMirrorTest, FramesKeyedAsTheTopPageOrItsParentAreLeftOut) {
+    for (const int key : {-1, 0, -7}) {
+        SCOPED_TRACE(key);
+        LiveFrame forged = SameOriginFrame();
+        forged.key = key;
+        mirror->BeginNavigation("http://127.0.0.1:1/top.html");
+        mirror->CompleteNavigation("doc-" + std::to_string(key), {TopPage(), forged, OtherOriginFrame()});
+        Window* top = window->Page();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(mirror->FrameWindow(0), top);
+        forged.frameElement = 9; // no frame element: the frame would leave at once, and the top page with it
+        mirror->FrameLoaded(forged);
+        PageUpdate change;
+        change.kind = PageUpdate::Kind::Attribute;
+        change.node = 9;
+        change.name = "title";
+        change.value = "x";
+        EXPECT_EQ(mirror->Update(0, std::vector{change}).applied, 1);
+        EXPECT_EQ(window->Page(), top);
+        EXPECT_EQ(mirror->FrameWindow(0), top);
+        if (key != 0) {
+            EXPECT_EQ(mirror->FrameWindow(key), nullptr);
+        }
+        ASSERT_EQ(Top().Frames().size(), 1u); // the frame of another origin alone
+        EXPECT_EQ(Top().Frames()[0]->GetDocument().Url(), "http://elsewhere/");
+        EXPECT_NE(mirror->FindElement(0, 4), nullptr);
+    }
+}
+
 } // namespace
 } // namespace ovra
