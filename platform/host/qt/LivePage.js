@@ -337,12 +337,15 @@
     function changesOf(records) {
         var updates = [];
         var added = new Set();
+        var removed = new Map(); // known node -> its removal among the updates
         var attributes = new Map();
         for (var r = 0; r < records.length; r++) {
             var record = records[r];
             if (record.type === 'childList') {
                 record.removedNodes.forEach(function (node) {
-                    if (known(node)) updates.push(['r', node[ID]]);
+                    if (!known(node)) return;
+                    removed.set(node, updates.length);
+                    updates.push(['r', node[ID]]);
                 });
                 record.addedNodes.forEach(function (node) { added.add(node); });
             } else if (record.type === 'attributes') {
@@ -360,6 +363,19 @@
             if (known(node.parentNode)) tops.push(node);
         });
         tops.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? 1 : -1; });
+        // A known node taken out and put in again in this round was moved: it is not removed, but goes to its
+        // new place with the insert that holds it, and stays the same node to the host.
+        var topSet = new Set(tops);
+        removed.forEach(function (at, node) {
+            if (!node.isConnected) return;
+            for (var up = node; up; up = up.parentNode) {
+                if (topSet.has(up)) {
+                    updates[at] = null;
+                    return;
+                }
+            }
+        });
+        updates = updates.filter(function (update) { return update !== null; });
         tops.forEach(function (node) {
             var parent = idOf(node.parentNode);
             updates.push(['i', parent, nextKnownSibling(node), describe(node, parent, [])]);
