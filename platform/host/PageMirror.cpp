@@ -106,6 +106,16 @@ void PageMirror::CompleteNavigation(const std::string& documentKey, const std::v
     window.m_navigationError.clear();
     AddFrames(0, frames);
     window.CompleteLoad();
+    for (const LiveFrame& frame : frames) {
+        if (frame.focused && m_frames.count(frame.key) && m_documentKey == documentKey) {
+            LivePageEvent focus;
+            focus.frame = frame.key;
+            focus.node = frame.focused;
+            focus.type = PageEventType::Focus;
+            (void)HandleEvent(focus);
+            break;
+        }
+    }
 }
 
 void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames) {

@@ -576,11 +576,29 @@
         return skipped;
     }
 
+    // The field that has the page's focus, in the top page or a frame of its origin; null for none.
+    function focusedField() {
+        var active = document.activeElement;
+        while (active && (active.localName === 'iframe' || active.localName === 'frame')) {
+            var inner = null;
+            try { inner = active.contentDocument; } catch (e) {}
+            active = inner && inner.activeElement;
+        }
+        return active && VALUED[active.localName] && known(active) ? active : null;
+    }
+
     window.__ovraMirror = {
+        // The page as it has loaded: its frames, and in the frame that holds it the field that took the focus
+        // meanwhile (autofocus), which the host gives the focus once it has announced the page.
         snapshot: function () {
             live = true;
             var frames = [];
             frameOf(window, 0, -1, 0, frames);
+            var field = focusedField();
+            var key = field && frameKeys.get(field.ownerDocument.defaultView);
+            frames.forEach(function (frame) {
+                if (frame.key === key) frame.focus = field[ID];
+            });
             return JSON.stringify({ doc: documentKey, frames: frames });
         },
         apply: apply,
