@@ -446,8 +446,8 @@
     var USER_INPUT = ['keydown', 'mousedown', 'paste', 'drop', 'cut'];
     var armed = null;
     var changedByUser = new WeakSet();
-    // The user's key releases, mouse releases and drops on the top page, and apart from them the mouse moves:
-    // the scripted user waits for the page to have taken its input.
+    // The user's key releases, mouse releases and drops on the top page (a drop once it is over, afterDrop),
+    // and apart from them the mouse moves: the scripted user waits for the page to have taken its input.
     var inputsTaken = 0;
     var movesTaken = 0;
 
@@ -498,11 +498,42 @@
         }
         message.d = documentKey;
         message.a = sequence; // the host first takes every message sent before this one
+        var before = target.value;
         var answer = window.prompt(TOKEN + '\n' + JSON.stringify(message));
         if (answer) {
             var skipped = apply(documentKey, key, JSON.parse(answer));
             if (skipped) send({ k: 'k', n: skipped });
         }
+        if (type === 'drop' && target.value !== before)
+            changedDrops.set(event, { field: target, key: key, text: message.x, left: target.value });
+    }
+
+    // --- A drop onto a field whose value the add-on changed while it handled the drop (it empties a field it
+    // records a drop on). The engine puts the dropped text where the drag pointed into the old text, which is
+    // gone with it, and so inserts nothing: once the drop is over, the text goes at the end of what the add-on
+    // left, as the user's change that the page's own scripts hear of, unless the page took the drop itself or
+    // the engine did insert. The field keeps or lacks the focus as before, as with the page model's drop.
+    var changedDrops = new WeakMap(); // drop event -> { field, key, text, left }
+
+    function finishDrop(event) {
+        var drop = changedDrops.get(event);
+        if (!drop || event.defaultPrevented || drop.field.value !== drop.left) return;
+        var field = drop.field;
+        var end = field.value.length;
+        field.setRangeText(drop.text, end, end, 'end');
+        var win = field.ownerDocument.defaultView;
+        field.dispatchEvent(new win.InputEvent('input', { bubbles: true, inputType: 'insertFromDrop', data: drop.text }));
+        if (live && field.isConnected) send({ k: 'e', f: drop.key, t: 'input', n: idOf(field), s: stateOf(field) });
+    }
+
+    // After the drop's events and the engine's own handling of it; only then is the top page's drop taken.
+    function afterDrop(event) {
+        if (!event.isTrusted) return;
+        var onTop = event.target && event.target.ownerDocument === document;
+        setTimeout(function () {
+            finishDrop(event);
+            if (onTop) inputsTaken++;
+        }, 0);
     }
 
     var listening = new WeakSet();
@@ -513,12 +544,13 @@
         USER_INPUT.concat(['input', 'change', 'focus', 'blur']).forEach(function (type) {
             doc.addEventListener(type, noteUserInput, true);
         });
-        ['keyup', 'mouseup', 'drop', 'mousemove'].forEach(function (type) {
+        ['keyup', 'mouseup', 'mousemove'].forEach(function (type) {
             doc.addEventListener(type, noteInputTaken, true);
         });
         EVENTS.forEach(function (type) {
             doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
         });
+        doc.addEventListener('drop', afterDrop, true);
         ['transitionend', 'animationend'].forEach(function (type) {
             doc.addEventListener(type, checkVisibilityLater, true);
         });
