@@ -402,10 +402,6 @@ HRESULT BrowserWindow::PressCommandButton(const CommandButton& button) {
     return target->Exec(nullptr, 0, 0, nullptr, nullptr);
 }
 
-void BrowserWindow::DeliverRightClick(Element& target) {
-    m_actions.RightClick(target);
-}
-
 void BrowserWindow::Act(const std::function<void(UserActions&)>& action) {
     if (m_closed)
         return;
@@ -417,7 +413,6 @@ HRESULT BrowserWindow::RunContextMenuEntry(const ContextMenuEntry& entry, Elemen
     if (m_closed)
         return E_UNEXPECTED;
     ScopedWindowContext scope(m_host.Options().context, Context());
-    DeliverRightClick(target);
     return GuardedCall([&] {
         const auto address = ParseResourceAddress(entry.page);
         if (!address)
