@@ -519,8 +519,7 @@
         var drop = changedDrops.get(event);
         if (!drop || event.defaultPrevented || drop.field.value !== drop.left) return;
         var field = drop.field;
-        var end = field.value.length;
-        field.setRangeText(drop.text, end, end, 'end');
+        field.value = drop.left + drop.text;
         var win = field.ownerDocument.defaultView;
         field.dispatchEvent(new win.InputEvent('input', { bubbles: true, inputType: 'insertFromDrop', data: drop.text }));
         if (live && field.isConnected) send({ k: 'e', f: drop.key, t: 'input', n: idOf(field), s: stateOf(field) });

@@ -343,7 +343,8 @@ TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges) {
 // the page's own script and the model hold afterwards; a drop the add-on leaves alone is the engine's own, the
 // text inserted once where the drag pointed.
 TEST_F(LivePageTest, ADropInTheWindowsViewEndsWithTheDroppedTextWhereTheAddOnEmptiedTheField) {
-    Serve("/drop.html", R"(<form action=/go><input name=mail value=old@example.org> <input name=note value=ab>
+    Serve("/drop.html",
+          R"(<form action=/go><input type=email name=mail value=old@example.org> <input name=note value=ab>
         </form><script>var heard = [];
         document.forms[0].addEventListener('input', function (e) {
             heard.push(e.target.name + ' ' + e.inputType + ' ' + e.target.value); });</script>)");
