@@ -15,6 +15,7 @@
 #include "platform/dom/Window.h"
 #include "platform/fs/MachineRoot.h"
 #include "platform/host/BrowserHost.h"
+#include "platform/host/ModelInput.h"
 #include "platform/host/qt/LiveEngine.h"
 #include "platform/text/AnsiText.h"
 
@@ -114,7 +115,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         std::string error;
         const bool done = step.kind == Step::Kind::Command ? RunToolbarCommand(window, step.text, error)
                           : step.kind == Step::Kind::Act   ? RunUserAction(window, user, step.text, error)
-                                                           : RunContextMenu(window, step.text, step.target, error);
+                                                         : RunContextMenu(window, user, step.text, step.target, error);
         if (!done) {
             say(error);
             code = 1;
@@ -132,7 +133,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         }
     }
     if (code == 0 && !line.dragLink.empty()) {
-        code = RunLinkDrag(host, window, line.dragLink, err);
+        code = RunLinkDrag(window, user, line.dragLink, err);
         (void)settle();
     }
     if (line.dump && window.Page()) {

@@ -8,7 +8,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/FieldInput.h"
 #include "platform/dom/Window.h"
-#include "platform/host/BrowserHost.h"
+#include "platform/host/BrowserWindow.h"
 #include "platform/host/PageDropTarget.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/ScriptedDragService.h"
@@ -50,7 +50,7 @@ std::unique_ptr<QApplication> EnsureApplication() {
 
 } // namespace
 
-int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& dragLink, std::ostream& err) {
+int RunLinkDrag(BrowserWindow& window, UserInput& user, const std::string& dragLink, std::ostream& err) {
     // The command line is UTF-8: the key is the system's text, the field's name the page's (as a browser hands
     // it over). Messages name them as given.
     const auto equals = dragLink.find('=');
@@ -86,7 +86,9 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& dra
         return 1;
     }
     const std::string value = DraggedValue(profile, node->data(0, Qt::UserRole).toULongLong());
-    drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(MakeCom<PageDropTarget>(host, window, *field))});
+    // The field's page stays while it is read after the drop, even when the drop loaded another page.
+    const std::shared_ptr<Document> page = field->OwnerDocument().shared_from_this();
+    drags.Queue({DragEnd::DropOnTarget, ComPtr<IDropTarget>(MakeCom<PageDropTarget>(user, *field))});
     // The user presses the node where the tree shows it: most keys lie below the bar's height once every
     // section is open, so the tree is scrolled to the node first, as the user scrolls it.
     tree.scrollToItem(node, QAbstractItemView::EnsureVisible);
@@ -99,7 +101,9 @@ int RunLinkDrag(BrowserHost& host, BrowserWindow& window, const std::string& dra
         err << "ovra-browser: the drag from the Linking bar did not carry the value of " << keyGiven << "\n";
         return 1;
     }
-    if (finished.back().effect == DROPEFFECT_NONE) {
+    // What the field shows now, as the page reported it: a drop that the page refused or cut short leaves the
+    // field without the value.
+    if (finished.back().effect == DROPEFFECT_NONE || field->Value().find(value) == std::string::npos) {
         err << "ovra-browser: the field '" << fieldName << "' did not take the value of " << keyGiven << "\n";
         return 1;
     }

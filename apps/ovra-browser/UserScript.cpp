@@ -76,39 +76,6 @@ void Run(BrowserWindow& window, UserInput& user, const std::string& verb, const 
 
 } // namespace
 
-ModelInput::ModelInput(BrowserWindow& window) : m_window(window) {}
-
-void ModelInput::Focus(Element& field) {
-    m_window.Act([&](UserActions& user) { user.Focus(field); });
-}
-void ModelInput::Blur() {
-    m_window.Act([](UserActions& user) { user.Blur(); });
-}
-void ModelInput::Type(std::string_view text) {
-    m_window.Act([&](UserActions& user) { user.Type(text); });
-}
-void ModelInput::Cut() {
-    m_window.Act([](UserActions& user) { (void)user.Cut(); });
-}
-void ModelInput::Paste(std::string_view text) {
-    m_window.Act([&](UserActions& user) { user.Paste(text); });
-}
-void ModelInput::DropText(Element& field, std::string_view text) {
-    m_window.Act([&](UserActions& user) { user.DropText(field, text); });
-}
-void ModelInput::Click(Element& element) {
-    m_window.Act([&](UserActions& user) { user.Click(element); });
-}
-void ModelInput::ChooseOption(Element& list, int index) {
-    m_window.Act([&](UserActions& user) { user.ChooseOption(list, index); });
-}
-void ModelInput::PressEnter() {
-    m_window.Act([](UserActions& user) { user.PressEnter(); });
-}
-void ModelInput::RightClick(Element& element) {
-    m_window.Act([&](UserActions& user) { user.RightClick(element); });
-}
-
 bool RunUserAction(BrowserWindow& window, UserInput& user, const std::string& action, std::string& error) {
     const auto colon = action.find(':');
     const std::string verb = action.substr(0, colon);
@@ -122,13 +89,16 @@ bool RunUserAction(BrowserWindow& window, UserInput& user, const std::string& ac
     }
 }
 
-bool RunContextMenu(BrowserWindow& window, const std::string& entry, const std::string& target, std::string& error) {
+bool RunContextMenu(BrowserWindow& window, UserInput& user, const std::string& entry, const std::string& target,
+                    std::string& error) {
     try {
         const std::string text = Utf8ToAnsi(entry);
         for (const ContextMenuEntry& menu : ListContextMenuEntries()) {
             if (menu.text != text)
                 continue;
-            const HRESULT hr = window.RunContextMenuEntry(menu, Find(window, target));
+            Element& element = Find(window, target);
+            user.RightClick(element);
+            const HRESULT hr = window.RunContextMenuEntry(menu, element);
             if (Failed(hr)) {
                 const std::string why = TakeErrorInfoText();
                 throw std::runtime_error(why.empty() ? "the entry's page failed" : why);

@@ -90,8 +90,10 @@ private:
     bool m_writing = false;
     int m_printPreviews = 0;
     std::vector<PageChange> m_changes;
-    // A mirrored page's nodes by their live page id (empty for a parsed page).
+    // A mirrored page's nodes by their live page id (empty for a parsed page), and those the page took out: a
+    // node it puts back (it moved the node) is the same node, not a new one.
     std::unordered_map<std::uint32_t, Node*> m_nodesById;
+    std::unordered_map<std::uint32_t, Node*> m_removedById;
     mutable std::shared_ptr<void> m_facade;
     mutable std::unordered_map<const Element*, void*> m_heldElementObjects;
 };

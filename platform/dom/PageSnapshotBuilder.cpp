@@ -146,25 +146,48 @@ private:
             }
             if (!parent && (source.kind != SnapshotNode::Kind::Element || document.m_root))
                 continue; // only the root element stands at the top of the document
-            if (Node* old = Find(document, source.id))
-                Unhook(document, *old); // the page moved the node: it leaves its old place
+            const std::string tag = AnsiLowerCase(PageToAnsi(source.tag));
             Node* node = nullptr;
-            if (source.kind == SnapshotNode::Kind::Element) {
-                Element& element = document.m_tree.elements.Emplace(document, AnsiLowerCase(PageToAnsi(source.tag)));
-                element.m_attributes.reserve(source.attributes.size());
-                for (const auto& [name, value] : source.attributes)
-                    element.m_attributes.emplace_back(AnsiLowerCase(PageToAnsi(name)), PageToAnsi(value));
-                if (const std::string* style = element.FindAttribute("style"))
-                    element.Mutable().style = InlineStyle::Parse(*style);
-                SetState(element, source.value, source.checked, source.selected);
-                element.SetRenderedVisibility(source.visibility);
+            if (Node* earlier = Find(document, source.id)) {
+                // The page moved the node in this round: it goes to its new place as the model holds it, with
+                // what the add-on set on it (the page's changes to it come as updates of their own).
+                if (SameNode(*earlier, source, tag) && parent && !Holds(*earlier, *parent)) {
+                    Detach(*earlier);
+                    node = earlier;
+                    if (node->NodeKind() == Node::Kind::Element)
+                        static_cast<Element*>(node)->ForgetVisibility(); // its ancestors are others now
+                } else {
+                    Unhook(document, *earlier);
+                    if (parent && !Attached(document, *parent))
+                        continue; // the node held its own new parent, which has just left the document with it
+                }
+            } else if (const auto removed = document.m_removedById.find(source.id);
+                       removed != document.m_removedById.end() && SameNode(*removed->second, source, tag)) {
+                // The page puts back a node it took out earlier: the same node, as the list describes it now.
+                node = removed->second;
+                document.m_removedById.erase(removed);
+                if (node->NodeKind() == Node::Kind::Element)
+                    Describe(static_cast<Element&>(*node), source);
+                else
+                    static_cast<TextNode*>(node)->m_text = PageToAnsi(source.text);
+            }
+            if (!node) {
+                if (source.kind == SnapshotNode::Kind::Element) {
+                    Element& element = document.m_tree.elements.Emplace(document, tag);
+                    Describe(element, source);
+                    node = &element;
+                } else {
+                    const Node::Kind kind =
+                        source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
+                    node = &document.m_tree.texts.Emplace(kind, PageToAnsi(source.text));
+                }
+            }
+            if (node->NodeKind() == Node::Kind::Element) {
+                // The form a field belongs to follows its new place.
+                auto& element = static_cast<Element&>(*node);
+                element.m_form = nullptr;
                 if (source.form)
                     formOwners.emplace_back(&element, source.form);
-                node = &element;
-            } else {
-                const Node::Kind kind =
-                    source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment;
-                node = &document.m_tree.texts.Emplace(kind, PageToAnsi(source.text));
             }
             node->m_nodeId = source.id;
             node->m_parent = parent;
@@ -190,20 +213,63 @@ private:
         }
     }
 
-    // Takes a node out of the document; it and its subtree stay valid, but no id finds them any more.
-    static void Unhook(Document& document, Node& node) {
+    // Whether `node` is the node a list describes, as the page holds it after moving it: of its kind and tag.
+    static bool SameNode(const Node& node, const SnapshotNode& source, const std::string& tag) {
+        if (source.kind == SnapshotNode::Kind::Element)
+            return node.NodeKind() == Node::Kind::Element && static_cast<const Element&>(node).Tag() == tag;
+        return node.NodeKind() == (source.kind == SnapshotNode::Kind::Text ? Node::Kind::Text : Node::Kind::Comment);
+    }
+
+    // Whether `node` is `ancestor` or inside it.
+    static bool Holds(const Node& ancestor, const Node& node) {
+        for (const Node* up = &node; up; up = up->m_parent) {
+            if (up == &ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // Takes a node from its parent, keeping it and its subtree in the document's index: it goes in again at
+    // once, elsewhere.
+    static void Detach(Node& node) {
         if (Element* parent = node.m_parent) {
             auto& children = parent->m_children;
             children.erase(std::remove(children.begin(), children.end(), &node), children.end());
         }
         node.m_parent = nullptr;
+    }
+
+    // The element's markup and live state as a list describes them. An element the page put back keeps its
+    // object (and so the add-on's connections and references to it); its children come again in the list.
+    static void Describe(Element& element, const SnapshotNode& source) {
+        for (Node* child : element.m_children)
+            child->m_parent = nullptr;
+        element.m_children.clear();
+        element.m_attributes.clear();
+        element.m_attributes.reserve(source.attributes.size());
+        for (const auto& [name, value] : source.attributes)
+            element.m_attributes.emplace_back(AnsiLowerCase(PageToAnsi(name)), PageToAnsi(value));
+        const std::string* style = element.FindAttribute("style");
+        if (style || element.m_live)
+            element.Mutable().style = InlineStyle::Parse(style ? *style : std::string_view{});
+        SetState(element, source.value, source.checked, source.selected);
+        element.SetRenderedVisibility(source.visibility);
+        element.m_visibility = 0; // worked out again in its new place
+    }
+
+    // Takes a node out of the document; it and its subtree stay valid, but no id finds them any more, except
+    // as nodes the page took out (for the page to put back).
+    static void Unhook(Document& document, Node& node) {
+        Detach(node);
         std::vector<Node*> stack{&node};
         while (!stack.empty()) {
             Node* current = stack.back();
             stack.pop_back();
             if (const auto it = document.m_nodesById.find(current->m_nodeId);
-                it != document.m_nodesById.end() && it->second == current)
+                it != document.m_nodesById.end() && it->second == current) {
                 document.m_nodesById.erase(it);
+                document.m_removedById[current->m_nodeId] = current;
+            }
             if (current->NodeKind() == Node::Kind::Element)
                 for (Node* child : static_cast<Element*>(current)->m_children)
                     stack.push_back(child);

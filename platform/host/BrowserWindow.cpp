@@ -39,6 +39,15 @@ void CollectFramesInnerFirst(Window& pageWindow, std::vector<Window*>& frames) {
     }
 }
 
+// The field that asks for the focus as its page loads (autofocus): the first that the user can see and focus.
+Element* AutofocusField(const Document& page) {
+    for (Element* element : page.All()) {
+        if (element->FindAttribute("autofocus") && element->IsFocusable() && element->IsShown())
+            return element;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BrowserWindow::BrowserWindow(BrowserHost& host, bool visible)
@@ -174,6 +183,12 @@ void BrowserWindow::RunNavigation(const std::string& url) {
     m_type = page.type;
     m_url = page.url;
     CompleteLoad();
+    // The page has been announced and the add-on's sinks hear it: its autofocus field takes the focus as one the
+    // user focuses, as the engine's own page reports the field that took it (PageMirror).
+    if (!m_closed && m_page && m_readyState == READYSTATE_COMPLETE) {
+        if (Element* field = AutofocusField(m_page->GetDocument()))
+            Act([&](UserActions& user) { user.Focus(*field); });
+    }
 }
 
 void BrowserWindow::CompleteLoad() {
@@ -387,10 +402,6 @@ HRESULT BrowserWindow::PressCommandButton(const CommandButton& button) {
     return target->Exec(nullptr, 0, 0, nullptr, nullptr);
 }
 
-void BrowserWindow::DeliverRightClick(Element& target) {
-    m_actions.RightClick(target);
-}
-
 void BrowserWindow::Act(const std::function<void(UserActions&)>& action) {
     if (m_closed)
         return;
@@ -402,7 +413,6 @@ HRESULT BrowserWindow::RunContextMenuEntry(const ContextMenuEntry& entry, Elemen
     if (m_closed)
         return E_UNEXPECTED;
     ScopedWindowContext scope(m_host.Options().context, Context());
-    DeliverRightClick(target);
     return GuardedCall([&] {
         const auto address = ParseResourceAddress(entry.page);
         if (!address)

@@ -100,9 +100,9 @@ public:
     // A click on a command-bar button: its object is made and sited on first use, then asked QueryStatus and
     // Exec.
     HRESULT PressCommandButton(const CommandButton& button);
-    // The user right-clicks `target` and picks the context-menu entry: the right click reaches the page (focus
-    // for a field, then contextmenu), then the entry's page is run: the object it creates by ProgID is made on
-    // this thread and its method called with the right-clicked page's window. Errors of the run are its result.
+    // The user has right-clicked `target` (the page has heard it as the user gave it) and picks the
+    // context-menu entry: the entry's page is run: the object it creates by ProgID is made on this thread and
+    // its method called with the right-clicked page's window. Errors of the run are its result.
     HRESULT RunContextMenuEntry(const ContextMenuEntry& entry, Element& target);
 
     // The user's actions on the page shown, with the window's context current for the events they raise
@@ -124,7 +124,6 @@ private:
     void CloseBand(const CLSID& clsid);
     void FireEvent(WebBrowser& about, DISPID dispId, bool withUrl, const std::string& url);
     void ReleasePage();
-    void DeliverRightClick(Element& target);
 
     BrowserHost& m_host;
     PageEngine* m_engine = nullptr;

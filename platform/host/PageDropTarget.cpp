@@ -2,26 +2,14 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/FieldInput.h"
-#include "platform/host/BrowserHost.h"
+#include "platform/host/UserInput.h"
 
-#include <exception>
+#include <stdexcept>
 
 namespace ovra {
 
-HRESULT DropTextOnPage(const BrowserHost& host, BrowserWindow& window, Element& field, std::string_view text) {
-    if (!TakesText(field))
-        return E_INVALIDARG;
-    ScopedWindowContext scope(host.Options().context, window.Context());
-    try {
-        DropTextOnField(field, text);
-        return S_OK;
-    } catch (const std::exception&) {
-        return E_UNEXPECTED;
-    }
-}
-
-PageDropTarget::PageDropTarget(const BrowserHost& host, BrowserWindow& window, Element& field)
-    : m_host(host), m_window(window), m_page(field.OwnerDocument().shared_from_this()), m_field(field) {}
+PageDropTarget::PageDropTarget(UserInput& input, Element& field)
+    : m_input(input), m_page(field.OwnerDocument().shared_from_this()), m_field(field) {}
 
 uint32_t PageDropTarget::Offer(uint32_t allowed) const {
     if (!m_hasText || !TakesText(m_field))
@@ -61,10 +49,17 @@ HRESULT PageDropTarget::Drop(IDataObject* data, uint32_t, POINTL, uint32_t* effe
     m_hasText = false;
     if (!text)
         return S_OK;
-    const HRESULT hr = DropTextOnPage(m_host, m_window, m_field, *text);
-    if (hr == S_OK)
-        *effect = (allowed & DROPEFFECT_COPY) ? DROPEFFECT_COPY : (allowed & DROPEFFECT_MOVE);
-    return hr == E_INVALIDARG ? S_OK : hr;
+    if (!TakesText(m_field))
+        return S_OK;
+    try {
+        m_input.DropText(m_field, *text);
+    } catch (const std::invalid_argument&) {
+        return S_OK; // the field took nothing
+    } catch (const std::exception&) {
+        return E_UNEXPECTED;
+    }
+    *effect = (allowed & DROPEFFECT_COPY) ? DROPEFFECT_COPY : (allowed & DROPEFFECT_MOVE);
+    return S_OK;
 }
 
 } // namespace ovra

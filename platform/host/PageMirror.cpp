@@ -50,6 +50,13 @@ void WriteState(Element& field, const LiveFieldState& state) {
     }
 }
 
+// The page side numbers its frames from 1; 0 is the top page and -1 stands for "no parent" of the top page.
+// A frame may take neither marker: a frame keyed as the top's parent would make the top page its child, and
+// the top page would leave with that frame.
+bool IsFrameKey(int key) {
+    return key > 0;
+}
+
 bool AcceptsEvent(const Element& element, const std::optional<PageEventType>& type) {
     if (type == PageEventType::Submit)
         return element.Tag() == "form";
@@ -99,6 +106,16 @@ void PageMirror::CompleteNavigation(const std::string& documentKey, const std::v
     window.m_navigationError.clear();
     AddFrames(0, frames);
     window.CompleteLoad();
+    for (const LiveFrame& frame : frames) {
+        if (frame.focused && m_frames.count(frame.key) && m_documentKey == documentKey) {
+            LivePageEvent focus;
+            focus.frame = frame.key;
+            focus.node = frame.focused;
+            focus.type = PageEventType::Focus;
+            (void)HandleEvent(focus);
+            break;
+        }
+    }
 }
 
 void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames) {
@@ -107,7 +124,7 @@ void PageMirror::AddFrames(int parentKey, const std::vector<LiveFrame>& frames) 
         return;
     const std::shared_ptr<Window> parentWindow = parent->second.window;
     for (const LiveFrame& frame : frames) {
-        if (frame.parentKey != parentKey || frame.key == 0 || m_frames.count(frame.key))
+        if (frame.parentKey != parentKey || !IsFrameKey(frame.key) || m_frames.count(frame.key))
             continue;
         auto window = MakeFrameWindow(*parentWindow);
         LoadFrame(*window, frame);
@@ -159,7 +176,7 @@ void PageMirror::RelistFrames(int parentKey) {
 }
 
 void PageMirror::FrameLoaded(const LiveFrame& frame) {
-    if (m_window.m_closed || frame.key == 0)
+    if (m_window.m_closed || !IsFrameKey(frame.key))
         return;
     std::shared_ptr<Window> window;
     if (const auto known = m_frames.find(frame.key); known != m_frames.end()) {

@@ -41,6 +41,8 @@ struct LiveFrame {
     // filled, since its page could read and fake what it reports.
     bool readable = true;
     PageSnapshot page;
+    // The field of this frame's page that had the page's focus when the page was written down; 0 for none.
+    std::uint32_t focused = 0;
 };
 
 // What a field shows, as the page reports it with an event.
@@ -77,7 +79,9 @@ public:
     void BeginNavigation(const std::string& url);
     // The live page has loaded: `documentKey` names its document. A new document becomes the window's
     // page with its frames (in the document order of their frame elements), each frame with its browser
-    // object, and the events of a load follow. The document already mirrored only ends the busy state.
+    // object, and the events of a load follow; then the field that took the focus as the page loaded (before
+    // the add-on's sinks were connected to it) takes it in the model, as a field the user focuses. The document
+    // already mirrored only ends the busy state.
     void CompleteNavigation(const std::string& documentKey, const std::vector<LiveFrame>& frames,
                             const std::string& type = "HTML Document");
     // A frame loaded a page of its own after the page's load (a frame that navigated, or one a script

@@ -36,6 +36,7 @@ LiveFrame ParseFrame(const QJsonObject& object) {
     frame.readable = object.value("readable").toBool();
     frame.page.url = Text(object.value("url"));
     frame.page.nodes = ParseNodes(object.value("nodes").toArray());
+    frame.focused = Id(object.value("focus"));
     return frame;
 }
 
@@ -174,14 +175,16 @@ LiveFrame ReadFrame(JsonReader& reader) {
             frame.page.nodes = NodesOf(TokenList(reader));
         } else if (name == "url" && next == u'"') {
             frame.page.url = reader.String();
-        } else if ((name == "key" || name == "parent" || name == "element") && number) {
+        } else if ((name == "key" || name == "parent" || name == "element" || name == "focus") && number) {
             const double value = reader.Number();
             if (name == "key")
                 frame.key = WholeNumber(value, 0);
             else if (name == "parent")
                 frame.parentKey = WholeNumber(value, -1);
-            else
+            else if (name == "element")
                 frame.frameElement = IdOf(value);
+            else
+                frame.focused = IdOf(value);
         } else if (name == "readable" && (next == u't' || next == u'f')) {
             frame.readable = reader.Literal();
         } else {

@@ -337,12 +337,15 @@
     function changesOf(records) {
         var updates = [];
         var added = new Set();
+        var removed = new Map(); // known node -> its removal among the updates
         var attributes = new Map();
         for (var r = 0; r < records.length; r++) {
             var record = records[r];
             if (record.type === 'childList') {
                 record.removedNodes.forEach(function (node) {
-                    if (known(node)) updates.push(['r', node[ID]]);
+                    if (!known(node)) return;
+                    removed.set(node, updates.length);
+                    updates.push(['r', node[ID]]);
                 });
                 record.addedNodes.forEach(function (node) { added.add(node); });
             } else if (record.type === 'attributes') {
@@ -360,6 +363,19 @@
             if (known(node.parentNode)) tops.push(node);
         });
         tops.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? 1 : -1; });
+        // A known node taken out and put in again in this round was moved: it is not removed, but goes to its
+        // new place with the insert that holds it, and stays the same node to the host.
+        var topSet = new Set(tops);
+        removed.forEach(function (at, node) {
+            if (!node.isConnected) return;
+            for (var up = node; up; up = up.parentNode) {
+                if (topSet.has(up)) {
+                    updates[at] = null;
+                    return;
+                }
+            }
+        });
+        updates = updates.filter(function (update) { return update !== null; });
         tops.forEach(function (node) {
             var parent = idOf(node.parentNode);
             updates.push(['i', parent, nextKnownSibling(node), describe(node, parent, [])]);
@@ -430,8 +446,8 @@
     var USER_INPUT = ['keydown', 'mousedown', 'paste', 'drop', 'cut'];
     var armed = null;
     var changedByUser = new WeakSet();
-    // The user's key releases, mouse releases and drops on the top page, and apart from them the mouse moves:
-    // the scripted user waits for the page to have taken its input.
+    // The user's key releases, mouse releases and drops on the top page (a drop once it is over, afterDrop),
+    // and apart from them the mouse moves: the scripted user waits for the page to have taken its input.
     var inputsTaken = 0;
     var movesTaken = 0;
 
@@ -482,11 +498,41 @@
         }
         message.d = documentKey;
         message.a = sequence; // the host first takes every message sent before this one
+        var before = target.value;
         var answer = window.prompt(TOKEN + '\n' + JSON.stringify(message));
         if (answer) {
             var skipped = apply(documentKey, key, JSON.parse(answer));
             if (skipped) send({ k: 'k', n: skipped });
         }
+        if (type === 'drop' && target.value !== before)
+            changedDrops.set(event, { field: target, key: key, text: message.x, left: target.value });
+    }
+
+    // --- A drop onto a field whose value the add-on changed while it handled the drop (it empties a field it
+    // records a drop on). The engine puts the dropped text where the drag pointed into the old text, which is
+    // gone with it, and so inserts nothing: once the drop is over, the text goes at the end of what the add-on
+    // left, as the user's change that the page's own scripts hear of, unless the page took the drop itself or
+    // the engine did insert. The field keeps or lacks the focus as before, as with the page model's drop.
+    var changedDrops = new WeakMap(); // drop event -> { field, key, text, left }
+
+    function finishDrop(event) {
+        var drop = changedDrops.get(event);
+        if (!drop || event.defaultPrevented || drop.field.value !== drop.left) return;
+        var field = drop.field;
+        field.value = drop.left + drop.text;
+        var win = field.ownerDocument.defaultView;
+        field.dispatchEvent(new win.InputEvent('input', { bubbles: true, inputType: 'insertFromDrop', data: drop.text }));
+        if (live && field.isConnected) send({ k: 'e', f: drop.key, t: 'input', n: idOf(field), s: stateOf(field) });
+    }
+
+    // After the drop's events and the engine's own handling of it; only then is the top page's drop taken.
+    function afterDrop(event) {
+        if (!event.isTrusted) return;
+        var onTop = event.target && event.target.ownerDocument === document;
+        setTimeout(function () {
+            finishDrop(event);
+            if (onTop) inputsTaken++;
+        }, 0);
     }
 
     var listening = new WeakSet();
@@ -497,12 +543,13 @@
         USER_INPUT.concat(['input', 'change', 'focus', 'blur']).forEach(function (type) {
             doc.addEventListener(type, noteUserInput, true);
         });
-        ['keyup', 'mouseup', 'drop', 'mousemove'].forEach(function (type) {
+        ['keyup', 'mouseup', 'mousemove'].forEach(function (type) {
             doc.addEventListener(type, noteInputTaken, true);
         });
         EVENTS.forEach(function (type) {
             doc.addEventListener(type, function (event) { onEvent(event, key); }, true);
         });
+        doc.addEventListener('drop', afterDrop, true);
         ['transitionend', 'animationend'].forEach(function (type) {
             doc.addEventListener(type, checkVisibilityLater, true);
         });
@@ -560,11 +607,29 @@
         return skipped;
     }
 
+    // The field that has the page's focus, in the top page or a frame of its origin; null for none.
+    function focusedField() {
+        var active = document.activeElement;
+        while (active && (active.localName === 'iframe' || active.localName === 'frame')) {
+            var inner = null;
+            try { inner = active.contentDocument; } catch (e) {}
+            active = inner && inner.activeElement;
+        }
+        return active && VALUED[active.localName] && known(active) ? active : null;
+    }
+
     window.__ovraMirror = {
+        // The page as it has loaded: its frames, and in the frame that holds it the field that took the focus
+        // meanwhile (autofocus), which the host gives the focus once it has announced the page.
         snapshot: function () {
             live = true;
             var frames = [];
             frameOf(window, 0, -1, 0, frames);
+            var field = focusedField();
+            var key = field && frameKeys.get(field.ownerDocument.defaultView);
+            frames.forEach(function (frame) {
+                if (frame.key === key) frame.focus = field[ID];
+            });
             return JSON.stringify({ doc: documentKey, frames: frames });
         },
         apply: apply,

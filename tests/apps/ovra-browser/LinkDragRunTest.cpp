@@ -1,6 +1,7 @@
 // The scripted drag of ovra-browser: a profile value dragged from the Linking bar onto a field of the example
-// sign-up page, shown by the dump.
+// sign-up page, shown by the dump, on the page model and under the real engine.
 #include "core/Settings.h"
+#include "tests/apps/RegisterAddOn.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -26,8 +27,9 @@ protected:
                                               "[Contact]\r\nEmail=rene@example.org\r\n");
     }
 
-    test::ProgramRun Browse(const std::vector<std::string>& args) {
-        std::vector<std::string> all{"--headless", test::SourceDir() + "resources/examples/signup.html"};
+    test::ProgramRun Browse(const std::vector<std::string>& args,
+                            const std::string& page = test::SourceDir() + "resources/examples/signup.html") {
+        std::vector<std::string> all{"--headless", page};
         all.insert(all.end(), args.begin(), args.end());
         return test::RunProgram("apps/ovra-browser/ovra-browser", all, m_root.Path() + "stderr.txt");
     }
@@ -85,6 +87,40 @@ TEST_F(LinkDragRunTest, EveryKeyOfTheDemoProfileDragsItsOwnValue) {
                 << run.out;
         }
     }
+}
+
+// The value goes to the page as the user's drag would: under the real engine into the view that shows the page,
+// so that the page's own script reads it from the field, as the dump shows it and the record links the field, on
+// a field that held text as on the page model. A field whose page refuses the drop does not take the value, and
+// the run says so.
+TEST_F(LinkDragRunTest, TheDropReachesTheLivePageTheDumpAndTheRecord) {
+    // The add-on registered, so that its page events record the drop.
+    const std::string installation = test::RegisterAddOn(m_root);
+    std::filesystem::copy(test::SourceDir() + "resources/lang", installation + "Lang");
+    RegWriteString("ProfilesPath", m_root.Path() + "Profiles/", kSectionCommon);
+    RegWriteString("CurrentProfile", "Home", kSectionCommon);
+    const std::string markup =
+        "<form action=/in>First name <input name=given value=old> Last name <input name=family></form>"
+        "<input name=echo><script>var f = document.forms[0];"
+        "f.given.addEventListener('input', function () {"
+        "  document.querySelector('[name=echo]').setAttribute('value', 'read:' + f.given.value); });"
+        "f.family.addEventListener('drop', function (e) { e.preventDefault(); });</script>";
+    const std::string rene = "Ren\xC3\xA9 \xE2\x82\xAC";
+    for (const std::string engine : {"gumbo", "web"}) {
+        SCOPED_TRACE(engine);
+        const std::string page = m_root.WriteFile(engine + ".html", markup); // a record of its own
+        const auto run = Browse({"--engine", engine, "--drag-link", "FirstName=given", "--dump", "--dump-forms"}, page);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\tgiven\t" + rene + "\t\t#dee0fc"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("given.name=FirstName\n"), std::string::npos) << run.out;
+        if (engine == "web")
+            EXPECT_NE(run.out.find("\techo\tread:" + rene + "\t"), std::string::npos) << run.out;
+    }
+
+    const auto refused = Browse({"--engine", "web", "--drag-link", "FirstName=family"}, m_root.Path() + "web.html");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("the field 'family' did not take the value of FirstName"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(LinkDragRunTest, MissingFieldKeyOrProfileFails) {

@@ -172,6 +172,79 @@ TEST_F(UserScriptTest, APageScriptCannotMakeTheAddOnRecordUnderTheRealEngine) {
     EXPECT_NE(run.out.find("ov_count=1"), std::string::npos) << run.out;
 }
 
+// What the user does on a page reaches the live page, the page model and the add-on's record alike, on both page
+// paths: the field's value in the dump, what the page's own script read of it (written into the field "echo"
+// outside the form, under the real engine), and the record. A drop onto a field that held text leaves the dropped
+// text; a field focused as the page loads, and a field the page's script moves, are recorded as any other; a
+// context-menu entry right-clicks the field as the user does, and the page's own handler hears it.
+TEST_F(UserScriptTest, WhatTheUserDoesReachesThePageTheDumpAndTheRecordAlike) {
+    struct Case {
+        const char* name;
+        std::string form;   // inside <form action=/in> with a submit button that submits nothing
+        std::string script; // the page's own, with `f` the form and `echo(text)` writing into the field "echo"
+        std::vector<std::string> steps;
+        std::vector<std::string> dumped;   // in the dump
+        std::vector<std::string> recorded; // in --dump-forms
+        std::string echoed;                // what the page's script read (real engine)
+    };
+    const Case cases[] = {
+        {"drop onto a filled field",
+         "Mail <input name=mail value=old@example.org>",
+         "f.mail.addEventListener('input', function () { echo(f.mail.value); });",
+         {"--act", "drop:mail=new@example.org"},
+         {"\tmail\tnew@example.org\t\t#dee0fc"},
+         {"mail.value=new@example.org\n"},
+         "new@example.org"},
+        {"a field focused as the page loads",
+         "Login <input name=user autofocus> Password <input type=password name=pw>",
+         "f.addEventListener('input', function () { echo(f.user.value + '|' + f.pw.value.length); });",
+         {"--act", "type:alice", "--act", "focus:pw", "--act", "type:pw1", "--act", "submit"},
+         {"\tuser\talice\t\t#dee0fc", "\tpw\tpw1\t"},
+         {"user.value=alice\n", "pw.value=********\n", "ov_count=1\n"},
+         "alice|3"},
+        {"a field the page moves on the focus of another",
+         "<div id=box>Login <input name=user></div> Password <input type=password name=pw>",
+         "f.pw.addEventListener('focus', function () { f.appendChild(document.getElementById('box')); });"
+         "f.addEventListener('input', function () { echo(f.user.value); });",
+         {"--act", "focus:pw", "--act", "focus:user", "--act", "type:alice", "--act", "focus:pw"},
+         {"\tuser\talice\t\t#dee0fc"},
+         {"user.value=alice\n"},
+         "alice"},
+        {"a context-menu entry",
+         "Login <input name=user>",
+         "document.addEventListener('contextmenu', function (e) { echo('menu:' + e.target.name); });",
+         {"--act", "focus:user", "--act", "type:Bob", "--act", "blur", "--context-menu", "OvraScribe: Clear Link",
+          "--target", "user"},
+         {"\tuser\t\t\t\n"},
+         {"user.Del=true\n"},
+         "menu:user"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string engine : {"gumbo", "web"}) {
+            SCOPED_TRACE(std::string(c.name) + " (" + engine + ")");
+            // A page of its own for each run: the record of one run is not the next one's.
+            const std::string page = m_root.WriteFile(
+                engine + "-" + std::to_string(&c - cases) + ".html",
+                "<form action=/in>" + c.form + " <input type=submit name=go></form><input name=echo>" +
+                    "<script>var f = document.forms[0];"
+                    "function echo(text) { document.querySelector('[name=echo]').setAttribute('value', text); }"
+                    "f.addEventListener('submit', function (e) { e.preventDefault(); });" +
+                    c.script + "</script>");
+            std::vector<std::string> args{"--engine", engine};
+            args.insert(args.end(), c.steps.begin(), c.steps.end());
+            args.insert(args.end(), {"--dump", "--dump-forms"});
+            const auto run = Browse(args, page);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            for (const std::string& line : c.dumped)
+                EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+            for (const std::string& line : c.recorded)
+                EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+            if (engine == "web")
+                EXPECT_NE(run.out.find("\techo\t" + c.echoed + "\t"), std::string::npos) << run.out;
+        }
+    }
+}
+
 // Nobody can answer a page's dialog in a headless run: each is dismissed at once and named, on one line.
 TEST_F(UserScriptTest, PageDialogsAreDismissedAndNamedUnderTheRealEngine) {
     const std::string page = m_root.WriteFile("dialogs.html", "<form><input name=answer></form><script>"

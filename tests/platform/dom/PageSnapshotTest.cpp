@@ -2,6 +2,7 @@
 
 #include "platform/dom/PageSnapshot.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/PageEvents.h"
 #include "platform/dom/Window.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,55 @@ TEST_F(PageSnapshotTest, AttributesTextStateAndMovesApplyInPlace) {
     EXPECT_EQ(Node(17).ParentElement(), &Node(6));
     EXPECT_EQ(AllIds(), (std::vector<std::uint32_t>{1, 2, 3, 5, 6, 8, 9, 10, 17, 11, 12, 14, 16}));
     EXPECT_EQ(Node(17).StyleText(), "");
+}
+
+// A field the page moves is the same field: the element object stays (and with it the add-on's connections and
+// what the add-on set on it), moved within one round of changes or taken out and put back later; the form it
+// belongs to follows its new place. A list that would make a node its own ancestor moves nothing into itself.
+TEST_F(PageSnapshotTest, AMovedNodeStaysTheSameNode) {
+    struct Listener : PageEventListener {
+        void OnPageEvent(const PageEvent&, Element&) override {}
+    } listener;
+    Element* user = &Node(8);
+    user->AddEventListener(listener);
+    user->SetStyleColor(StyleColor::Background, "#00ff00", ChangeSource::AddOn);
+    // The page appends the field to the body, outside its form: the list describes it as the page shows it,
+    // without the colour the add-on set a moment ago.
+    ASSERT_EQ(ApplyPageUpdates(doc(), std::vector{Insert(5, 0, {Field(8, 5, "user", "Ann", 0)})}).skipped, 0);
+    EXPECT_EQ(&Node(8), user);
+    EXPECT_EQ(user->ParentElement(), &Node(5));
+    EXPECT_EQ(user->Form(), nullptr);
+    EXPECT_EQ(Node(6).Controls(), (std::vector<Element*>{&Node(11), &Node(16)}));
+    EXPECT_EQ(user->Listeners().size(), 1u);
+    EXPECT_EQ(user->StyleColorOf(StyleColor::Background), "#00ff00");
+
+    // Taken out, then put back in a later round as the page now holds it.
+    const std::vector<PageUpdate> out{Update(PageUpdate::Kind::Remove, 8)};
+    ASSERT_EQ(ApplyPageUpdates(doc(), out).applied, 1);
+    EXPECT_EQ(FindPageNode(doc(), 8), nullptr);
+    ASSERT_EQ(ApplyPageUpdates(doc(), std::vector{Insert(6, 9, {Field(8, 6, "login", "Bea", 6)})}).skipped, 0);
+    EXPECT_EQ(&Node(8), user);
+    EXPECT_EQ(user->Form(), &Node(6));
+    EXPECT_EQ(user->Value(), "Bea");
+    EXPECT_EQ(*user->FindAttribute("name"), "login");
+    EXPECT_EQ(user->Listeners().size(), 1u);
+    EXPECT_EQ(AllIds(), (std::vector<std::uint32_t>{1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 14, 16, 17}));
+    // Put back as another element: that is another node.
+    ASSERT_EQ(ApplyPageUpdates(doc(), out).applied, 1);
+    ASSERT_EQ(ApplyPageUpdates(doc(), std::vector{Insert(6, 0, {El(8, 6, "textarea")})}).skipped, 0);
+    EXPECT_NE(&Node(8), user);
+
+    // The inner form moved into its own field: nothing hangs under itself, and what stays holds no cycle.
+    Element* inner = &Node(10);
+    (void)ApplyPageUpdates(doc(), std::vector{Insert(10, 0, {El(9, 10, "form")})});
+    for (Element* e : doc().All()) {
+        int depth = 0;
+        for (Element* up = e; up && depth < 100; up = up->ParentElement())
+            ++depth;
+        EXPECT_LT(depth, 100) << e->PageNodeId();
+    }
+    EXPECT_NE(FindPageNode(doc(), 10), inner);
+    user->RemoveEventListener(listener);
 }
 
 // The form that holds an element is the nearest form around it, itself first: a nested form holds its own

@@ -358,7 +358,7 @@ public:
     std::vector<PageEventType> seen;
 };
 
-TEST_F(BrowserHostTest, AContextMenuEntryGetsTheRightClickFirstThenItsObjectWithThePagesWindow) {
+TEST_F(BrowserHostTest, AContextMenuEntryRunsItsObjectWithTheRightClickedPagesWindow) {
     BrowserHost host(WithContexts());
     BrowserWindow& window = host.OpenWindow();
     auto browser = window.Browser();
@@ -371,7 +371,9 @@ TEST_F(BrowserHostTest, AContextMenuEntryGetsTheRightClickFirstThenItsObjectWith
     EXPECT_EQ(entries[0].text, "Test: Clear");
     EXPECT_EQ(entries[0].contexts, 5);
 
+    window.Act([&](UserActions& user) { user.RightClick(field); });
     ASSERT_EQ(window.RunContextMenuEntry(entries[0], field), S_OK);
+    // The right click reached the page once, as the user gave it: the entry gives none of its own.
     EXPECT_EQ(listener.seen, (std::vector<PageEventType>{PageEventType::Focus, PageEventType::ContextMenu}));
     ASSERT_TRUE(Log().Has("Menu.Unlink"));
     EXPECT_EQ(Log().contexts.back(), window.Context());

@@ -262,5 +262,70 @@ TEST_F(PageMirrorTest, AFrameLoadedLaterIsAnnouncedByItsOwnBrowserAndLeavesWithI
     EXPECT_FALSE(window->Owns(sink->events[1].about.Get()));
 }
 
+// A field that took the focus as the page loaded (autofocus) takes it in the model once the page is announced,
+// when the sinks that DocumentComplete connects hear it, as a field the user focuses; a node named as focused
+// that is no field of the frame's page is refused.
+TEST_F(PageMirrorTest, TheFieldFocusedAsThePageLoadedIsFocusedAfterTheLoad) {
+    for (const auto& [focused, expected] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{4, 4}, {9, 0}}) {
+        SCOPED_TRACE(focused);
+        Recorder recorder;
+        sink->onEvent = [&](const test::SeenEvent& event) {
+            if (event.id == DISPID_DOCUMENTCOMPLETE && event.about == IdentityOf(window->Browser().Get())) {
+                recorder.seen.push_back("complete");
+                for (std::uint32_t id : {4u, 9u})
+                    Top(id).AddEventListener(recorder);
+            }
+        };
+        LiveFrame top = TopPage();
+        top.focused = focused;
+        mirror->BeginNavigation("http://127.0.0.1:1/top.html");
+        mirror->CompleteNavigation("doc-" + std::to_string(focused), {top});
+        Element* focusedNow = nullptr;
+        window->Act([&](UserActions& user) { focusedNow = user.Focused(); });
+        if (expected) {
+            EXPECT_EQ(recorder.seen, (std::vector<std::string>{"complete", "focus:"}));
+            EXPECT_EQ(focusedNow, &Top(expected));
+            EXPECT_EQ(recorder.contexts.back(), window->Context());
+        } else {
+            EXPECT_EQ(recorder.seen, (std::vector<std::string>{"complete"}));
+            EXPECT_EQ(focusedNow, nullptr);
+        }
+        for (std::uint32_t id : {4u, 9u})
+            Top(id).RemoveEventListener(recorder);
+        sink->onEvent = nullptr;
+    }
+}
+
+// Frame keys come from the page side: a frame that claims a marker (0 is the top page, -1 the top page's parent)
+// is left out, on a load and later, and the top page stays as it was.
+TEST_F(PageMirrorTest, FramesKeyedAsTheTopPageOrItsParentAreLeftOut) {
+    for (const int key : {-1, 0, -7}) {
+        SCOPED_TRACE(key);
+        LiveFrame forged = SameOriginFrame();
+        forged.key = key;
+        mirror->BeginNavigation("http://127.0.0.1:1/top.html");
+        mirror->CompleteNavigation("doc-" + std::to_string(key), {TopPage(), forged, OtherOriginFrame()});
+        Window* top = window->Page();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(mirror->FrameWindow(0), top);
+        forged.frameElement = 9; // no frame element: the frame would leave at once, and the top page with it
+        mirror->FrameLoaded(forged);
+        PageUpdate change;
+        change.kind = PageUpdate::Kind::Attribute;
+        change.node = 9;
+        change.name = "title";
+        change.value = "x";
+        EXPECT_EQ(mirror->Update(0, std::vector{change}).applied, 1);
+        EXPECT_EQ(window->Page(), top);
+        EXPECT_EQ(mirror->FrameWindow(0), top);
+        if (key != 0) {
+            EXPECT_EQ(mirror->FrameWindow(key), nullptr);
+        }
+        ASSERT_EQ(Top().Frames().size(), 1u); // the frame of another origin alone
+        EXPECT_EQ(Top().Frames()[0]->GetDocument().Url(), "http://elsewhere/");
+        EXPECT_NE(mirror->FindElement(0, 4), nullptr);
+    }
+}
+
 } // namespace
 } // namespace ovra

@@ -45,9 +45,10 @@ TEST(LiveMessagesTest, NodeListsReadAsFarAsTheyAreWhole) {
 TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem) {
     const char* cases[] = {
         R"({"doc":"k1","frames":[{"key":0,"parent":-1,"element":0,"readable":true,"url":"http://a/","nodes":[0,1,0,"html",1,"lang","en","",0,0, 0,2,1,"input",2,"name","a","type","checkbox","on",5,7, 1,3,2,"caf\u00e9 \"q\" \\ \/ \n\t\ud83d\ude00", 2,4,1," c "]},)"
-        R"({"key":3,"parent":0,"element":9,"readable":false,"url":"http://b/","nodes":[]}],"t":{"x":[1,{"y":null}]}})",
+        R"({"key":3,"parent":0,"element":9,"readable":false,"url":"http://b/","nodes":[],"focus":7}],"t":{"x":[1,{"y":null}]}})",
         R"( { "frames" : [ { "nodes" : [ 0 , 1 , 0 , "p" , 0 , "" , 0 , 0 ] } ] , "doc" : "k" } )",
-        R"({"doc":"k","frames":[{"key":1.5,"parent":"x","element":-2,"readable":1,"url":7,"nodes":["x",{},[],null,"y",1,2,3]}]})",
+        R"({"doc":"k","frames":[{"key":1.5,"parent":"x","element":-2,"readable":1,"url":7,"nodes":["x",{},[],null,"y",1,2,3],"focus":-1}]})",
+        R"({"doc":"k","frames":[{"key":1,"focus":"7"},{"key":2,"focus":2.5},{"key":3,"focus":[7]}]})",
         R"({"doc":"k","frames":[7,{"key":2},"x"]})",
         R"({"doc":"k","frames":[{"nodes":[0,1,0,"html",1000000,"x"]},{"nodes":[1,5,1]}]})",
         R"({"doc":"k","frames":[{"nodes":[1,1,0,"\ud800 lone"]}]})", // a lone surrogate
@@ -67,8 +68,8 @@ TEST(LiveMessagesTest, SnapshotsReadAsQtsJsonReadsThem) {
         for (size_t f = 0; f < expected.size(); ++f) {
             const LiveFrame& a = read.frames[f];
             const LiveFrame& b = expected[f];
-            EXPECT_EQ(std::tie(a.key, a.parentKey, a.frameElement, a.readable, a.page.url),
-                      std::tie(b.key, b.parentKey, b.frameElement, b.readable, b.page.url))
+            EXPECT_EQ(std::tie(a.key, a.parentKey, a.frameElement, a.readable, a.page.url, a.focused),
+                      std::tie(b.key, b.parentKey, b.frameElement, b.readable, b.page.url, b.focused))
                 << text;
             ASSERT_EQ(a.page.nodes.size(), b.page.nodes.size()) << text;
             for (size_t n = 0; n < a.page.nodes.size(); ++n) {

@@ -1,6 +1,6 @@
 // Pages shown by the real browser engine (offscreen) and mirrored into the page model: the fill reaching the
-// page, the user's typing (and a page script's that is no user's), a submit, frames of both origins, and a page that
-// changes after it loaded.
+// page, the user's typing (and a page script's that is no user's), a submit, a drop, frames of both origins, and a
+// page that changes after it loaded.
 
 #include "platform/host/qt/LivePage.h"
 #include "core/Settings.h"
@@ -11,6 +11,7 @@
 #include "platform/dom/Window.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/qt/LiveInput.h"
+#include "platform/host/qt/LivePageView.h"
 #include "tests/fixtures/TempRoot.h"
 #include "tests/platform/host/HostTestObjects.h"
 #include "tests/platform/host/LocalHttpServer.h"
@@ -335,6 +336,45 @@ TEST_F(LivePageTest, FieldsTheUserCannotSeeAreReportedAsThePageChanges) {
                   .toString()
                   .toStdString(),
               "|||||||Bath||Bath"); // name is no longer seen: only the two town boxes
+}
+
+// The browser window's own view of the page (as the window makes it) takes a drop as the user's drag brings it.
+// Onto a field whose text the add-on empties as it records the drop, the dropped text is what the live field,
+// the page's own script and the model hold afterwards; a drop the add-on leaves alone is the engine's own, the
+// text inserted once where the drag pointed.
+TEST_F(LivePageTest, ADropInTheWindowsViewEndsWithTheDroppedTextWhereTheAddOnEmptiedTheField) {
+    Serve("/drop.html",
+          R"(<form action=/go><input type=email name=mail value=old@example.org> <input name=note value=ab>
+        </form><script>var heard = [];
+        document.forms[0].addEventListener('input', function (e) {
+            heard.push(e.target.name + ' ' + e.inputType + ' ' + e.target.value); });</script>)");
+    m_view.reset(qobject_cast<QWebEngineView*>(CreateLivePageView(*m_live, [](const QPoint&) {})));
+    ASSERT_TRUE(m_view);
+    m_view->resize(800, 600);
+    m_view->show();
+    Open("/drop.html");
+    Recorder recorder;
+    recorder.onEvent = [&](const PageEvent& event) {
+        if (event.type == PageEventType::Drop && event.srcElement == &Field("mail"))
+            Field("mail").SetAttribute("value", "", ChangeSource::AddOn); // as the add-on's page events do
+    };
+    Field("mail").AddEventListener(recorder);
+    Field("note").AddEventListener(recorder);
+    LiveInput user(*m_live, *m_view);
+    user.DropText(Field("mail"), "new@example.org");
+    user.DropText(Field("note"), "X");
+    // The engine's own drop gives its field the focus; the text put in after the add-on's change leaves the focus
+    // where it was, as the page model's drop does, so that the field's next blur records nothing of it again.
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"drop:old@example.org", "drop:ab", "focus:ab"}));
+    EXPECT_EQ(Field("mail").Value(), "new@example.org");
+    const std::string note = Field("note").Value();
+    EXPECT_EQ(note.size(), 3u);
+    EXPECT_EQ(std::count(note.begin(), note.end(), 'X'), 1);
+    EXPECT_EQ(RunPageScript("document.forms[0].mail.value + '|' + document.forms[0].note.value + '|' + "
+                            "heard.join(',')")
+                  .toString()
+                  .toStdString(),
+              "new@example.org|" + note + "|mail insertFromDrop new@example.org,note insertFromDrop " + note);
 }
 
 // A load that fails leaves the window at the address asked for (its address bar shows it), not at the
