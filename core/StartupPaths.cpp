@@ -3,6 +3,8 @@
 #include "core/ProfileOperation.h"
 #include "core/Settings.h"
 #include "platform/fs/Files.h"
+#include "platform/fs/MachineRoot.h"
+#include "platform/fs/PrivateFolder.h"
 #include "platform/registry/Registry.h"
 
 namespace ovra {
@@ -32,8 +34,14 @@ std::string ReadPath(std::string_view name) {
 } // namespace
 
 void RunCoreStartup() {
+    Paths() = StartupPaths();
+    // Whoever else may write to the root or the installation folder could swap the registry, the profiles or
+    // the programs started from there: the system does not work in such a folder.
+    CheckPrivateFolder(MachineRoot(), "the machine root");
     StartupPaths paths;
     paths.dllPath = ReadPath("DllPath");
+    if (!paths.dllPath.empty())
+        CheckPrivateFolder(paths.dllPath, "the installation folder");
     paths.profilesPath = ReadPath("ProfilesPath");
     paths.langDir = InstalledFile(paths.dllPath, "Lang/");
     paths.langAvailable = FileExists(InstalledFile(paths.langDir, "LangList.ini"));

@@ -11,7 +11,8 @@ namespace ovra {
 // The core's start-up step, run by each deliverable before anything else of the system (and by tests, again,
 // after switching the machine root): reads Common\DllPath and Common\ProfilesPath and looks for the language
 // list. Paths that cannot be read (missing, or stored with another type) are empty, as for an installation that
-// was never registered. Must not run while other threads read the paths.
+// was never registered. Throws, naming the folder and the fix, when another user may write to the machine root
+// or to the installation folder (the paths are then empty). Must not run while other threads read the paths.
 void RunCoreStartup();
 
 [[nodiscard]] const std::string& DllPath();

@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     } wipeEntry{entry};
 
     SetProductProcess(true);
-    RunCoreStartup();
     QApplication app(argc, argv);
     InstallQtUi();
     InstallPasswordDialog();
     try {
+        // A root or installation folder that other users may write to is refused here, with the message.
+        RunCoreStartup();
         if (!IsInstalled()) {
             ShowMessageBox(
                 {nullptr, "Please, reinstall OvraScribe", "OvraScribe", MsgButtons::Ok, MsgIcon::Information});

@@ -1,12 +1,13 @@
 #include "apps/ovra-browser/PasswordPrompt.h"
 
 #include "core/PasswordDialog.h"
+#include "core/PasswordText.h"
 #include "core/SecureWipe.h"
 #include "core/passwordform/TPasswordForm.h"
-#include "platform/text/AnsiText.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -116,15 +117,13 @@ bool ReadTerminalPassword(int fd, std::string_view prompt, std::string& password
         }
         line.push_back(c);
     }
-    std::string ansi = Utf8ToAnsi(line);
-    const bool fits = AnsiToUtf8(ansi) == line;
+    std::optional<std::string> bytes = ProfilePasswordBytes(line);
     SecureWipe(line);
-    if (!fits) {
-        SecureWipe(ansi);
+    if (!bytes) {
         error = "the password holds a character that a profile password cannot hold";
         return false;
     }
-    password = std::move(ansi);
+    password = std::move(*bytes);
     return true;
 }
 

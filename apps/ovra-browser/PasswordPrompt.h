@@ -20,7 +20,7 @@ void InstallTerminalPasswordPrompt();
 
 // One terminal question: `prompt` on standard error, then one line from `fd` with echo off (the echo
 // setting is restored), as Windows-1252. False with `error` set when `fd` is no terminal, on end of input
-// or when the line holds a character that Windows-1252 cannot write.
+// or when the line holds a character that a profile password cannot hold (core/PasswordText.h).
 [[nodiscard]] bool ReadTerminalPassword(int fd, std::string_view prompt, std::string& password, std::string& error);
 
 } // namespace ovra

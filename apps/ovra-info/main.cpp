@@ -1,11 +1,14 @@
 // ovra-info: runs the core start-up against the machine root and prints the installation paths and every
 // setting with its current value or default, one "name=value" per line, and the size of the rule list.
+// The output is UTF-8: the system's text (names, settings, messages) is converted from Windows-1252, paths are
+// printed as the file system names them.
 
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
 #include "engine/TFindList.h"
 #include "platform/fs/MachineRoot.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/AnsiText.h"
 
 #include <exception>
 #include <functional>
@@ -17,22 +20,28 @@ namespace {
 
 using namespace ovra;
 
+enum class ValueKind { Text, Path };
+
+std::string Shown(std::string_view value, ValueKind kind) {
+    return kind == ValueKind::Path ? std::string(value) : AnsiToUtf8(value);
+}
+
 // A value that cannot be read (stored as another type) is shown as an error line; the listing goes on.
-void Print(std::string_view section, std::string_view name, const std::function<std::string()>& read) {
-    std::cout << section << '\\' << name << '=';
+void Print(std::string_view section, std::string_view name, ValueKind kind, const std::function<std::string()>& read) {
+    std::cout << section << '\\' << AnsiToUtf8(name) << '=';
     try {
-        std::cout << read() << '\n';
+        std::cout << Shown(read(), kind) << '\n';
     } catch (const std::exception& e) {
-        std::cout << "<error: " << e.what() << ">\n";
+        std::cout << "<error: " << AnsiToUtf8(e.what()) << ">\n";
     }
 }
 
-void PrintString(std::string_view section, std::string_view name) {
-    Print(section, name, [&] { return RegReadString(name, section); });
+void PrintString(std::string_view section, std::string_view name, ValueKind kind = ValueKind::Text) {
+    Print(section, name, kind, [&] { return RegReadString(name, section); });
 }
 
 void PrintInteger(std::string_view section, std::string_view name) {
-    Print(section, name, [&] { return std::to_string(RegReadInteger(name, section)); });
+    Print(section, name, ValueKind::Text, [&] { return std::to_string(RegReadInteger(name, section)); });
 }
 
 // The values of a section whose names are data (profiles, band windows).
@@ -41,9 +50,14 @@ std::vector<std::string> ValueNames(std::string_view section) {
         if (auto key = RegKey::Open(RootKey::LocalMachine, std::string(SettingsKey) + "\\" + std::string(section)))
             return key->GetValueNames();
     } catch (const RegistryError& e) {
-        std::cout << "# " << e.what() << '\n';
+        std::cout << "# " << AnsiToUtf8(e.what()) << '\n';
     }
     return {};
+}
+
+int Fail(std::string_view message) {
+    std::cerr << "ovra-info: " << message << '\n';
+    return 1;
 }
 
 } // namespace
@@ -54,18 +68,28 @@ int main(int argc, char** argv) {
         std::cerr << "ovra-info: unknown option " << argv[1] << "\nusage: ovra-info\n";
         return 1;
     }
-    RunCoreStartup();
+    // Registration names the installation folder. Without it (no root there, a misspelt one, or a root where the
+    // add-on was never registered) every path would be empty: that is said, and nothing is made there.
+    try {
+        if (RegReadString("DllPath", kSectionCommon).empty())
+            return Fail("the add-on is not registered in the machine root '" + MachineRoot() +
+                        "': register it there with ovra-regsvr, or name the root where it is with OVRA_ROOT");
+        RunCoreStartup();
+    } catch (const std::exception& e) {
+        return Fail(AnsiToUtf8(e.what()));
+    }
     std::cout << "MachineRoot=" << MachineRoot() << '\n'
               << "DllPath=" << DllPath() << '\n'
               << "ProfilesPath=" << ProfilesPath() << '\n'
               << "LangDir=" << LangDir() << '\n'
               << "LangAvailable=" << (LangAvailable() ? "true" : "false") << '\n';
 
-    for (const char* name :
-         {"DllPath", "ProfilesPath", "ProfilesExe", "Options", "OvraScribe", "Lang", "CurrentProfile"})
+    for (const char* name : {"DllPath", "ProfilesPath", "ProfilesExe", "Options", "OvraScribe"})
+        PrintString(kSectionCommon, name, ValueKind::Path);
+    for (const char* name : {"Lang", "CurrentProfile"})
         PrintString(kSectionCommon, name);
     PrintInteger(kSectionCommon, "AutoFill");
-    PrintString(kSectionCommon, "BackupPath");
+    PrintString(kSectionCommon, "BackupPath", ValueKind::Path);
     for (const char* name :
          {"Linking Background", "QuickForms Background", "Filled Field", "Linked Field", "Drag&Drop Window"})
         PrintInteger(kSectionColor, name);

@@ -1,5 +1,6 @@
 #pragma once
-// A machine root of a benchmark's own (removed at the end) and a profile file with every key filled.
+// A machine root of a benchmark's own (removed at the end; made under the umask 077 like the README's, so that
+// what a benchmark makes in it is the user's alone) and a profile file with every key filled.
 
 #include "core/ProfileFormat.h"
 #include "core/RC6.h"
@@ -8,12 +9,13 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 namespace ovra::bench {
 
 class BenchMachineRoot {
 public:
-    BenchMachineRoot() {
+    BenchMachineRoot() : m_previousUmask(::umask(077)) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "ovra-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             throw std::runtime_error("cannot create a temporary machine root");
@@ -23,6 +25,7 @@ public:
     ~BenchMachineRoot() {
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
+        ::umask(m_previousUmask);
     }
     BenchMachineRoot(const BenchMachineRoot&) = delete;
     BenchMachineRoot& operator=(const BenchMachineRoot&) = delete;
@@ -31,6 +34,7 @@ public:
     [[nodiscard]] const std::string& Path() const { return m_root; }
 
 private:
+    mode_t m_previousUmask;
     std::string m_root;
 };
 

@@ -3,6 +3,7 @@
 
 #include "browser/library/EmbeddedResources.h"
 #include "browser/library/LibraryLoad.h"
+#include "browser/server/DllRegister.h"
 #include "platform/com/ComError.h"
 
 #define OVRA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -18,7 +19,11 @@ OVRA_EXPORT ovra::HRESULT DllCanUnloadNow() {
 }
 
 OVRA_EXPORT ovra::HRESULT DllRegisterServer() {
-    return ovra::GuardedCall([] { return ovra::LoadedServer().RegisterServer(); });
+    return ovra::GuardedCall([] {
+        ovra::ComServer& server = ovra::LoadedServer();
+        ovra::CheckInstallationFolder(server.LibraryPath());
+        return server.RegisterServer();
+    });
 }
 
 OVRA_EXPORT ovra::HRESULT DllUnregisterServer() {

@@ -5,6 +5,7 @@
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/fs/PrivateFolder.h"
 #include "platform/host/BandInterfaces.h"
 #include "platform/host/IWebBrowser2.h"
 #include "platform/registry/Registry.h"
@@ -86,6 +87,10 @@ bool TakeRegistryUpdate() {
     return !g_registryUpdated.exchange(true);
 }
 } // namespace detail
+
+void CheckInstallationFolder(const std::string& libPath) {
+    CheckPrivateFolder(FolderOf(libPath), "the installation folder");
+}
 
 void RegisterBands(const std::string& libPath, int windowsVersionKind) {
     const std::string libFolder = FolderOf(libPath);

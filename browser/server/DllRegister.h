@@ -15,6 +15,9 @@ namespace ovra {
 // Keys that cannot be opened or created are passed over with their values; a value that cannot be written,
 // a browser that cannot be started and a failing Quit raise.
 void RegisterBands(const std::string& libPath, int windowsVersionKind);
+// Refuses a library in a folder that other users may write to, as the installation folder it would become:
+// throws naming the folder and the fix. DllRegisterServer asks it before any entry is written.
+void CheckInstallationFolder(const std::string& libPath);
 // Removes the product's settings key and every browser entry RegisterBands wrote (the current user's cached
 // explorer-bar lists excepted). A missing key or value is no error.
 void UnregisterBands();

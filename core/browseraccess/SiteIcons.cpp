@@ -10,12 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 namespace ovra {
@@ -115,48 +112,26 @@ HttpLimits DownloadLimits() {
 bool DownloadFile(const std::string& address, const std::string& fileName, const DownloadProgress& progress) {
     if (!IsHttpAddress(address))
         return false;
-    // The body goes into a file beside the target and replaces it only when it is complete.
-    const std::string partName = fileName + ".part";
-    std::ofstream out;
+    // The body is kept until it is complete and then written as the system writes every file: whole, in place
+    // of any earlier one, owner-only whatever the umask. The read is bounded (DownloadLimits).
+    std::string body;
     std::uint64_t total = 0;
     const auto onHead = [&](const HttpHead& head) {
         if (head.status < 200 || head.status > 299)
             return;
-        out.open(partName, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("cannot create the file " + partName);
         total = head.contentLength.value_or(0);
         if (head.contentLength && progress)
             progress(1, total);
     };
     const auto onBlock = [&](std::string_view block) {
-        if (!out.write(block.data(), static_cast<std::streamsize>(block.size())))
-            throw std::runtime_error("cannot write the file " + partName);
+        body.append(block);
         if (progress && total > 0)
             progress(2, block.size());
         return true;
     };
-    HttpResult result;
-    try {
-        result = HttpGet(address, DownloadLimits(), onHead, onBlock);
-    } catch (...) {
-        out.close();
-        std::remove(partName.c_str());
-        throw;
-    }
-    const bool opened = out.is_open();
-    out.close();
-    if (!result.complete || !opened) {
-        if (opened)
-            std::remove(partName.c_str());
+    if (!HttpGet(address, DownloadLimits(), onHead, onBlock).complete)
         return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partName, fileName, ec);
-    if (ec) {
-        std::remove(partName.c_str());
-        throw std::runtime_error("cannot write the file " + fileName + ": " + ec.message());
-    }
+    WriteFileAtomic(fileName, body);
     if (progress && total > 0)
         progress(2, 0); // the end of the body, as the last (empty) block
     return true;

@@ -20,7 +20,7 @@ using DownloadProgress = std::function<void(int stage, std::uint64_t value)>;
 void SetDownloadLimits(const HttpLimits& limits);
 [[nodiscard]] HttpLimits DownloadLimits();
 
-// Reads the address into the file (replacing it) and answers true once the whole body of a 2xx answer is
+// Reads the address into the file (replacing it; owner-only) and answers true once the whole body of a 2xx answer is
 // written. An address that cannot be read, an error status, a time-out or a body beyond the size cap give
 // false and leave no file behind. Errors in writing the file raise std::runtime_error naming it.
 bool DownloadFile(const std::string& address, const std::string& fileName, const DownloadProgress& progress = {});

@@ -2,10 +2,11 @@
 
 #include "core/NotifyRecord.h"
 #include "core/PasswordFormLayout.h"
+#include "core/PasswordText.h"
+#include "core/SecureWipe.h"
 #include "core/SystemRoutines.h"
 #include "core/forms/CoreFormsResources.h"
 #include "core/forms/LocalizeWidget.h"
-#include "core/passwordform/AnsiValidator.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/qt/QtText.h"
@@ -21,6 +22,9 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+
+#include <optional>
+#include <utility>
 
 namespace ovra {
 namespace {
@@ -50,7 +54,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QStyle* style) {
     edit->setObjectName(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyle(style);
-    edit->setValidator(new AnsiValidator(edit));
     return edit;
 }
 
@@ -58,6 +61,22 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(name);
     return button;
+}
+
+// The entry as a profile password's bytes, or nothing when it holds a character that cannot be part of one.
+std::optional<std::string> EntryBytes(const QLineEdit* edit) {
+    QByteArray utf8 = edit->text().toUtf8();
+    std::optional<std::string> bytes = ProfilePasswordBytes(std::string_view(utf8.constData(), utf8.size()));
+    SecureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    return bytes;
+}
+
+bool Holdable(const QLineEdit* edit) {
+    std::optional<std::string> bytes = EntryBytes(edit);
+    if (!bytes)
+        return false;
+    SecureWipe(*bytes);
+    return true;
 }
 
 // Qt keeps old copies of a QString's buffer out of reach; what can be reached is overwritten.
@@ -95,6 +114,8 @@ TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, Pass
     m_btnCancel = MakeButton(m_panel, "btnCancel", "Cancel");
     m_actError = new QAction("Incorrect password !", this);
     m_actError->setObjectName("actError");
+    m_actBadChar = new QAction("This character cannot be part of a profile password.", this);
+    m_actBadChar->setObjectName("actBadChar");
     setTabOrder(m_ePassword1, m_ePassword2);
     setTabOrder(m_ePassword2, m_btnOk);
     setTabOrder(m_btnOk, m_btnCancel);
@@ -102,6 +123,10 @@ TPasswordForm::TPasswordForm(QWidget* parent, std::string_view profileName, Pass
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     m_ePassword1->installEventFilter(this);
     m_ePassword2->installEventFilter(this);
+    // Every character typed or pasted stays in the entry, so the password is never silently shorter than what was
+    // typed; one that a password cannot hold is named at once, and OK refuses the entry until it is gone.
+    connect(m_ePassword1, &QLineEdit::textEdited, this, [this] { EntryEdited(m_ePassword1, m_refused1); });
+    connect(m_ePassword2, &QLineEdit::textEdited, this, [this] { EntryEdited(m_ePassword2, m_refused2); });
 
     FormCreate();
     SetCaption();
@@ -129,7 +154,19 @@ TPasswordForm::~TPasswordForm() {
 }
 
 std::string TPasswordForm::Password() const {
-    return FromQString(m_ePassword1->text());
+    std::optional<std::string> bytes = EntryBytes(m_ePassword1);
+    return bytes ? std::move(*bytes) : std::string();
+}
+
+void TPasswordForm::EntryEdited(const QLineEdit* edit, bool& refused) {
+    const bool wasRefused = std::exchange(refused, !Holdable(edit));
+    if (refused && !wasRefused)
+        Warn(m_actBadChar);
+}
+
+void TPasswordForm::Warn(const QAction* message) {
+    ShowMessageBox({AsNativeWindow(this), FromQString(message->text()), FromQString(windowTitle()), MsgButtons::Ok,
+                    MsgIcon::Warning});
 }
 
 void TPasswordForm::FormCreate() {
@@ -164,11 +201,17 @@ void TPasswordForm::ApplyLayout() {
 }
 
 void TPasswordForm::done(int result) {
-    // FormClose: only OK compares; Cancel, Escape and the close box go at once.
-    if (result == Accepted && m_entry == PasswordEntry::Retype && m_ePassword1->text() != m_ePassword2->text()) {
-        ShowMessageBox({AsNativeWindow(this), FromQString(m_actError->text()), FromQString(windowTitle()),
-                        MsgButtons::Ok, MsgIcon::Warning});
-        return;
+    // FormClose: only OK checks; Cancel, Escape and the close box go at once.
+    if (result == Accepted) {
+        const bool retype = m_entry == PasswordEntry::Retype;
+        if (!Holdable(m_ePassword1) || (retype && !Holdable(m_ePassword2))) {
+            Warn(m_actBadChar);
+            return;
+        }
+        if (retype && m_ePassword1->text() != m_ePassword2->text()) {
+            Warn(m_actError);
+            return;
+        }
     }
     QDialog::done(result);
 }

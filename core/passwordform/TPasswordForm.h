@@ -22,9 +22,10 @@ public:
     TPasswordForm(QWidget* parent, std::string_view profileName, PasswordEntry entry);
     ~TPasswordForm() override;
 
-    // The first entry as Windows-1252 bytes.
+    // The first entry as Windows-1252 bytes; empty while it holds a character that a password cannot hold.
     [[nodiscard]] std::string Password() const;
-    // Closing with OK while the two entries differ shows the mismatch message and keeps the dialog open.
+    // Closing with OK while an entry holds a character that a password cannot hold, or while the two entries
+    // differ, names the fault and keeps the dialog open.
     void done(int result) override;
 
 private:
@@ -33,6 +34,8 @@ private:
     void ApplyLayout();
     bool eventFilter(QObject* watched, QEvent* event) override;
     LRESULT WindowMessage(UINT msg, LPARAM lParam);
+    void EntryEdited(const QLineEdit* edit, bool& refused);
+    void Warn(const QAction* message);
 
     std::string m_profileName; // FProfileName
     PasswordEntry m_entry;     // FConfirm
@@ -45,6 +48,9 @@ private:
     QPushButton* m_btnOk;
     QPushButton* m_btnCancel;
     QAction* m_actError;
+    QAction* m_actBadChar;
+    bool m_refused1 = false; // the entry holds a character that a password cannot hold
+    bool m_refused2 = false;
     HWND m_wnd = 0;
 };
 

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         BrowserWindow& window = host.OpenWindow();
         WebEngineSession web(window, NetworkAccess::LocalFilesOnly);
         const fs::path scratch = fs::temp_directory_path() / ("ovra-engine-agreement-" + std::to_string(::getpid()));
-        fs::create_directories(scratch);
+        ForceDirectories(scratch.string());
 
         Tally total;
         for (const std::vector<fs::path>& pages : corpusPages) {

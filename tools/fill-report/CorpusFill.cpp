@@ -184,7 +184,7 @@ ReportMachine::ReportMachine() {
     m_root = pattern + "/";
     ::setenv("OVRA_ROOT", m_root.c_str(), 1);
     const std::string profiles = m_root + "Profiles/";
-    std::filesystem::create_directories(profiles);
+    ForceDirectories(profiles);
     RegWriteString("ProfilesPath", profiles, kSectionCommon);
     RunCoreStartup();
     std::string text = "[" + std::string(kProfileHeaderSection) + "]\r\n";

@@ -84,6 +84,14 @@ TEST_F(LockedProfileTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
     const std::string refused = RunOnTerminal("wrong", exitCode);
     EXPECT_EQ(exitCode, 1) << refused;
     EXPECT_EQ(refused.find("\tAnn\t"), std::string::npos) << refused;
+
+    // A character that a profile password cannot hold is named, as in the window's dialog.
+    const std::string cyrillic = RunOnTerminal("пароль1", exitCode);
+    EXPECT_EQ(exitCode, 1) << cyrillic;
+    EXPECT_NE(cyrillic.find("the profile 'Lock' stays locked: the password holds a character that a profile password "
+                            "cannot hold"),
+              std::string::npos)
+        << cyrillic;
 }
 
 // Whether or not the page has a field to fill, a profile that stays locked fails the run.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace ovra {
@@ -41,6 +42,9 @@ TEST(OvraInfoTest, PrintsPathsAndEverySettingWithItsValueOrDefault) {
     common->WriteString("DllPath", root.Path() + "inst/");
     common->WriteInteger("CurrentProfile", 3); // another type: reported, the listing goes on
     RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Home", "");
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Profiles")->WriteString("Ren\xE9 \x80", "");
+    common->WriteString("Lang", "Fran\xE7"
+                                "ais");
     RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Band")->WriteInteger("4294967295", 2);
 
     const auto lines = RunOvraInfo();
@@ -48,7 +52,8 @@ TEST(OvraInfoTest, PrintsPathsAndEverySettingWithItsValueOrDefault) {
              "DllPath=" + root.Path() + "inst/",
              "LangDir=" + root.Path() + "inst/Lang/",
              std::string("LangAvailable=false"),
-             std::string("Common\\Lang=English"),
+             std::string("Common\\Lang=Français"),
+             std::string("Profiles\\René €="),
              std::string("Common\\AutoFill=0"),
              "Common\\BackupPath=" + root.Path() + "inst/BackUp/",
              std::string("Color\\Filled Field=14613728"),
@@ -59,6 +64,39 @@ TEST(OvraInfoTest, PrintsPathsAndEverySettingWithItsValueOrDefault) {
         EXPECT_TRUE(Contains(lines, expected)) << expected;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("Common\\CurrentProfile=<error: "); }));
+}
+
+// A root without the add-on's registration (a misspelt one, an empty folder, a registry that was never
+// registered into) prints no empty paths: it is an error, and nothing is made there.
+TEST(OvraInfoTest, ARootWithoutTheRegistrationIsAnErrorThatMakesNothing) {
+    test::TempRoot root;
+    const std::string misspelt = root.Path() + "no-such-root/";
+    const std::string empty = root.Path() + "empty/";
+    const std::string unregistered = root.Path() + "unregistered/";
+    std::filesystem::create_directory(empty);
+    std::filesystem::create_directory(unregistered);
+    ::setenv("OVRA_ROOT", unregistered.c_str(), 1);
+    RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Common")->WriteString("Lang", "English");
+    const auto listing = [](const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const std::string& folder : {misspelt, empty, unregistered}) {
+        ::setenv("OVRA_ROOT", folder.c_str(), 1);
+        const auto before = listing(root.Path());
+        const auto run = test::RunProgram("apps/ovra-info/ovra-info", {}, root.Path() + "err.txt");
+        std::filesystem::remove(root.Path() + "err.txt");
+        EXPECT_EQ(run.exitCode, 1) << folder;
+        EXPECT_EQ(run.out, "") << folder;
+        EXPECT_NE(run.err.find("the add-on is not registered in the machine root '" + folder + "'"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(listing(root.Path()), before) << folder;
+    }
+    ::setenv("OVRA_ROOT", root.Path().c_str(), 1);
 }
 
 TEST(OvraInfoTest, AnOptionIsRefused) {

@@ -1,5 +1,5 @@
 // The password dialog as the user meets it: Enter and Escape, the retype row and its mismatch message, text
-// kept as the same bytes, and a language change while it is open.
+// kept as the same bytes, characters a password cannot hold, and a language change while it is open.
 
 #include "core/passwordform/TPasswordForm.h"
 #include "core/NotifyRecord.h"
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <vector>
+
 namespace ovra {
 namespace {
 
@@ -31,9 +33,11 @@ void Press(QWidget* target, int key, const QString& text = {}) {
     QApplication::sendEvent(target, &press);
 }
 
+// One key press per character, as a keyboard or an input method delivers them (a character outside the
+// Basic Multilingual Plane comes whole).
 void Type(QWidget* target, const QString& text) {
-    for (const QChar c : text)
-        Press(target, 0, QString(c));
+    for (const char32_t c : text.toUcs4())
+        Press(target, 0, QString::fromUcs4(&c, 1));
 }
 
 class TPasswordFormTest : public ::testing::Test {
@@ -50,8 +54,7 @@ TEST_F(TPasswordFormTest, EnterWithOneRowClosesWithOkAndKeepsTheTypedBytes) {
     EXPECT_EQ(form.height(), 173);
     EXPECT_FALSE(Child<QLabel>(&form, "Image")->pixmap().isNull()) << "the banner's picture, with no other form made";
     auto* edit = Child<QLineEdit>(&form, "ePassword1");
-    Type(edit, QString::fromUtf8("pä€ssП"));
-    EXPECT_EQ(edit->text(), QString::fromUtf8("pä€ss")) << "a character without a Windows-1252 byte is refused";
+    Type(edit, QString::fromUtf8("pä€ss"));
     Press(edit, Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
@@ -85,6 +88,74 @@ TEST_F(TPasswordFormTest, WithRetypeEnterWalksOnAndAMismatchKeepsTheDialogOpen) 
     Child<QPushButton>(&form, "btnOk")->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.Password(), "abc");
+}
+
+// A character without a Windows-1252 byte cannot be part of a password (the cipher keys on those bytes). It is
+// named the moment it is typed, stays in the entry with everything typed after it, and OK refuses the entry:
+// "пароль1" never becomes the password "1".
+TEST_F(TPasswordFormTest, ACharacterAPasswordCannotHoldIsNamedAtOnceAndNeverShortensThePassword) {
+    struct Script {
+        const char* name;
+        const char* typed;
+        int firstRefused; // characters typed before the first one refused
+    };
+    const Script scripts[] = {
+        {"Cyrillic", "пароль1", 0}, {"Greek", "1κωδικός", 1}, {"CJK", "ab密码1", 2}, {"emoji", "pass🔑1", 4}};
+    const std::string refusal = "This character cannot be part of a profile password.";
+    for (const PasswordEntry entry : {PasswordEntry::Single, PasswordEntry::Retype}) {
+        for (const Script& script : scripts) {
+            SCOPED_TRACE(std::string(script.name) + (entry == PasswordEntry::Retype ? ", retyped" : ""));
+            FakeMessageBoxes boxes;
+            TPasswordForm form(nullptr, "Home", entry);
+            form.show();
+            const QString typed = QString::fromUtf8(script.typed);
+            const QList<uint> characters = typed.toUcs4();
+            std::vector<QLineEdit*> rows = {Child<QLineEdit>(&form, "ePassword1")};
+            if (entry == PasswordEntry::Retype)
+                rows.push_back(Child<QLineEdit>(&form, "ePassword2"));
+            for (QLineEdit* row : rows) {
+                const size_t before = boxes.Shown().size();
+                for (int i = 0; i < characters.size(); ++i) {
+                    const char32_t c = characters[i];
+                    Type(row, QString::fromUcs4(&c, 1));
+                    EXPECT_EQ(boxes.Shown().size(), before + (i >= script.firstRefused ? 1 : 0))
+                        << "after " << i + 1 << " characters: named once, the moment it is typed";
+                }
+                EXPECT_EQ(row->text(), typed) << "nothing typed is dropped";
+            }
+            ASSERT_EQ(boxes.Shown().size(), rows.size());
+            EXPECT_EQ(boxes.Shown()[0].text, refusal);
+            EXPECT_EQ(boxes.Shown()[0].caption, "Home - Enter password");
+            EXPECT_EQ(boxes.Shown()[0].icon, MsgIcon::Warning);
+
+            Child<QPushButton>(&form, "btnOk")->click();
+            EXPECT_TRUE(form.isVisible()) << "OK refuses the entry";
+            ASSERT_EQ(boxes.Shown().size(), rows.size() + 1);
+            EXPECT_EQ(boxes.Shown().back().text, refusal);
+            EXPECT_EQ(form.Password(), "");
+        }
+    }
+}
+
+TEST_F(TPasswordFormTest, ARefusedEntryIsNeverAnsweredAndTheUserCanTypeItAnew) {
+    InstallPasswordDialog();
+    QTimer::singleShot(0, [] {
+        auto* form = QApplication::activeModalWidget();
+        ASSERT_NE(form, nullptr);
+        auto* edit = Child<QLineEdit>(form, "ePassword1");
+        Type(edit, QString::fromUtf8("пароль1"));
+        Press(edit, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible()) << "Enter is refused like OK";
+        edit->clear();
+        Type(edit, QString::fromUtf8("parol€1"));
+        Press(edit, Qt::Key_Return);
+    });
+    std::string password;
+    EXPECT_TRUE(ShowPasswordDialog(nullptr, "Home", password, PasswordEntry::Single));
+    EXPECT_EQ(password, "parol\x80"
+                        "1");
+    EXPECT_EQ(m_boxes.Shown().size(), 2u) << "named as typed and at Enter";
+    SetPasswordDialogHandler({});
 }
 
 TEST_F(TPasswordFormTest, AnotherScreenDensityLaysTheFormOutAgain) {

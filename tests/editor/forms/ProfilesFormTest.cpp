@@ -3,6 +3,7 @@
 
 #include "core/NotifyRecord.h"
 #include "core/RC6.h"
+#include "core/passwordform/TPasswordForm.h"
 #include "editor/forms/TProfilesForm.h"
 #include "editor/forms/TUserForm.h"
 #include "platform/ini/IniFile.h"
@@ -191,6 +192,56 @@ TEST(ProfilesFormTest, CharactersOutsideTheCodePageAreKeptInValuesAndRefusedInNa
     ASSERT_TRUE(again.Editor().IsLoaded());
     EXPECT_EQ(again.findChild<QLineEdit*>("eFirstName")->text(), yulia);
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("eComments")->toPlainText(), yulia + "\n" + anna);
+}
+
+// Lock through the password dialog itself: a password typed in another script is named and refused, and the
+// profile stays plain; one that the code page can write locks it under exactly those bytes.
+TEST(ProfilesFormTest, LockingTakesThePasswordWholeOrNotAtAll) {
+    test::FormInstall install;
+    install.AddProfile("Home", "[Personal]\r\nFirstName=Ann\r\n");
+    const PasswordDialogHandler previous = SetPasswordDialogHandler(RunPasswordDialog);
+    TProfilesForm form(std::nullopt);
+    test::Show(form);
+    ASSERT_TRUE(form.Editor().IsLoaded());
+    // Types the password into both rows of the dialog, presses OK, and cancels when the dialog stays open.
+    const auto lock = [&form](const QString& typed) {
+        QTimer::singleShot(0, [typed] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            for (const char* row : {"ePassword1", "ePassword2"})
+                for (const char32_t c : typed.toUcs4()) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+                    QApplication::sendEvent(dialog->findChild<QLineEdit*>(row), &press);
+                }
+            dialog->findChild<QPushButton*>("btnOk")->click();
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>("btnCancel")->click();
+        });
+        form.findChild<QPushButton*>("sbLock")->click();
+    };
+    const auto stored = [&install](const char* section, const char* key) {
+        return MemIniFile(install.DataDir() + "Home.ini").ReadString(section, key, "");
+    };
+
+    lock(QString::fromUtf8("пароль1"));
+    const auto boxes = install.boxes.Shown();
+    ASSERT_EQ(boxes.size(), 3u) << "named in each row as typed, and at OK";
+    for (const MessageBoxRequest& box : boxes)
+        EXPECT_EQ(box.text, "This character cannot be part of a profile password.");
+    EXPECT_NE(stored("OvraScribe", "Encrypted"), "1") << "nothing was locked";
+    EXPECT_EQ(stored("Personal", "FirstName"), "Ann");
+
+    lock(QString::fromUtf8("pä1"));
+    EXPECT_EQ(install.boxes.Shown().size(), 3u);
+    EXPECT_EQ(stored("OvraScribe", "Encrypted"), "1");
+    EXPECT_EQ(DecryptString(stored("OvraScribe", "Value"), "p\xE4"
+                                                           "1"),
+              "p\xE4"
+              "1");
+    EXPECT_EQ(DecryptString(stored("Personal", "FirstName"), "p\xE4"
+                                                             "1"),
+              "Ann");
+    SetPasswordDialogHandler(previous);
 }
 
 TEST(ProfilesFormTest, ALanguageChangeRelocalisesTheWindowAndItsLists) {

@@ -29,12 +29,16 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"a.ini"});
 }
 
-// New files and folders are owner-only whatever the umask; a file that is replaced keeps its mode.
+// New files, folders and lock files are owner-only whatever the umask; a file that is replaced keeps its mode.
 TEST(Files, NewFilesAndFoldersAreOwnerOnly) {
     test::TempRoot root;
     const mode_t previous = ::umask(0);
     ForceDirectories(root.Path() + "Data/Sub/");
     WriteFileAtomic(root.Path() + "Data/Sub/new.ini", "x");
+    {
+        const FileLock lock(root.Path() + "Data/Sub/new.ini");
+        EXPECT_EQ(ModeOf(root.Path() + "Data/Sub/new.ini.lock"), 0600u);
+    }
     ::umask(previous);
     EXPECT_EQ(ModeOf(root.Path() + "Data"), 0700u);
     EXPECT_EQ(ModeOf(root.Path() + "Data/Sub"), 0700u);
@@ -48,9 +52,10 @@ TEST(Files, NewFilesAndFoldersAreOwnerOnly) {
 }
 
 // Writers killed at random points of an atomic replace: the file is always one whole version, every
-// temporary they leave is as private as the file, and the next write removes them all.
+// temporary they leave is as private as the file whatever the umask, and the next write removes them all.
 TEST(Files, TemporariesOfKilledWritersGoAtTheNextWrite) {
     test::TempRoot root;
+    const mode_t previous = ::umask(0);
     const std::string path = root.Path() + "Demo.ini";
     const std::string a(1 << 20, 'a');
     const std::string b(1 << 20, 'b');
@@ -89,6 +94,7 @@ TEST(Files, TemporariesOfKilledWritersGoAtTheNextWrite) {
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"Demo.ini"});
     ::close(started[0]);
     ::close(started[1]);
+    ::umask(previous);
 }
 
 TEST(Files, FailuresNameTheFile) {
