@@ -65,7 +65,7 @@ bool CopyFile(const std::string& from, const std::string& to, IfExists ifExists)
         ::close(in);
         return false;
     }
-    bool ok = CopyContent(in, out) && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
+    bool ok = CopyContent(in, out) && ::fchmod(out, 0600) == 0 && ::fsync(out) == 0;
     ::close(in);
     ok = ::close(out) == 0 && ok;
     if (ok)

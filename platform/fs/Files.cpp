@@ -36,11 +36,10 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
 
 constexpr std::string_view kTemporaryMark = ".tmp";
 
-// A new file beside `path` for its next content. It is created owner-only and locked before a byte is
-// written, then given the final mode: a copy of a private file is never readable by others, and the lock
-// tells a later writer that this temporary is still in use. The name is unique by process and counter;
-// O_EXCL never takes over a file left by a process that died.
-int CreateTemporary(const std::string& path, mode_t finalMode, std::string& tmp) {
+// A new file beside `path` for its next content. It is made owner-only whatever the umask and locked before
+// a byte is written: the lock tells a later writer that this temporary is still in use. The name is unique by process
+// and counter; O_EXCL never takes over a file left by a process that died.
+int CreateTemporary(const std::string& path, std::string& tmp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
         tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -50,7 +49,7 @@ int CreateTemporary(const std::string& path, mode_t finalMode, std::string& tmp)
                 continue;
             return -1;
         }
-        if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, finalMode) != 0) {
+        if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, 0600) != 0) {
             const int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
@@ -166,11 +165,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/')
         throw std::runtime_error("cannot write '" + path + "': no file name");
     RemoveLeftTemporaries(path);
-    // The permissions of the file being replaced stay; a new file is owner-only.
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    // Whatever the file being replaced allowed, what the system writes is its owner's alone.
     std::string tmp;
-    int fd = CreateTemporary(path, mode, tmp);
+    int fd = CreateTemporary(path, tmp);
     if (fd < 0)
         throw FileError("write", path, errno);
     try {

@@ -29,7 +29,8 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(ListDirectory(root.Path()), std::vector<std::string>{"a.ini"});
 }
 
-// New files, folders and lock files are owner-only whatever the umask; a file that is replaced keeps its mode.
+// Files, folders and lock files are owner-only whatever the umask, and so is a file that others could read
+// before it was replaced.
 TEST(Files, NewFilesAndFoldersAreOwnerOnly) {
     test::TempRoot root;
     const mode_t previous = ::umask(0);
@@ -48,7 +49,7 @@ TEST(Files, NewFilesAndFoldersAreOwnerOnly) {
     WriteFileAtomic(shared, "a");
     ASSERT_EQ(::chmod(shared.c_str(), 0640), 0);
     WriteFileAtomic(shared, "b");
-    EXPECT_EQ(ModeOf(shared), 0640u);
+    EXPECT_EQ(ModeOf(shared), 0600u);
 }
 
 // Writers killed at random points of an atomic replace: the file is always one whole version, every
