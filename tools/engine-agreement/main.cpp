@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         BrowserHost host(options);
         BrowserWindow& window = host.OpenWindow();
         WebEngineSession web(window, NetworkAccess::LocalFilesOnly);
-        const fs::path scratch = fs::temp_directory_path() / ("ovra-engine-agreement-" + std::to_string(::getpid()));
+        // The pages the engine reads go into the machine's own private root, not a folder of a guessable name.
+        const fs::path scratch = machine.Root() + "Pages/";
         ForceDirectories(scratch.string());
 
         Tally total;

@@ -48,6 +48,8 @@ public:
     ~ReportMachine();
     ReportMachine(const ReportMachine&) = delete;
     ReportMachine& operator=(const ReportMachine&) = delete;
+    // The machine root, a fresh private folder that goes with the machine.
+    [[nodiscard]] const std::string& Root() const { return m_root; }
 
 private:
     std::string m_root;
