@@ -1,6 +1,7 @@
 #include "platform/window/Listener.h"
 
 #include "platform/fs/Files.h"
+#include "platform/window/MessageParams.h"
 #include "platform/window/RunFolder.h"
 #include "platform/window/ThreadPort.h"
 #include "platform/window/WindowTable.h"
@@ -158,6 +159,10 @@ bool Listener::ReadFrom(const std::shared_ptr<ServerConnection>& connection) {
     }
     try {
         while (auto request = TakeRequest(connection->Buffer())) {
+            if (!MayComeFromAnotherProcess(*request)) {
+                connection->Reply({SendStatus::Refused, 0});
+                continue;
+            }
             auto owner = m_lookup(request->target);
             auto send = std::make_shared<PendingSend>();
             send->request = std::move(*request);

@@ -60,7 +60,8 @@ bool ShowWindow(HWND wnd, int command);
 // Sends a message and waits for the handler's answer. For WM_COPYDATA, lParam points at a COPYDATASTRUCT whose
 // bytes are copied for the receiver; for WM_SETTINGCHANGE it points at a text, copied the same way (never
 // handed on as a pointer); WM_NOTIFY to a window of another process is Refused; other parameters cross a
-// process boundary as plain numbers.
+// process boundary as plain numbers. A receiver takes from another process only what such a send makes: a
+// pointer-sized number where a pointer belongs, without its data, is Refused and reaches no handler.
 // Never hangs on a dead peer: a process that dies during the call answers PeerGone; one that stops reading
 // its socket answers TimedOut once no byte could be written for the stall timeout.
 [[nodiscard]] SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,

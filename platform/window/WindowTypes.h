@@ -68,7 +68,7 @@ enum class SendStatus {
     PeerGone,  // the owning process or thread is gone, or died during the call
     TimedOut,  // the owning process stopped taking data (a full socket buffer)
     Refused,   // the receiver is not allowed to get this message (see SendFlags::ProductOnly), or the message
-               // cannot leave its process (WM_NOTIFY)
+               // cannot leave its process (WM_NOTIFY) or came from another process with a number for a pointer
 };
 
 struct SendResult {

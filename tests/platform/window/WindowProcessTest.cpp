@@ -1,9 +1,10 @@
 // Windows and sends between processes (forked children): lookup, copy-data, nested sends both ways, and the
-// bad cases: a peer that dies during the call, one that stops reading, a crashed process's leftovers, and a
-// secret that must not reach a window that is not the product's.
+// bad cases: a peer that dies during the call, one that stops reading, a crashed process's leftovers, a secret
+// that must not reach a window that is not the product's, and frames that carry a number where a pointer belongs.
 
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Window.h"
+#include "tests/fixtures/ForeignFrames.h"
 #include "tests/fixtures/ForkedChild.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include <string>
 #include <thread>
 
 namespace ovra {
@@ -32,6 +34,8 @@ LRESULT EchoProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_COPYDATA)
         return static_cast<LRESULT>(wParam) + 1;
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data)
+        return -1;
     const auto* bytes = static_cast<const unsigned char*>(data->lpData);
     return std::accumulate(bytes, bytes + data->cbData, static_cast<LRESULT>(data->dwData));
 }
@@ -121,6 +125,27 @@ TEST_F(WindowProcessTest, APeerThatStopsReadingEndsTheSendWithTimedOut) {
     EXPECT_EQ(SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).status, SendStatus::TimedOut);
     ::kill(child.Pid(), SIGCONT);
     EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).result, 2) << "the peer is reachable again once it runs";
+}
+
+TEST_F(WindowProcessTest, ANumberFromAnotherProcessNeverReachesAHandlerAsAPointer) {
+    auto child = EchoChild("TTarget", false);
+    const HWND wnd = child.Read();
+    for (const auto& frame : test::FramesWithANumberForAPointer(kPing)) {
+        const SendResult result = test::SendAsAnotherProcess(wnd, frame.request);
+        EXPECT_EQ(result.status, SendStatus::Refused) << frame.what << ": " << SendStatusName(result.status);
+    }
+    // What a send of another process makes still arrives: a null pointer, a number where a number belongs.
+    detail::WireRequest request;
+    request.msg = WM_COPYDATA;
+    EXPECT_EQ(test::SendAsAnotherProcess(wnd, request).result, -1);
+    request.msg = WM_SETTINGCHANGE;
+    EXPECT_TRUE(test::SendAsAnotherProcess(wnd, request).Delivered());
+    request.msg = kPing;
+    request.wParam = test::kForeignNumber;
+    request.lParam = test::kForeignNumber;
+    EXPECT_EQ(test::SendAsAnotherProcess(wnd, request).result, test::kForeignNumber + 1);
+    child.Command(kQuit);
+    EXPECT_EQ(child.Wait(), 0) << "the peer lived through every frame";
 }
 
 TEST_F(WindowProcessTest, ACrashedProcessLeavesNoWindowAndItsSocketIsCleanedUp) {
