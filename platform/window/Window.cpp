@@ -116,7 +116,7 @@ const char* SendStatusName(SendStatus status) {
     case SendStatus::PeerGone:
         return "the owning process or thread is gone";
     case SendStatus::TimedOut:
-        return "the owning process stopped taking data";
+        return "the owning process stopped answering";
     case SendStatus::Refused:
         return "the receiver may not get this message";
     }

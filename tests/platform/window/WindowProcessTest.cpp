@@ -1,6 +1,7 @@
 // Windows and sends between processes (forked children): lookup, copy-data, nested sends both ways, and the
-// bad cases: a peer that dies during the call, one that stops reading, a crashed process's leftovers, a secret
-// that must not reach a window that is not the product's, and frames that carry a number where a pointer belongs.
+// bad cases: a peer that dies during the call, one that stops reading or answering, a live peer that is slow, a
+// crashed process's leftovers, a secret that must not reach a window that is not the product's, and frames
+// that carry a number where a pointer belongs.
 
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Window.h"
@@ -125,6 +126,62 @@ TEST_F(WindowProcessTest, APeerThatStopsReadingEndsTheSendWithTimedOut) {
     EXPECT_EQ(SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).status, SendStatus::TimedOut);
     ::kill(child.Pid(), SIGCONT);
     EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).result, 2) << "the peer is reachable again once it runs";
+}
+
+TEST_F(WindowProcessTest, AStoppedPeerIsGivenUpAndHandlesTheMessagesOnceItRuns) {
+    // The window appends each digit it is sent to a number and reports and answers the number so far.
+    test::ForkedChild child([](test::ChildChannel& channel) {
+        LRESULT digits = 0;
+        channel.Report(CreateWindow("TStopped", "", [&](HWND, UINT msg, WPARAM digit, LPARAM) -> LRESULT {
+            if (msg != kPing)
+                return 0;
+            digits = digits * 10 + static_cast<LRESULT>(digit);
+            channel.Report(static_cast<uint32_t>(digits));
+            return digits;
+        }));
+        channel.ServeUntilCommand();
+    });
+    const HWND wnd = child.Read();
+    SetSendStallTimeout(std::chrono::milliseconds(300));
+    ::kill(child.Pid(), SIGSTOP);
+    EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).status, SendStatus::TimedOut);
+    EXPECT_EQ(SendMessage(wnd, kPing, 2, 0).status, SendStatus::TimedOut) << "a peer still silent is not waited for";
+    ::kill(child.Pid(), SIGCONT);
+    EXPECT_EQ(child.Read(), 1u) << "the messages given up are handled once the peer runs, in order";
+    // The answer to the first was written before the second was handled: the peer is known to answer again.
+    EXPECT_EQ(child.Read(), 12u);
+    EXPECT_EQ(SendMessage(wnd, kPing, 3, 0).result, 123);
+}
+
+// Serves the calling thread's sends for a while, as a dialog that a handler shows does.
+void ServeFor(std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until)
+        (void)WaitForSends(std::chrono::milliseconds(10));
+}
+
+TEST_F(WindowProcessTest, ALivePeerIsWaitedForWhileItsThreadServes) {
+    SetSendStallTimeout(std::chrono::milliseconds(500));
+    constexpr auto kBusy = std::chrono::milliseconds(2000); // four times the limit
+    // Handling the send, the peer asks this process's window, whose handler serves for a while before it
+    // answers, then serves for a while itself before it answers: each side waits on a live thread far longer
+    // than the limit.
+    const HWND mine = CreateWindow("TSlowHere", "", [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        ServeFor(kBusy);
+        return 10;
+    });
+    test::ForkedChild child([&](test::ChildChannel& channel) {
+        channel.Report(CreateWindow("TSlowThere", "", [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+            const LRESULT asked = SendMessage(mine, kPing, 0, 0).result;
+            ServeFor(kBusy);
+            return asked + 1;
+        }));
+        channel.ServeUntilCommand();
+    });
+    const SendResult result = SendMessage(child.Read(), kPing, 0, 0);
+    EXPECT_TRUE(result.Delivered()) << SendStatusName(result.status);
+    EXPECT_EQ(result.result, 11);
+    DestroyWindow(mine);
 }
 
 TEST_F(WindowProcessTest, ANumberFromAnotherProcessNeverReachesAHandlerAsAPointer) {
