@@ -1,6 +1,7 @@
 #include "platform/window/Listener.h"
 
 #include "platform/fs/Files.h"
+#include "platform/window/MessageParams.h"
 #include "platform/window/RunFolder.h"
 #include "platform/window/ThreadPort.h"
 #include "platform/window/WindowTable.h"
@@ -142,10 +143,13 @@ void Listener::Accept() {
 
 bool Listener::ReadFrom(const std::shared_ptr<ServerConnection>& connection) {
     char chunk[65536];
+    bool open = true;
     for (;;) {
         const ssize_t n = ::recv(connection->Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n == 0)
-            return false;
+        if (n == 0) {
+            open = false;
+            break;
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -156,21 +160,28 @@ bool Listener::ReadFrom(const std::shared_ptr<ServerConnection>& connection) {
         connection->Buffer().append(chunk, static_cast<size_t>(n));
         ::explicit_bzero(chunk, static_cast<size_t>(n));
     }
+    // Requests that arrived whole are served even when their sender has gone: one that gave up waiting for a
+    // stopped process still has its message delivered once that process runs again.
     try {
         while (auto request = TakeRequest(connection->Buffer())) {
+            const bool ping = request->ping;
+            if (!ping && !MayComeFromAnotherProcess(*request)) {
+                connection->Reply({SendStatus::Refused, 0});
+                continue;
+            }
             auto owner = m_lookup(request->target);
             auto send = std::make_shared<PendingSend>();
             send->request = std::move(*request);
             send->replyConnection = connection;
             if (!owner)
-                connection->Reply({SendStatus::NoWindow, 0});
+                connection->Reply({SendStatus::NoWindow, 0, ping});
             else if (!owner->Post(send))
-                connection->Reply({SendStatus::PeerGone, 0});
+                connection->Reply({SendStatus::PeerGone, 0, ping});
         }
     } catch (const WindowError&) {
         return false; // a malformed frame: the peer is not speaking our protocol
     }
-    return true;
+    return open;
 }
 
 } // namespace ovra::detail

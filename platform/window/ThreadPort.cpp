@@ -98,7 +98,8 @@ int ThreadPort::ServePending() {
             send = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        send->Complete(Dispatch(send->request));
+        // A ping only asks whether this thread still serves; answering it is all there is to do.
+        send->Complete(send->request.ping ? WireReply{SendStatus::Delivered, 0, true} : Dispatch(send->request));
         ++served;
     }
 }
@@ -173,7 +174,7 @@ ThreadPort& CurrentPort() {
     return *CurrentPortShared();
 }
 
-short PollServing(int fd, short events, int timeoutMs) {
+short PollServing(int fd, short events, int timeoutMs, std::chrono::steady_clock::duration* servingTime) {
     ThreadPort& port = CurrentPort();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -187,8 +188,12 @@ short PollServing(int fd, short events, int timeoutMs) {
         const int n = ::poll(fds, fd >= 0 ? 2 : 1, wait);
         if (n < 0 && errno != EINTR)
             return POLLERR;
-        if (n > 0 && fds[0].revents)
+        if (n > 0 && fds[0].revents) {
+            const auto start = std::chrono::steady_clock::now();
             port.ServePending();
+            if (servingTime)
+                *servingTime += std::chrono::steady_clock::now() - start;
+        }
         if (n > 0 && fd >= 0 && fds[1].revents)
             return fds[1].revents;
         if (n == 0 && timeoutMs >= 0)

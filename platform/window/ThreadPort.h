@@ -6,6 +6,7 @@
 #include "platform/window/WireFormat.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -83,8 +84,9 @@ private:
 [[nodiscard]] std::shared_ptr<ThreadPort> CurrentPortShared();
 
 // Waits until `fd` (or -1 for none) reports one of `events`, serving the calling thread's sends meanwhile.
-// Returns the reported events, or 0 when `timeoutMs` (-1: no limit) passed first.
-short PollServing(int fd, short events, int timeoutMs);
+// Returns the reported events, or 0 when `timeoutMs` (-1: no limit) passed first. The time spent serving is
+// added to `servingTime` when given.
+short PollServing(int fd, short events, int timeoutMs, std::chrono::steady_clock::duration* servingTime = nullptr);
 // Waits, serving, until the send in the calling thread's port has completed.
 void WaitServing(const PendingSend& send);
 

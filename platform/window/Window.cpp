@@ -2,6 +2,7 @@
 
 #include "platform/fs/MachineRoot.h"
 #include "platform/text/AnsiText.h"
+#include "platform/window/MessageParams.h"
 #include "platform/window/PeerSend.h"
 #include "platform/window/ProcessLiveness.h"
 #include "platform/window/ProcessState.h"
@@ -71,13 +72,14 @@ WireRequest MakeRequest(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFl
     request.msg = msg;
     request.productOnly = (static_cast<uint32_t>(flags) & static_cast<uint32_t>(SendFlags::ProductOnly)) != 0;
     request.wParam = wParam;
-    if (msg == WM_COPYDATA && lParam != 0) {
+    const ParamKind kind = LParamKind(msg);
+    if (kind == ParamKind::CopyData && lParam != 0) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         request.copyData = true;
         request.dataNumber = data->dwData;
         if (data->cbData > 0 && data->lpData)
             request.data.assign(static_cast<const char*>(data->lpData), data->cbData);
-    } else if (msg == WM_SETTINGCHANGE && lParam != 0) {
+    } else if (kind == ParamKind::Text && lParam != 0) {
         request.text = true;
         request.data = reinterpret_cast<const char*>(lParam);
     } else {
@@ -114,7 +116,7 @@ const char* SendStatusName(SendStatus status) {
     case SendStatus::PeerGone:
         return "the owning process or thread is gone";
     case SendStatus::TimedOut:
-        return "the owning process stopped taking data";
+        return "the owning process stopped answering";
     case SendStatus::Refused:
         return "the receiver may not get this message";
     }
@@ -206,7 +208,7 @@ SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, SendFla
     if (auto owner = ProcessState::Get().OwnerOf(wnd))
         return SendInProcess(owner, MakeRequest(wnd, msg, wParam, lParam, flags));
     // A notification record is the sender's memory, often with pointers in it: it stays in its process.
-    if (msg == WM_NOTIFY)
+    if (LParamKind(msg) == ParamKind::SenderRecord)
         return {SendStatus::Refused, 0};
     WireRequest request = MakeRequest(wnd, msg, wParam, lParam, flags);
     const std::string root = MachineRoot();

@@ -60,16 +60,28 @@ bool ShowWindow(HWND wnd, int command);
 // Sends a message and waits for the handler's answer. For WM_COPYDATA, lParam points at a COPYDATASTRUCT whose
 // bytes are copied for the receiver; for WM_SETTINGCHANGE it points at a text, copied the same way (never
 // handed on as a pointer); WM_NOTIFY to a window of another process is Refused; other parameters cross a
-// process boundary as plain numbers.
-// Never hangs on a dead peer: a process that dies during the call answers PeerGone; one that stops reading
-// its socket answers TimedOut once no byte could be written for the stall timeout.
+// process boundary as plain numbers. A receiver takes from another process only what such a send makes: a
+// pointer-sized number where a pointer belongs, without its data, is Refused and reaches no handler.
+// Never hangs on another process: one that dies during the call answers PeerGone; one that stops reading its
+// socket answers TimedOut once no byte could be written for the stall timeout; one whose window thread shows no
+// sign of life for the stall timeout answers TimedOut, and the message is still handled when that thread serves
+// again. A thread that serves its sends shows life (the layer asks it), also while its handler waits in a send
+// of its own or in a dialog, so a slow handler of a live window is waited for; only a thread that serves nothing
+// (stopped, deadlocked, or in one computation that long) is given up, and then further sends to it answer
+// TimedOut at once (still handled, in order, once it serves) until it has served. A send to another thread of
+// this process waits for the answer however long it takes: its parameters may point into the sender's memory,
+// which must outlive the handler.
 [[nodiscard]] SendResult SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,
                                      SendFlags flags = SendFlags::None);
 
 // Asks the window's owner to bring it to the front (WM_ACTIVATE with WA_ACTIVE); false when it is no window.
 bool SetForegroundWindow(HWND wnd);
 
-// How long a send waits for a peer that takes no bytes before giving up with TimedOut (default 5 seconds).
+// How long a send waits for another process that takes no bytes or whose window thread serves nothing before
+// giving up with TimedOut (default 5 seconds). A live thread answers the layer's question in milliseconds even
+// while a handler of it waits, and no handler of the product computes for seconds without serving (a
+// notification reloads a profile or one site's forms), so only a peer that is stopped or hung reaches the limit;
+// that peer costs a sender one such wait.
 void SetSendStallTimeout(std::chrono::milliseconds timeout);
 
 } // namespace ovra

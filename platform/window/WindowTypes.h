@@ -66,9 +66,10 @@ enum class SendStatus {
     Delivered, // the handler ran; Result holds its answer
     NoWindow,  // no such window (never was, or destroyed)
     PeerGone,  // the owning process or thread is gone, or died during the call
-    TimedOut,  // the owning process stopped taking data (a full socket buffer)
+    TimedOut,  // the owning process stopped taking data (a full socket buffer) or the window's thread stopped
+               // serving; the message may still be handled later
     Refused,   // the receiver is not allowed to get this message (see SendFlags::ProductOnly), or the message
-               // cannot leave its process (WM_NOTIFY)
+               // cannot leave its process (WM_NOTIFY) or came from another process with a number for a pointer
 };
 
 struct SendResult {

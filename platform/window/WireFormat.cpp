@@ -12,6 +12,7 @@ constexpr size_t kHeaderSize = 4 + 4 + 4 + 8 + 8 + 8;
 constexpr uint32_t kFlagProductOnly = 1;
 constexpr uint32_t kFlagCopyData = 2;
 constexpr uint32_t kFlagText = 4;
+constexpr uint32_t kFlagPing = 8;
 
 template <typename T> void Put(std::string& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -33,7 +34,7 @@ std::string EncodeRequest(const WireRequest& request) {
     Put<uint32_t>(out, request.target);
     Put<uint32_t>(out, request.msg);
     Put<uint32_t>(out, (request.productOnly ? kFlagProductOnly : 0) | (request.copyData ? kFlagCopyData : 0) |
-                           (request.text ? kFlagText : 0));
+                           (request.text ? kFlagText : 0) | (request.ping ? kFlagPing : 0));
     Put<uint64_t>(out, request.wParam);
     Put<int64_t>(out, request.lParam);
     Put<uint64_t>(out, request.dataNumber);
@@ -57,6 +58,7 @@ std::optional<WireRequest> TakeRequest(std::string& buffer) {
     request.productOnly = (flags & kFlagProductOnly) != 0;
     request.copyData = (flags & kFlagCopyData) != 0;
     request.text = (flags & kFlagText) != 0 && !request.copyData;
+    request.ping = (flags & kFlagPing) != 0;
     request.wParam = Get<uint64_t>(in);
     request.lParam = Get<int64_t>(in);
     request.dataNumber = Get<uint64_t>(in);
@@ -73,7 +75,7 @@ void WipeBytes(std::string& bytes) {
 std::string EncodeReply(const WireReply& reply) {
     std::string out;
     Put<uint32_t>(out, static_cast<uint32_t>(reply.status));
-    Put<uint32_t>(out, 0);
+    Put<uint32_t>(out, reply.pong ? 1 : 0);
     Put<int64_t>(out, reply.result);
     return out;
 }
@@ -84,7 +86,7 @@ WireReply DecodeReply(const char* bytes) {
     if (status > static_cast<uint32_t>(SendStatus::Refused))
         throw WindowError("malformed reply with status " + std::to_string(status));
     reply.status = static_cast<SendStatus>(status);
-    (void)Get<uint32_t>(bytes);
+    reply.pong = Get<uint32_t>(bytes) != 0;
     reply.result = Get<int64_t>(bytes);
     return reply;
 }

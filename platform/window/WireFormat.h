@@ -1,7 +1,9 @@
 #pragma once
 // The frames that carry a send between processes: a request (the message, and for WM_COPYDATA its bytes) and
-// the reply (how the send ended and the handler's answer). Both ends are on one machine, so numbers travel in
-// the machine's own byte order.
+// the reply (how the send ended and the handler's answer). A sender that waits long for its answer may also send
+// a ping on the same connection: the target window's thread answers it with a pong whenever it serves its
+// sends, which shows that the thread is alive though its handler has not returned yet. Both ends are on one
+// machine, so numbers travel in the machine's own byte order.
 
 #include "platform/window/WindowTypes.h"
 
@@ -17,6 +19,7 @@ struct WireRequest {
     bool productOnly = false;
     bool copyData = false; // lParam pointed at a COPYDATASTRUCT; its number and bytes travel instead
     bool text = false;     // lParam pointed at a NUL-terminated text; its bytes travel instead
+    bool ping = false;     // no message: asks the target window's thread for a pong
     uint64_t wParam = 0;
     int64_t lParam = 0;
     uint64_t dataNumber = 0;
@@ -26,6 +29,7 @@ struct WireRequest {
 struct WireReply {
     SendStatus status = SendStatus::NoWindow;
     int64_t result = 0;
+    bool pong = false; // the answer to a ping, not to the message
 };
 
 inline constexpr size_t kReplySize = 16;

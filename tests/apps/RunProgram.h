@@ -24,10 +24,13 @@ inline std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+// With `hangGuardSeconds`, a run that has not ended by then is killed (exit code 137): a guard against a hang,
+// far above what the run needs, never a measure of its speed.
 inline ProgramRun RunProgram(const std::string& relativePath, const std::vector<std::string>& args,
-                             const std::string& errFile) {
+                             const std::string& errFile, int hangGuardSeconds = 0) {
     const char* build = std::getenv("OVRA_BUILD_DIR");
-    std::string command = ShellQuoted(std::string(build ? build : ".") + "/" + relativePath);
+    std::string command = hangGuardSeconds > 0 ? "timeout -s KILL " + std::to_string(hangGuardSeconds) + " " : "";
+    command += ShellQuoted(std::string(build ? build : ".") + "/" + relativePath);
     for (const auto& arg : args)
         command += " " + ShellQuoted(arg);
     command += " 2>" + ShellQuoted(errFile);

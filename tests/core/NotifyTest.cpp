@@ -1,6 +1,7 @@
 // Notifications between processes: the forms named by the English language file first, then the Band
 // windows by kind; dead entries go; a password skips windows that are not the product's; windows that
-// notify each other while handling do not deadlock; bad Band names end with a clear error.
+// notify each other while handling do not deadlock; a stopped process holds no sender up; bad Band names end
+// with a clear error.
 
 #include "core/Notify.h"
 #include "core/Settings.h"
@@ -40,6 +41,7 @@ protected:
         for (const HWND wnd : m_windows)
             DestroyWindow(wnd);
         SetProductProcess(false);
+        SetSendStallTimeout(std::chrono::milliseconds(5000));
     }
 
     // A window that writes "<label> <code> <op> <S1>" for every notification it handles (appended whole, so
@@ -177,6 +179,32 @@ TEST_F(NotifyTest, WindowsThatNotifyEachOtherWhileHandlingDoNotDeadlock) {
     child.Read();
     NotifyQuickFormsChanged(0, QuickFormsOp::qfRebuild, "", "");
     EXPECT_EQ(Labels().size(), 2u + 4u + 8u);
+}
+
+TEST_F(NotifyTest, AStoppedProcessHoldsNoSenderUpAndHandlesTheNotificationsOnceItRuns) {
+    // The stopped process has a form window and a tool band: the sender passes both and reaches the Linking bar.
+    SetSendStallTimeout(std::chrono::milliseconds(300));
+    test::ForkedChild stopped([this](test::ChildChannel& channel) {
+        const auto report = [&channel](HWND, const TNotifyRecord& record) { channel.Report(record.Code); };
+        (void)Logged("TProfilesForm", "S:form", report);
+        RegisterBandWindow(Logged("TBandWindow", "S:1", report), 1);
+        channel.Report(1);
+        channel.ServeUntilCommand();
+    });
+    stopped.Read();
+    Band("P:2", 2);
+    ::kill(stopped.Pid(), SIGSTOP);
+    NotifyQuickFormsChanged(0, QuickFormsOp::qfRefreshSite, "one.example", "");
+    NotifyQuickFormsChanged(0, QuickFormsOp::qfReloadSiteForms, "two.example", "");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"P:2", "P:2"}));
+
+    ::kill(stopped.Pid(), SIGCONT);
+    for (int handled = 0; handled < 4; ++handled)
+        stopped.Read();
+    const std::vector<std::string> lines = Lines();
+    const std::vector<std::string> late(lines.begin() + 2, lines.end());
+    EXPECT_EQ(late, (std::vector<std::string>{"S:form 1004 1 one.example", "S:1 1004 1 one.example",
+                                              "S:form 1004 2 two.example", "S:1 1004 2 two.example"}));
 }
 
 TEST_F(NotifyTest, ABandNameThatIsNoNumberEndsTheDeliveryWithAClearError) {

@@ -1,5 +1,6 @@
 // The add-on's windows that hear the product's notifications (the toolbar, both explorer bars, the password
-// form) ignore a WM_COPYDATA without a sound record. Profiles' windows: tests/editor/forms.
+// form) ignore a WM_COPYDATA without a sound record, and none of the add-on's and the host's windows takes a
+// number from another process for a pointer. Profiles' windows: tests/editor/forms.
 
 #include "browser/explorerbars/TVBandForms.h"
 #include "browser/explorerbars/TVBandLinks.h"
@@ -60,6 +61,36 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The windows that hear the product's notifications, and what each shows.
+    std::vector<NotificationReceiver> Receivers() {
+        const auto formsNode = BrowserBandList::Get().FindByBrowser(formsWindow.Browser().Get());
+        const auto linksNode = BrowserBandList::Get().FindByBrowser(linksWindow.Browser().Get());
+        EXPECT_TRUE(formsNode && formsNode->FormsForm && linksNode && linksNode->LinksForm);
+        if (!formsNode || !formsNode->FormsForm || !linksNode || !linksNode->LinksForm)
+            return {};
+        TVBandFormsForm* formsBar = formsNode->FormsForm;
+        const TVBandLinksForm* linksBar = linksNode->LinksForm;
+        return {
+            {"toolbar", toolbar.toolbarWnd, [this] { return ToolbarState(); }},
+            {"Linking bar", linksWindow.FindBand(CLSID_LinkingBar)->window,
+             [linksBar] { return ShownTexts(linksBar); }},
+            {"QuickForms bar", formsBar->Handle(),
+             [formsBar, widget = WidgetOfWindow(formsBar->Handle())] {
+                 return ShownTexts(widget) + TreeTexts(formsBar->Tree()) + std::to_string(formsBar->NeedRebuild()) +
+                        std::to_string(formsBar->PendingOp());
+             }},
+            {"password form", FindWindow("TPasswordForm"), [this] { return ShownTexts(passwordForm.get()); }},
+        };
+    }
+    std::string ToolbarState() const {
+        const TProfile& profile = install.Profile();
+        std::string shown;
+        for (const int32_t id : {110, 120, 130, 140})
+            shown += toolbar.Toolbar().Find(id)->text + "|";
+        return shown + std::to_string(toolbar.ProfileButton().button.image) + "|" + profile.FName() +
+               (profile.FLoaded() ? "|loaded|" : "|not loaded|") + profile.Getvalue("FirstName", 0);
+    }
+
     ToolbarMachine toolbar;
     ProfileInstall& install = toolbar.install;
     BrowserHost host;
@@ -72,35 +103,22 @@ private:
 };
 
 TEST_F(BadNotificationTest, EveryAddOnWindowIgnoresAMessageWithoutASoundRecord) {
-    const auto formsNode = BrowserBandList::Get().FindByBrowser(formsWindow.Browser().Get());
-    const auto linksNode = BrowserBandList::Get().FindByBrowser(linksWindow.Browser().Get());
-    ASSERT_TRUE(formsNode && formsNode->FormsForm && linksNode && linksNode->LinksForm);
-    TVBandFormsForm* formsBar = formsNode->FormsForm;
-    const TVBandLinksForm* linksBar = linksNode->LinksForm;
-    const std::vector<NotificationReceiver> receivers = {
-        {"toolbar", toolbar.toolbarWnd,
-         [this] {
-             const TProfile& profile = install.Profile();
-             std::string shown;
-             for (const int32_t id : {110, 120, 130, 140})
-                 shown += toolbar.Toolbar().Find(id)->text + "|";
-             return shown + std::to_string(toolbar.ProfileButton().button.image) + "|" + profile.FName() +
-                    (profile.FLoaded() ? "|loaded|" : "|not loaded|") + profile.Getvalue("FirstName", 0);
-         }},
-        {"Linking bar", linksWindow.FindBand(CLSID_LinkingBar)->window, [linksBar] { return ShownTexts(linksBar); }},
-        {"QuickForms bar", formsBar->Handle(),
-         [formsBar, widget = WidgetOfWindow(formsBar->Handle())] {
-             return ShownTexts(widget) + TreeTexts(formsBar->Tree()) + std::to_string(formsBar->NeedRebuild()) +
-                    std::to_string(formsBar->PendingOp());
-         }},
-        {"password form", FindWindow("TPasswordForm"), [this] { return ShownTexts(passwordForm.get()); }},
-    };
-    ExpectBadNotificationsIgnored(receivers, [this] {
+    ExpectBadNotificationsIgnored(Receivers(), [this] {
         RegWriteString("Lang", "German", kSectionCommon);
         RegWriteString("CurrentProfile", "Work", kSectionCommon);
         RegWriteInteger("Linking Background", static_cast<int32_t>(RGB(1, 2, 3)), kSectionColor);
         install.WriteProfile("Home", {{"Personal", "FirstName", "Anne"}});
     });
+}
+
+TEST_F(BadNotificationTest, NoWindowTakesANumberFromAnotherProcessForAPointer) {
+    std::vector<NotificationReceiver> windows = Receivers();
+    // The band site that the tool band hooks for its toolbar's notifications, and the host's own windows.
+    windows.push_back({"band area", GetParent(toolbar.toolbarWnd), [this] { return ToolbarState(); }});
+    for (BrowserWindow* window : {&formsWindow, &linksWindow})
+        for (const HWND wnd : {window->FrameWindow(), window->BandArea(), window->BarArea()})
+            windows.push_back({GetClassName(wnd), wnd, [] { return std::string(); }});
+    ExpectForeignPointersRefused(windows);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Profiles' windows that hear the product's notifications (the main window and the profile-name dialog)
-// ignore a WM_COPYDATA without a sound record; the add-on's windows: tests/browser/notifications.
+// ignore a WM_COPYDATA without a sound record and take no number from another process for a pointer; the
+// add-on's windows: tests/browser/notifications.
 
 #include "editor/forms/TProfilesForm.h"
 #include "editor/forms/TUserForm.h"
@@ -11,7 +12,7 @@
 namespace ovra {
 namespace {
 
-TEST(ProfilesNotificationTest, EveryWindowOfProfilesIgnoresAMessageWithoutASoundRecord) {
+TEST(ProfilesNotificationTest, EveryWindowOfProfilesIgnoresAnUnsoundMessage) {
     test::FormInstall install;
     install.AddProfile("Home", "[Personal]\r\nFirstName=Ann\r\n");
     TProfilesForm form(std::nullopt);
@@ -21,10 +22,11 @@ TEST(ProfilesNotificationTest, EveryWindowOfProfilesIgnoresAMessageWithoutASound
     TUserForm dialog(&form, UserFormMode::New);
     dialog.NameEdit()->setText("Work");
 
-    test::ExpectBadNotificationsIgnored(
-        {{"main window", FindWindow("TProfilesForm"), [&] { return test::ShownTexts(&form); }},
-         {"profile-name dialog", FindWindow("TUserForm"), [&] { return test::ShownTexts(&dialog); }}},
-        [] { RegWriteString("Lang", "German", kSectionCommon); });
+    const std::vector<test::NotificationReceiver> windows = {
+        {"main window", FindWindow("TProfilesForm"), [&] { return test::ShownTexts(&form); }},
+        {"profile-name dialog", FindWindow("TUserForm"), [&] { return test::ShownTexts(&dialog); }}};
+    test::ExpectForeignPointersRefused(windows);
+    test::ExpectBadNotificationsIgnored(windows, [] { RegWriteString("Lang", "German", kSectionCommon); });
     EXPECT_EQ(form.findChild<QLineEdit*>("eFirstName")->text(), "an unsaved edit");
 }
 

@@ -1,9 +1,11 @@
 // Windows and sends between processes (forked children): lookup, copy-data, nested sends both ways, and the
-// bad cases: a peer that dies during the call, one that stops reading, a crashed process's leftovers, and a
-// secret that must not reach a window that is not the product's.
+// bad cases: a peer that dies during the call, one that stops reading or answering, a live peer that is slow, a
+// crashed process's leftovers, a secret that must not reach a window that is not the product's, and frames
+// that carry a number where a pointer belongs.
 
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Window.h"
+#include "tests/fixtures/ForeignFrames.h"
 #include "tests/fixtures/ForkedChild.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include <string>
 #include <thread>
 
 namespace ovra {
@@ -32,6 +35,8 @@ LRESULT EchoProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_COPYDATA)
         return static_cast<LRESULT>(wParam) + 1;
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data)
+        return -1;
     const auto* bytes = static_cast<const unsigned char*>(data->lpData);
     return std::accumulate(bytes, bytes + data->cbData, static_cast<LRESULT>(data->dwData));
 }
@@ -121,6 +126,83 @@ TEST_F(WindowProcessTest, APeerThatStopsReadingEndsTheSendWithTimedOut) {
     EXPECT_EQ(SendMessage(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)).status, SendStatus::TimedOut);
     ::kill(child.Pid(), SIGCONT);
     EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).result, 2) << "the peer is reachable again once it runs";
+}
+
+TEST_F(WindowProcessTest, AStoppedPeerIsGivenUpAndHandlesTheMessagesOnceItRuns) {
+    // The window appends each digit it is sent to a number and reports and answers the number so far.
+    test::ForkedChild child([](test::ChildChannel& channel) {
+        LRESULT digits = 0;
+        channel.Report(CreateWindow("TStopped", "", [&](HWND, UINT msg, WPARAM digit, LPARAM) -> LRESULT {
+            if (msg != kPing)
+                return 0;
+            digits = digits * 10 + static_cast<LRESULT>(digit);
+            channel.Report(static_cast<uint32_t>(digits));
+            return digits;
+        }));
+        channel.ServeUntilCommand();
+    });
+    const HWND wnd = child.Read();
+    SetSendStallTimeout(std::chrono::milliseconds(300));
+    ::kill(child.Pid(), SIGSTOP);
+    EXPECT_EQ(SendMessage(wnd, kPing, 1, 0).status, SendStatus::TimedOut);
+    EXPECT_EQ(SendMessage(wnd, kPing, 2, 0).status, SendStatus::TimedOut) << "a peer still silent is not waited for";
+    ::kill(child.Pid(), SIGCONT);
+    EXPECT_EQ(child.Read(), 1u) << "the messages given up are handled once the peer runs, in order";
+    // The answer to the first was written before the second was handled: the peer is known to answer again.
+    EXPECT_EQ(child.Read(), 12u);
+    EXPECT_EQ(SendMessage(wnd, kPing, 3, 0).result, 123);
+}
+
+// Serves the calling thread's sends for a while, as a dialog that a handler shows does.
+void ServeFor(std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until)
+        (void)WaitForSends(std::chrono::milliseconds(10));
+}
+
+TEST_F(WindowProcessTest, ALivePeerIsWaitedForWhileItsThreadServes) {
+    SetSendStallTimeout(std::chrono::milliseconds(500));
+    constexpr auto kBusy = std::chrono::milliseconds(2000); // four times the limit
+    // Handling the send, the peer asks this process's window, whose handler serves for a while before it
+    // answers, then serves for a while itself before it answers: each side waits on a live thread far longer
+    // than the limit.
+    const HWND mine = CreateWindow("TSlowHere", "", [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        ServeFor(kBusy);
+        return 10;
+    });
+    test::ForkedChild child([&](test::ChildChannel& channel) {
+        channel.Report(CreateWindow("TSlowThere", "", [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+            const LRESULT asked = SendMessage(mine, kPing, 0, 0).result;
+            ServeFor(kBusy);
+            return asked + 1;
+        }));
+        channel.ServeUntilCommand();
+    });
+    const SendResult result = SendMessage(child.Read(), kPing, 0, 0);
+    EXPECT_TRUE(result.Delivered()) << SendStatusName(result.status);
+    EXPECT_EQ(result.result, 11);
+    DestroyWindow(mine);
+}
+
+TEST_F(WindowProcessTest, ANumberFromAnotherProcessNeverReachesAHandlerAsAPointer) {
+    auto child = EchoChild("TTarget", false);
+    const HWND wnd = child.Read();
+    for (const auto& frame : test::FramesWithANumberForAPointer(kPing)) {
+        const SendResult result = test::SendAsAnotherProcess(wnd, frame.request);
+        EXPECT_EQ(result.status, SendStatus::Refused) << frame.what << ": " << SendStatusName(result.status);
+    }
+    // What a send of another process makes still arrives: a null pointer, a number where a number belongs.
+    detail::WireRequest request;
+    request.msg = WM_COPYDATA;
+    EXPECT_EQ(test::SendAsAnotherProcess(wnd, request).result, -1);
+    request.msg = WM_SETTINGCHANGE;
+    EXPECT_TRUE(test::SendAsAnotherProcess(wnd, request).Delivered());
+    request.msg = kPing;
+    request.wParam = test::kForeignNumber;
+    request.lParam = test::kForeignNumber;
+    EXPECT_EQ(test::SendAsAnotherProcess(wnd, request).result, test::kForeignNumber + 1);
+    child.Command(kQuit);
+    EXPECT_EQ(child.Wait(), 0) << "the peer lived through every frame";
 }
 
 TEST_F(WindowProcessTest, ACrashedProcessLeavesNoWindowAndItsSocketIsCleanedUp) {
