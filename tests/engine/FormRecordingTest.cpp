@@ -4,6 +4,7 @@
 
 #include "engine/FormRecording.h"
 
+#include "core/ProfileOperation.h"
 #include "core/ProfileStamp.h"
 #include "core/PwdCache.h"
 #include "core/RC6.h"
@@ -14,10 +15,15 @@
 #include "platform/fs/Files.h"
 #include "platform/ini/IniFile.h"
 #include "tests/core/ProfileTestSupport.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/StressSize.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,6 +228,43 @@ TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
         }
     }
     EXPECT_EQ(sites.ReadSection(kForm.site).size(), 5u); // one site, one form: nothing doubled
+}
+
+// Writers in eight processes record while another process runs the start-up clean-up over and over, as every
+// start of a program and every window reload does: each record is written, and every entry is there.
+TEST_F(FormRecordingTest, WritersInManyProcessesLoseNothingWhileTheStartUpCleanUpRuns) {
+    constexpr int kWriters = 8;
+    const int entries = test::StressSize(50, 300);
+    const test::LoopInChild cleaner([&] { RecoverProfileOperations(); });
+    ASSERT_GT(cleaner.Pid(), 0);
+    for (int w = 0; w < kWriters; ++w) {
+        if (::fork() != 0)
+            continue;
+        int dropped = 0;
+        try {
+            for (int i = 0; i < entries; ++i) {
+                const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
+                dropped += RecordFieldValue(CurrentProfileView("Home"), kForm, {key, "text", key}, {}).dropped;
+            }
+        } catch (...) {
+            ::_exit(100);
+        }
+        ::_exit(std::min(dropped, 99));
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        int status = 0;
+        ASSERT_NE(::waitpid(-1, &status, 0), cleaner.Pid());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed or dropped a record";
+    }
+    const MemIniFile forms(FormsFileName("Home"));
+    int lost = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < entries; ++i) {
+            const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
+            lost += forms.ReadString(kForm.formKey, key + ".value", "") != key;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kWriters * entries << " entries";
 }
 
 } // namespace
