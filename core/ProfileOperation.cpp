@@ -13,6 +13,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -66,9 +67,18 @@ void RemoveRecord() {
     FlushFolder(ProfilesPath());
 }
 
-void Finish(const ProfileOperation& operation) {
-    for (const std::string& name : NamesOf(operation))
-        RenewProfileStamp(name);
+enum class Outcome { Made, TakenBack };
+
+// Every view of the profiles taken before is out of date now; a writer of a renamed profile's old name learns
+// where it went.
+void Finish(const ProfileOperation& operation, Outcome outcome) {
+    if (operation.kind == ProfileOperationKind::Rename && outcome == Outcome::Made) {
+        RenewProfileStamp(operation.newName);
+        MarkProfileRenamed(operation.name, operation.newName);
+    } else {
+        for (const std::string& name : NamesOf(operation))
+            RenewProfileStamp(name);
+    }
     RemoveRecord();
 }
 
@@ -93,7 +103,7 @@ void CompleteLock(const ProfileOperation& operation, ProfileFileSystem& files) {
                 throw;
             for (const std::string& each : operation.staged)
                 (void)RemoveFile(each);
-            Finish(operation);
+            Finish(operation, Outcome::TakenBack);
             throw;
         }
     }
@@ -121,7 +131,7 @@ void CompleteRename(const ProfileOperation& operation, ProfileFileSystem& files)
                                          "start");
             }
         }
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
     FlushFolder(ProfilesPath());
@@ -137,7 +147,7 @@ std::string CompleteDelete(const ProfileOperation& operation, ProfileFileSystem&
         files.Remove(paths[0]);
     } catch (...) {
         // The profile file goes first, so while it is there nothing else has gone: the delete did not happen.
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
     std::string leftOver;
@@ -159,6 +169,51 @@ std::string CompleteDelete(const ProfileOperation& operation, ProfileFileSystem&
     FollowCurrentProfile(operation.name, "");
     return leftOver;
 }
+
+bool HasProfilesFolder() {
+    return !ProfilesPath().empty() && DirectoryExists(ProfilesPath());
+}
+
+void ReportUnfinished(const std::exception& error) {
+    std::cerr << "cannot finish the profile operation left by a program that ended in the middle: " << error.what()
+              << "\n";
+}
+
+// Under the operation lock: completes a pending operation (taking its quick-form locks) and removes what killed
+// processes left. Failures are reported on standard error, not raised.
+void RecoverUnderLock() {
+    try {
+        if (const auto pending = PendingProfileOperation()) {
+            std::deque<QuickFormsLock> held;
+            for (const std::string& name : NamesOf(*pending))
+                held.emplace_back(name);
+            CompleteProfileOperation(*pending, RealProfileFiles());
+        }
+        // With no operation under way, a staged file belongs to none: its operation never began.
+        for (const std::string& name : ListDirectory(ProfilesPath()))
+            if (name.ends_with(kStagedMark))
+                (void)RemoveFile(ProfilesPath() + name);
+        RemoveLeftTemporariesIn(ProfilesPath());
+        RemoveLeftLockFiles(ProfilesPath());
+    } catch (const std::exception& error) {
+        ReportUnfinished(error);
+    }
+}
+
+// The operation lock, taken once what killed processes left is dealt with; none when there is no profiles
+// folder (and so nothing an operation could change).
+class RecoveredOperationLock {
+public:
+    RecoveredOperationLock() {
+        if (HasProfilesFolder()) {
+            m_lock.emplace();
+            RecoverUnderLock();
+        }
+    }
+
+private:
+    std::optional<ProfileOperationLock> m_lock;
+};
 
 } // namespace
 
@@ -182,7 +237,7 @@ void BeginProfileOperation(const ProfileOperation& operation) {
         for (const std::string& name : NamesOf(operation))
             MarkProfileBusy(name);
     } catch (...) {
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
 }
@@ -200,7 +255,7 @@ void CompleteProfileOperation(const ProfileOperation& operation, ProfileFileSyst
         leftOver = CompleteDelete(operation, files);
         break;
     }
-    Finish(operation);
+    Finish(operation, Outcome::Made);
     if (!leftOver.empty())
         throw std::runtime_error("The profile '" + operation.name +
                                  "' was deleted, but not all of its files: " + leftOver);
@@ -234,26 +289,36 @@ std::optional<ProfileOperation> PendingProfileOperation() {
 }
 
 void RecoverProfileOperations() {
-    if (ProfilesPath().empty() || !DirectoryExists(ProfilesPath()))
-        return;
     try {
-        const ProfileOperationLock lock;
-        if (const auto pending = PendingProfileOperation()) {
-            std::deque<QuickFormsLock> held;
-            for (const std::string& name : NamesOf(*pending))
-                held.emplace_back(name);
-            CompleteProfileOperation(*pending, RealProfileFiles());
-        }
-        // With no operation under way, a staged file belongs to none: its operation never began.
-        for (const std::string& name : ListDirectory(ProfilesPath()))
-            if (name.ends_with(kStagedMark))
-                (void)RemoveFile(ProfilesPath() + name);
-        RemoveLeftTemporariesIn(ProfilesPath());
-        RemoveLeftLockFiles(ProfilesPath());
+        const RecoveredOperationLock lock;
     } catch (const std::exception& error) {
-        std::cerr << "cannot finish the profile operation left by a program that ended in the middle: " << error.what()
-                  << "\n";
+        ReportUnfinished(error); // the lock could not be had
     }
+}
+
+std::optional<std::string> LocateProfile(const std::string& name) {
+    const RecoveredOperationLock lock;
+    std::string now = name;
+    std::set<std::string> seen{name};
+    while (const auto renamed = ProfileRenamedTo(now)) {
+        if (!seen.insert(*renamed).second)
+            break; // no renames leave the stamps in a circle; stop rather than go round
+        now = *renamed;
+    }
+    if (!FileExists(ProfileFilePath(now)))
+        return std::nullopt;
+    if (ProfileIsBusy(now)) // under the lock, after the recovery: it could not be finished
+        throw StaleProfileError("an operation of Profiles on the profile '" + now + "' could not be finished");
+    return now;
+}
+
+void ForgetMissingProfile(const std::string& name) {
+    const RecoveredOperationLock lock;
+    if (FileExists(ProfileFilePath(name)))
+        return; // back meanwhile: a rename was taken back
+    DeleteProfileFromRegistry(name);
+    if (RegReadString("CurrentProfile", kSectionCommon) == name)
+        RegWriteString("CurrentProfile", "", kSectionCommon);
 }
 
 } // namespace ovra

@@ -32,8 +32,8 @@ enum class ProfileOperationKind { Lock, Rename, Delete };
 struct ProfileOperation {
     ProfileOperationKind kind = ProfileOperationKind::Lock;
     std::string name;
-    std::string newName;             // Rename
-    std::vector<std::string> staged; // Lock: the staged files, beside the files they replace
+    std::string newName = {};             // Rename
+    std::vector<std::string> staged = {}; // Lock: the staged files, beside the files they replace
 };
 
 // The staged copy of a profile file: `path` + ".staged".
@@ -66,5 +66,17 @@ void CompleteProfileOperation(const ProfileOperation& operation, ProfileFileSyst
 // temporaries and lock files nobody holds. Failures are reported on standard error, not raised: a start is never
 // stopped by them.
 void RecoverProfileOperations();
+
+// Where the profile that a window knew as `name` is now: `name`, or the name that renames since gave it
+// (ProfileRenamedTo); nullopt when it was deleted. Looked up under the operation lock after the recovery above,
+// so no operation is half done; one that the recovery could not finish raises StaleProfileError. Throws when
+// the lock cannot be had.
+[[nodiscard]] std::optional<std::string> LocateProfile(const std::string& name);
+
+// What a window does on finding the file of `name` gone: the name leaves the registry's list and stops being
+// the current profile. Under the operation lock after the recovery above, and only while the file is still gone
+// and the current profile still names it: a window that found the file gone as Profiles renamed it never unsets
+// the profile Profiles just made current. Throws when the lock cannot be had.
+void ForgetMissingProfile(const std::string& name);
 
 } // namespace ovra

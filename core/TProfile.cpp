@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ProfileFormat.h"
 #include "core/ProfileName.h"
+#include "core/ProfileOperation.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/SecureWipe.h"
@@ -94,40 +95,49 @@ bool TProfile::ClearProfile() {
 
 bool TProfile::LoadProfile(const std::string& name) {
     const std::string fileName = ProfileFilePath(name); // a refused name leaves the object as it was
-    m_locked = false;
-    m_loaded = false;
-    ClearRows();
-    m_name = name;
-    SetPassword({});
-    // Read before the file: an operation that changes the file after this read has changed the stamp too.
-    m_stamp = name == kNoProfile ? std::string() : ReadProfileStamp(name);
+    std::string password;
+    bool asked = false;
+    for (;;) {
+        m_locked = false;
+        m_loaded = false;
+        ClearRows();
+        m_name = name;
+        SetPassword({});
+        // Read before the file: an operation that changes the file after this read has changed the stamp too.
+        m_stamp = name == kNoProfile ? std::string() : ReadProfileStamp(name);
 
-    if (name == kNoProfile) {
-        SyncProfiles();
-        return false;
-    }
-    if (!FileExists(fileName)) {
-        DeleteProfileFromRegistry(name);
-        RegWriteString("CurrentProfile", "", kSectionCommon);
-        SyncProfiles();
-        return false;
-    }
+        if (name == kNoProfile) {
+            SyncProfiles();
+            return false;
+        }
+        if (!FileExists(fileName)) {
+            SecureWipe(password);
+            ForgetMissingProfile(name);
+            SyncProfiles();
+            return false;
+        }
 
-    m_locked = IsProfileEncrypted(name);
-    if (m_locked) {
-        std::string password;
-        GetProfilePassword(name, password);
+        m_locked = IsProfileEncrypted(name);
+        if (!m_locked)
+            break;
+        if (!asked) {
+            GetProfilePassword(name, password);
+            asked = true;
+            // The user may take a while to answer, and meanwhile Profiles may lock, unlock or rename the profile
+            // (or this window load it on a notification): everything is read again after the question.
+            continue;
+        }
         const bool proved = CheckProfilePassword(name, password);
         // A refused password is not kept: a later encryption under it would store values nobody can read.
-        SetPassword(proved ? password : std::string_view());
+        SetPassword(proved ? std::string_view(password) : std::string_view());
         if (!proved) {
             SecureWipe(password);
             return false;
         }
         PwdCache().Set(name, password);
-        SecureWipe(password);
+        break;
     }
-
+    SecureWipe(password);
     ReadRows(fileName);
     m_loaded = true;
     return true;
