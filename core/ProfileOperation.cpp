@@ -179,9 +179,9 @@ void ReportUnfinished(const std::exception& error) {
               << "\n";
 }
 
-// Under the operation lock: completes a pending operation (taking its quick-form locks) and removes what killed
-// processes left. Failures are reported on standard error, not raised.
-void RecoverUnderLock() {
+// Under the operation lock: completes an operation a killed process left (taking its quick-form locks). False,
+// reported on standard error, when it could not be finished.
+bool CompletePendingOperation() {
     try {
         if (const auto pending = PendingProfileOperation()) {
             std::deque<QuickFormsLock> held;
@@ -189,31 +189,12 @@ void RecoverUnderLock() {
                 held.emplace_back(name);
             CompleteProfileOperation(*pending, RealProfileFiles());
         }
-        // With no operation under way, a staged file belongs to none: its operation never began.
-        for (const std::string& name : ListDirectory(ProfilesPath()))
-            if (name.ends_with(kStagedMark))
-                (void)RemoveFile(ProfilesPath() + name);
-        RemoveLeftTemporariesIn(ProfilesPath());
-        RemoveLeftLockFiles(ProfilesPath());
+        return true;
     } catch (const std::exception& error) {
         ReportUnfinished(error);
+        return false;
     }
 }
-
-// The operation lock, taken once what killed processes left is dealt with; none when there is no profiles
-// folder (and so nothing an operation could change).
-class RecoveredOperationLock {
-public:
-    RecoveredOperationLock() {
-        if (HasProfilesFolder()) {
-            m_lock.emplace();
-            RecoverUnderLock();
-        }
-    }
-
-private:
-    std::optional<ProfileOperationLock> m_lock;
-};
 
 } // namespace
 
@@ -288,16 +269,33 @@ std::optional<ProfileOperation> PendingProfileOperation() {
     return operation;
 }
 
+SettledProfilesLock::SettledProfilesLock() {
+    if (HasProfilesFolder()) {
+        m_lock.emplace();
+        (void)CompletePendingOperation();
+    }
+}
+
 void RecoverProfileOperations() {
+    if (!HasProfilesFolder())
+        return;
     try {
-        const RecoveredOperationLock lock;
+        const ProfileOperationLock lock;
+        if (!CompletePendingOperation())
+            return; // its staged files stay for the next start
+        // With no operation under way, a staged file belongs to none: its operation never began.
+        for (const std::string& name : ListDirectory(ProfilesPath()))
+            if (name.ends_with(kStagedMark))
+                (void)RemoveFile(ProfilesPath() + name);
+        RemoveLeftTemporariesIn(ProfilesPath());
+        RemoveLeftLockFiles(ProfilesPath());
     } catch (const std::exception& error) {
-        ReportUnfinished(error); // the lock could not be had
+        ReportUnfinished(error);
     }
 }
 
 std::optional<std::string> LocateProfile(const std::string& name) {
-    const RecoveredOperationLock lock;
+    const SettledProfilesLock settled;
     std::string now = name;
     std::set<std::string> seen{name};
     while (const auto renamed = ProfileRenamedTo(now)) {
@@ -313,7 +311,6 @@ std::optional<std::string> LocateProfile(const std::string& name) {
 }
 
 void ForgetMissingProfile(const std::string& name) {
-    const RecoveredOperationLock lock;
     if (FileExists(ProfileFilePath(name)))
         return; // back meanwhile: a rename was taken back
     DeleteProfileFromRegistry(name);

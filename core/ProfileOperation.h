@@ -67,16 +67,27 @@ void CompleteProfileOperation(const ProfileOperation& operation, ProfileFileSyst
 // stopped by them.
 void RecoverProfileOperations();
 
-// Where the profile that a window knew as `name` is now: `name`, or the name that renames since gave it
-// (ProfileRenamedTo); nullopt when it was deleted. Looked up under the operation lock after the recovery above,
-// so no operation is half done; one that the recovery could not finish raises StaleProfileError. Throws when
-// the lock cannot be had.
+// The operation lock for a reader of the profiles, taken once an operation that a killed program left is
+// completed (failures reported on standard error); none without a profiles folder, where no operation runs.
+// What is read under it is of one state of the profiles, not of an operation half done. Nothing that notifies
+// or asks the user may run under it. Throws when the lock cannot be had.
+class SettledProfilesLock {
+public:
+    SettledProfilesLock();
+
+private:
+    std::optional<ProfileOperationLock> m_lock;
+};
+
+// Where the profile that a window knew as `name` is now, looked up under a SettledProfilesLock: `name`, or the
+// name that renames since gave it (ProfileRenamedTo); nullopt when it was deleted. An operation on it that could
+// not be completed raises StaleProfileError. Throws when the lock cannot be had.
 [[nodiscard]] std::optional<std::string> LocateProfile(const std::string& name);
 
-// What a window does on finding the file of `name` gone: the name leaves the registry's list and stops being
-// the current profile. Under the operation lock after the recovery above, and only while the file is still gone
-// and the current profile still names it: a window that found the file gone as Profiles renamed it never unsets
-// the profile Profiles just made current. Throws when the lock cannot be had.
+// What a window does on finding the file of `name` gone, under a SettledProfilesLock: the name leaves the
+// registry's list and stops being the current profile, unless the file is back (a rename taken back) or the
+// setting names another profile: a window that found the file gone as Profiles renamed it never unsets the
+// profile Profiles just made current.
 void ForgetMissingProfile(const std::string& name);
 
 } // namespace ovra

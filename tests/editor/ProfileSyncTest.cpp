@@ -207,13 +207,20 @@ protected:
             install.whileAsked = [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
         }
         TProfile& profile = install.Profile();
+        // What Profiles' notification makes the window do, once it has come: load the current profile. One that
+        // Profiles renamed or deleted as the window loaded it is loaded once the next notification has come.
         const auto loadCurrent = [&] {
-            const std::string current = RegReadString("CurrentProfile", kSectionCommon);
-            try {
-                if (current != "Profiles" && FileExists(install.FileOf(current)))
-                    (void)profile.LoadProfile(current);
-            } catch (const std::exception&) {
-                // renamed or deleted while it loaded: the next notification names the profile to load
+            for (int tries = 0; tries < 20 && !profile.FLoaded(); ++tries) {
+                if (tries > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const std::string current = RegReadString("CurrentProfile", kSectionCommon);
+                if (current == "Profiles")
+                    return; // none is current: the window holds none
+                try {
+                    if (FileExists(install.FileOf(current)))
+                        (void)profile.LoadProfile(current);
+                } catch (const std::exception&) {
+                }
             }
         };
         loadCurrent();
@@ -233,8 +240,9 @@ protected:
                                      profile.FName() + "\n";
             (void)!::write(reportFd, line.data(), line.size());
             if (!result.dropped.empty()) {
-                // Profiles' notification takes a moment to come; then the window loads the current profile.
+                // Profiles' notification takes a moment to come.
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                profile.ClearProfile();
                 loadCurrent();
             }
         }
