@@ -13,6 +13,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -66,9 +67,18 @@ void RemoveRecord() {
     FlushFolder(ProfilesPath());
 }
 
-void Finish(const ProfileOperation& operation) {
-    for (const std::string& name : NamesOf(operation))
-        RenewProfileStamp(name);
+enum class Outcome { Made, TakenBack };
+
+// Every view of the profiles taken before is out of date now; a writer of a renamed profile's old name learns
+// where it went.
+void Finish(const ProfileOperation& operation, Outcome outcome) {
+    if (operation.kind == ProfileOperationKind::Rename && outcome == Outcome::Made) {
+        RenewProfileStamp(operation.newName);
+        MarkProfileRenamed(operation.name, operation.newName);
+    } else {
+        for (const std::string& name : NamesOf(operation))
+            RenewProfileStamp(name);
+    }
     RemoveRecord();
 }
 
@@ -93,7 +103,7 @@ void CompleteLock(const ProfileOperation& operation, ProfileFileSystem& files) {
                 throw;
             for (const std::string& each : operation.staged)
                 (void)RemoveFile(each);
-            Finish(operation);
+            Finish(operation, Outcome::TakenBack);
             throw;
         }
     }
@@ -121,7 +131,7 @@ void CompleteRename(const ProfileOperation& operation, ProfileFileSystem& files)
                                          "start");
             }
         }
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
     FlushFolder(ProfilesPath());
@@ -137,7 +147,7 @@ std::string CompleteDelete(const ProfileOperation& operation, ProfileFileSystem&
         files.Remove(paths[0]);
     } catch (...) {
         // The profile file goes first, so while it is there nothing else has gone: the delete did not happen.
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
     std::string leftOver;
@@ -158,6 +168,32 @@ std::string CompleteDelete(const ProfileOperation& operation, ProfileFileSystem&
     DeleteProfileFromRegistry(operation.name);
     FollowCurrentProfile(operation.name, "");
     return leftOver;
+}
+
+bool HasProfilesFolder() {
+    return !ProfilesPath().empty() && DirectoryExists(ProfilesPath());
+}
+
+void ReportUnfinished(const std::exception& error) {
+    std::cerr << "cannot finish the profile operation left by a program that ended in the middle: " << error.what()
+              << "\n";
+}
+
+// Under the operation lock: completes an operation a killed process left (taking its quick-form locks). False,
+// reported on standard error, when it could not be finished.
+bool CompletePendingOperation() {
+    try {
+        if (const auto pending = PendingProfileOperation()) {
+            std::deque<QuickFormsLock> held;
+            for (const std::string& name : NamesOf(*pending))
+                held.emplace_back(name);
+            CompleteProfileOperation(*pending, RealProfileFiles());
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ReportUnfinished(error);
+        return false;
+    }
 }
 
 } // namespace
@@ -182,7 +218,7 @@ void BeginProfileOperation(const ProfileOperation& operation) {
         for (const std::string& name : NamesOf(operation))
             MarkProfileBusy(name);
     } catch (...) {
-        Finish(operation);
+        Finish(operation, Outcome::TakenBack);
         throw;
     }
 }
@@ -200,7 +236,7 @@ void CompleteProfileOperation(const ProfileOperation& operation, ProfileFileSyst
         leftOver = CompleteDelete(operation, files);
         break;
     }
-    Finish(operation);
+    Finish(operation, Outcome::Made);
     if (!leftOver.empty())
         throw std::runtime_error("The profile '" + operation.name +
                                  "' was deleted, but not all of its files: " + leftOver);
@@ -233,17 +269,20 @@ std::optional<ProfileOperation> PendingProfileOperation() {
     return operation;
 }
 
+SettledProfilesLock::SettledProfilesLock() {
+    if (HasProfilesFolder()) {
+        m_lock.emplace();
+        (void)CompletePendingOperation();
+    }
+}
+
 void RecoverProfileOperations() {
-    if (ProfilesPath().empty() || !DirectoryExists(ProfilesPath()))
+    if (!HasProfilesFolder())
         return;
     try {
         const ProfileOperationLock lock;
-        if (const auto pending = PendingProfileOperation()) {
-            std::deque<QuickFormsLock> held;
-            for (const std::string& name : NamesOf(*pending))
-                held.emplace_back(name);
-            CompleteProfileOperation(*pending, RealProfileFiles());
-        }
+        if (!CompletePendingOperation())
+            return; // its staged files stay for the next start
         // With no operation under way, a staged file belongs to none: its operation never began.
         for (const std::string& name : ListDirectory(ProfilesPath()))
             if (name.ends_with(kStagedMark))
@@ -251,9 +290,32 @@ void RecoverProfileOperations() {
         RemoveLeftTemporariesIn(ProfilesPath());
         RemoveLeftLockFiles(ProfilesPath());
     } catch (const std::exception& error) {
-        std::cerr << "cannot finish the profile operation left by a program that ended in the middle: " << error.what()
-                  << "\n";
+        ReportUnfinished(error);
     }
+}
+
+std::optional<std::string> LocateProfile(const std::string& name) {
+    const SettledProfilesLock settled;
+    std::string now = name;
+    std::set<std::string> seen{name};
+    while (const auto renamed = ProfileRenamedTo(now)) {
+        if (!seen.insert(*renamed).second)
+            break; // no renames leave the stamps in a circle; stop rather than go round
+        now = *renamed;
+    }
+    if (!FileExists(ProfileFilePath(now)))
+        return std::nullopt;
+    if (ProfileIsBusy(now)) // under the lock, after the recovery: it could not be finished
+        throw StaleProfileError("an operation of Profiles on the profile '" + now + "' could not be finished");
+    return now;
+}
+
+void ForgetMissingProfile(const std::string& name) {
+    if (FileExists(ProfileFilePath(name)))
+        return; // back meanwhile: a rename was taken back
+    DeleteProfileFromRegistry(name);
+    if (RegReadString("CurrentProfile", kSectionCommon) == name)
+        RegWriteString("CurrentProfile", "", kSectionCommon);
 }
 
 } // namespace ovra

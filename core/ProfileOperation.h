@@ -32,8 +32,8 @@ enum class ProfileOperationKind { Lock, Rename, Delete };
 struct ProfileOperation {
     ProfileOperationKind kind = ProfileOperationKind::Lock;
     std::string name;
-    std::string newName;             // Rename
-    std::vector<std::string> staged; // Lock: the staged files, beside the files they replace
+    std::string newName = {};             // Rename
+    std::vector<std::string> staged = {}; // Lock: the staged files, beside the files they replace
 };
 
 // The staged copy of a profile file: `path` + ".staged".
@@ -66,5 +66,28 @@ void CompleteProfileOperation(const ProfileOperation& operation, ProfileFileSyst
 // temporaries and lock files nobody holds. Failures are reported on standard error, not raised: a start is never
 // stopped by them.
 void RecoverProfileOperations();
+
+// The operation lock for a reader of the profiles, taken once an operation that a killed program left is
+// completed (failures reported on standard error); none without a profiles folder, where no operation runs.
+// What is read under it is of one state of the profiles, not of an operation half done. Nothing that notifies
+// or asks the user may run under it. Throws when the lock cannot be had.
+class SettledProfilesLock {
+public:
+    SettledProfilesLock();
+
+private:
+    std::optional<ProfileOperationLock> m_lock;
+};
+
+// Where the profile that a window knew as `name` is now, looked up under a SettledProfilesLock: `name`, or the
+// name that renames since gave it (ProfileRenamedTo); nullopt when it was deleted. An operation on it that could
+// not be completed raises StaleProfileError. Throws when the lock cannot be had.
+[[nodiscard]] std::optional<std::string> LocateProfile(const std::string& name);
+
+// What a window does on finding the file of `name` gone, under a SettledProfilesLock: the name leaves the
+// registry's list and stops being the current profile, unless the file is back (a rename taken back) or the
+// setting names another profile: a window that found the file gone as Profiles renamed it never unsets the
+// profile Profiles just made current.
+void ForgetMissingProfile(const std::string& name);
 
 } // namespace ovra

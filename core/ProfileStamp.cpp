@@ -11,6 +11,8 @@ namespace ovra {
 namespace {
 
 constexpr std::string_view kBusyStamp = "busy";
+// Between a renamed profile's new stamp and its new name; a new stamp holds no blank.
+constexpr std::string_view kRenamedMark = " renamed to ";
 
 std::string StampsKeyPath() {
     return std::string(SettingsKey) + "\\ProfileStamps";
@@ -44,6 +46,18 @@ ProfileView CurrentProfileView(std::string_view name) {
     return {std::string(name), ReadProfileStamp(name)};
 }
 
+bool ProfileIsBusy(std::string_view name) {
+    return ReadProfileStamp(name) == kBusyStamp;
+}
+
+std::optional<std::string> ProfileRenamedTo(std::string_view name) {
+    const std::string stamp = ReadProfileStamp(name);
+    const std::size_t mark = stamp.find(kRenamedMark);
+    if (mark == std::string::npos)
+        return std::nullopt;
+    return stamp.substr(mark + kRenamedMark.size());
+}
+
 bool ProfileViewIsCurrent(const ProfileView& view) {
     return view.stamp != kBusyStamp && ReadProfileStamp(view.name) == view.stamp;
 }
@@ -54,6 +68,10 @@ void MarkProfileBusy(std::string_view name) {
 
 void RenewProfileStamp(std::string_view name) {
     WriteStamp(name, NewStamp());
+}
+
+void MarkProfileRenamed(std::string_view name, std::string_view newName) {
+    WriteStamp(name, NewStamp() + std::string(kRenamedMark) + std::string(newName));
 }
 
 } // namespace ovra

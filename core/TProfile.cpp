@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ProfileFormat.h"
 #include "core/ProfileName.h"
+#include "core/ProfileOperation.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/SecureWipe.h"
@@ -92,45 +93,62 @@ bool TProfile::ClearProfile() {
     return true;
 }
 
-bool TProfile::LoadProfile(const std::string& name) {
-    const std::string fileName = ProfileFilePath(name); // a refused name leaves the object as it was
+void TProfile::Unload(const std::string& name) {
     m_locked = false;
     m_loaded = false;
     ClearRows();
     m_name = name;
     SetPassword({});
-    // Read before the file: an operation that changes the file after this read has changed the stamp too.
-    m_stamp = name == kNoProfile ? std::string() : ReadProfileStamp(name);
+}
 
-    if (name == kNoProfile) {
-        SyncProfiles();
-        return false;
-    }
+// One read of the profile: its stamp, whether it is locked, the proof of `password` (when there is one) and its
+// rows, all under the operation lock, so of one state of the profile and not of an operation of Profiles half
+// done. A locked profile without a password reads nothing more.
+TProfile::ReadOutcome TProfile::ReadProfile(const std::string& name, const std::string& fileName,
+                                            const std::string* password) {
+    Unload(name);
+    const SettledProfilesLock settled;
+    m_stamp = ReadProfileStamp(name);
     if (!FileExists(fileName)) {
-        DeleteProfileFromRegistry(name);
-        RegWriteString("CurrentProfile", "", kSectionCommon);
-        SyncProfiles();
-        return false;
+        ForgetMissingProfile(name);
+        return ReadOutcome::Missing;
     }
-
     m_locked = IsProfileEncrypted(name);
     if (m_locked) {
+        if (!password)
+            return ReadOutcome::NeedsPassword;
+        // A refused password is not kept: a later encryption under it would store values nobody can read.
+        if (!CheckProfilePassword(name, *password))
+            return ReadOutcome::Refused;
+        SetPassword(*password);
+    }
+    ReadRows(fileName);
+    return ReadOutcome::Loaded;
+}
+
+bool TProfile::LoadProfile(const std::string& name) {
+    const std::string fileName = ProfileFilePath(name); // a refused name leaves the object as it was
+    if (name == kNoProfile) {
+        Unload(name);
+        m_stamp.clear();
+        SyncProfiles();
+        return false;
+    }
+    ReadOutcome outcome = ReadProfile(name, fileName, nullptr);
+    if (outcome == ReadOutcome::NeedsPassword) {
         std::string password;
         GetProfilePassword(name, password);
-        const bool proved = CheckProfilePassword(name, password);
-        // A refused password is not kept: a later encryption under it would store values nobody can read.
-        SetPassword(proved ? password : std::string_view());
-        if (!proved) {
-            SecureWipe(password);
-            return false;
-        }
-        PwdCache().Set(name, password);
+        // The user may take a while to answer, and meanwhile Profiles may lock, unlock or rename the profile (or
+        // this window load it on a notification): the profile is read again as it is now.
+        outcome = ReadProfile(name, fileName, &password);
+        if (outcome == ReadOutcome::Loaded && m_locked)
+            PwdCache().Set(name, password);
         SecureWipe(password);
     }
-
-    ReadRows(fileName);
-    m_loaded = true;
-    return true;
+    if (outcome == ReadOutcome::Missing)
+        SyncProfiles();
+    m_loaded = outcome == ReadOutcome::Loaded;
+    return m_loaded;
 }
 
 void TProfile::ReadRows(const std::string& fileName) {

@@ -78,6 +78,10 @@ public:
     void SetPassword(std::string_view password);
 
 private:
+    enum class ReadOutcome { Loaded, Missing, NeedsPassword, Refused };
+    // No rows, not locked, no password, named `name`: where every load starts.
+    void Unload(const std::string& name);
+    ReadOutcome ReadProfile(const std::string& name, const std::string& fileName, const std::string* password);
     void ClearRows();
     void ReadRows(const std::string& fileName);
     [[nodiscard]] const std::string& Lookup(std::string_view key) const;

@@ -8,16 +8,22 @@
 
 namespace ovra {
 
-std::optional<ProfileView> ReloadWindowProfile(const std::string& name) {
+ProfileView ReloadWindowProfile(const std::string& name, ProfileRenames renames) {
     TProfile* profile = ThreadProfile();
     if (!profile || profile->FName() != name)
-        return std::nullopt;
-    RecoverProfileOperations();
-    // A profile gone under this name is not loaded: that would also make it stop being current, which is the
-    // business of the program that renamed or deleted it.
-    if (!FileExists(ProfileFilePath(name)) || !profile->LoadProfile(name))
-        return std::nullopt;
-    return profile->View();
+        throw StaleProfileError("this window holds another profile than '" + name + "' now");
+    for (;;) {
+        const auto now = LocateProfile(name);
+        if (!now)
+            throw StaleProfileError("the profile '" + name + "' was deleted in Profiles");
+        if (*now != name && renames == ProfileRenames::Refuse)
+            throw StaleProfileError("the profile '" + name + "' was renamed to '" + *now + "' in Profiles");
+        if (profile->LoadProfile(*now))
+            return profile->View();
+        if (FileExists(ProfileFilePath(*now)))
+            throw StaleProfileError("the profile '" + *now + "' is locked and its password was not given");
+        // Renamed or deleted as it was being loaded: where is it now?
+    }
 }
 
 } // namespace ovra

@@ -4,15 +4,19 @@
 
 #include "core/ProfileStamp.h"
 
-#include <optional>
 #include <string>
 
 namespace ovra {
 
+// Whether a window that loads its profile again follows it to the name Profiles renamed it to.
+enum class ProfileRenames { Follow, Refuse };
+
 // Finishes an operation that a killed program left half done, then loads the window's profile (ThreadProfile)
-// again when it is `name` and its file still exists; a profile that is now locked asks for its password. The
-// new view when the profile is loaded; nullopt when the window holds no profile of that name, the profile is
-// gone under that name, or its password was not given.
-[[nodiscard]] std::optional<ProfileView> ReloadWindowProfile(const std::string& name);
+// again when it is `name`: under that name, or (when `renames` is Follow) under the name that Profiles renamed it
+// to since; a profile that is now locked asks for its password. Answers the new view of the loaded profile.
+// Raises StaleProfileError, whose text is for the user, when the window holds another profile, the profile was
+// deleted (or renamed, when refused), an operation on it could not be finished, or it is locked and its
+// password was not given.
+[[nodiscard]] ProfileView ReloadWindowProfile(const std::string& name, ProfileRenames renames);
 
 } // namespace ovra

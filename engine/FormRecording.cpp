@@ -97,11 +97,15 @@ RecordResult Record(const ProfileView& profile, const RecordedForm& form, const 
     // The icon may take a download: it is fetched before the files are locked, not while other windows wait.
     const std::string icon = WantsIcon(profile, form.site) ? FetchIcon(form.site, fetchIcon) : std::string();
     RecordResult result;
-    result.dropped = !ChangeWindowQuickForms(profile, [&](QuickFormsFiles& files) {
-        result.disabled = RecordFormEntry(files, form, icon);
-        if (!result.disabled)
-            recordForm(files);
-    });
+    try {
+        ChangeWindowQuickForms(profile, [&](QuickFormsFiles& files) {
+            result.disabled = RecordFormEntry(files, form, icon);
+            if (!result.disabled)
+                recordForm(files);
+        });
+    } catch (const StaleProfileError& stale) {
+        result = {.dropped = stale.what()};
+    }
     return result;
 }
 

@@ -4,7 +4,8 @@
 // (QuickFormsTransaction.h): the site's section and entry for the form (RecordFormEntry), the form's
 // section, the field's keys and the counts are read and written under the files' locks together. Values go
 // through EncryptValue/DecryptValue of the window's profile. The profile is named by the window's view of
-// it; a view out of date is loaded again or the record dropped (ChangeWindowQuickForms).
+// it; a view out of date is loaded again (a renamed profile under its new name) or the record dropped
+// (ChangeWindowQuickForms).
 
 #include "core/ProfileStamp.h"
 
@@ -41,8 +42,8 @@ struct RecordResult {
     bool disabled = false;     // the site is switched off: nothing of the form was recorded
     bool valueRefused = false; // the field's value is longer than the locked profile can store: the field was
                                // not recorded (ValueFitsStore)
-    bool dropped = false;      // the profile changed under the window and could not be loaded again: nothing
-                               // recorded
+    std::string dropped = {};  // why nothing was recorded when the profile changed under the window and the
+                               // record could not follow it (ChangeWindowQuickForms); empty otherwise
 };
 
 // onblur: the field's value (".Del" goes, ".type" and ".value" are written, an existing ".name" stays). A value

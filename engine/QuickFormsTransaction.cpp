@@ -8,9 +8,9 @@
 #include "engine/QuickFormsStore.h"
 #include "platform/fs/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -137,24 +137,22 @@ StaleProfileError Stale(const ProfileView& profile) {
     return StaleProfileError("the profile '" + profile.name + "' was changed by Profiles since this window loaded it");
 }
 
-// ChangeQuickForms under `profile`, and when that view is out of date once more under the window's profile
-// loaded again. False when the profile could not be loaded again or changed once more meanwhile; `why` says
-// what made the first view stale.
-bool ChangeOrReload(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change, std::string& why) {
-    try {
-        ChangeQuickForms(profile, change);
-        return true;
-    } catch (const StaleProfileError& stale) {
-        why = stale.what();
-        if (const auto reloaded = ReloadWindowProfile(profile.name)) {
-            try {
-                ChangeQuickForms(*reloaded, change);
-                return true;
-            } catch (const StaleProfileError&) {
-                // changed once more meanwhile: given up, as below
-            }
+std::atomic<int> g_dropped{0}; // window changes dropped since the last TakeDroppedWindowChanges
+
+// ChangeQuickForms under `profile`, and while that view is out of date under the window's profile loaded
+// again (following it to a new name or not, as `renames` says). Each reload waits for the operation that made
+// the view stale, so a round is only repeated after another operation of Profiles. Raises StaleProfileError
+// when the change cannot be made under a current view.
+void ChangeOrReload(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change,
+                    ProfileRenames renames) {
+    ProfileView view = profile;
+    for (;;) {
+        try {
+            ChangeQuickForms(view, change);
+            return;
+        } catch (const StaleProfileError&) {
+            view = ReloadWindowProfile(view.name, renames);
         }
-        return false;
     }
 }
 
@@ -189,12 +187,13 @@ void ChangeQuickForms(const ProfileView& profile, const std::function<void(Quick
     storeChanged();
 }
 
-bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
-    std::string why;
-    if (ChangeOrReload(profile, change, why))
-        return true;
-    std::cerr << "OvraScribe: record dropped: " << why << ", and it could not be loaded again\n";
-    return false;
+void ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
+    try {
+        ChangeOrReload(profile, change, ProfileRenames::Follow);
+    } catch (const StaleProfileError&) {
+        ++g_dropped;
+        throw;
+    }
 }
 
 void EditWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change) {
@@ -205,9 +204,16 @@ void EditWindowQuickForms(const ProfileView& profile, const std::function<void(Q
             throw Stale(files.View());
         change(files);
     };
-    std::string why;
-    if (!ChangeOrReload(profile, checked, why))
-        throw StaleProfileError(why + ", and it could not be loaded again: nothing was changed");
+    try {
+        // The bar shows what the profile held under its name: an edit of it is not carried to another name.
+        ChangeOrReload(profile, checked, ProfileRenames::Refuse);
+    } catch (const StaleProfileError& stale) {
+        throw StaleProfileError(std::string(stale.what()) + ": nothing was changed");
+    }
+}
+
+int TakeDroppedWindowChanges() {
+    return g_dropped.exchange(0);
 }
 
 void ForgetParsedQuickForms() {

@@ -15,8 +15,6 @@
 #include "core/ProfileStamp.h"
 #include "platform/ini/IniFile.h"
 
-#include <stdexcept>
-
 #include <functional>
 #include <string>
 
@@ -32,12 +30,6 @@ public:
     [[nodiscard]] virtual const ProfileView& View() const = 0;
 };
 
-// The writer's view of the profile is out of date: nothing was written.
-class StaleProfileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Runs `change` on the current content of the profile's sites and forms files (either may be missing: it
 // reads as empty) with both files locked, then, when the view is still current, writes the files it changed
 // atomically; otherwise raises StaleProfileError and writes nothing. When `change` raises, what it changed
@@ -46,18 +38,23 @@ public:
 // std::invalid_argument.
 void ChangeQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
 
-// ChangeQuickForms for the window's own profile: when the view is out of date, the window's profile is loaded
-// again (an operation that a killed program left half done is finished first; a profile that is now locked
-// asks for its password) and the change runs once more under the new view. When that cannot be (the profile
-// is gone under that name, the password was not given, the window holds another profile), nothing is written,
-// the record is dropped with a line on standard error, and the answer is false.
-bool ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
+// ChangeQuickForms for the window's own profile: while the view is out of date, the window's profile is loaded
+// again (an operation that a killed program left half done is finished first; a profile that Profiles renamed
+// is followed to its new name; a profile that is now locked asks for its password) and the change runs once
+// more under the new view. When that cannot be (the profile was deleted, its password was not given, the window
+// holds another profile), nothing is written and StaleProfileError is raised, whose text is for the user; the
+// drop is counted for TakeDroppedWindowChanges.
+void ChangeWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
 
 // An edit the user asked for in the window (the QuickForms bar's commands): ChangeWindowQuickForms, except
 // that the view is checked before `change` runs, also when it changes nothing, and must be the view of the
-// window's loaded profile (the key its values go under). An edit that cannot be made under a current view
-// writes nothing and raises StaleProfileError, whose text is for the user.
+// window's loaded profile (the key its values go under), that a renamed profile is not followed (the bar is
+// built again instead), and that an edit that cannot be made is not counted.
 void EditWindowQuickForms(const ProfileView& profile, const std::function<void(QuickFormsFiles&)>& change);
+
+// How many changes of the windows' quick-form files were dropped since the last call: the headless run fails
+// when a record it made was not written.
+[[nodiscard]] int TakeDroppedWindowChanges();
 
 // Forgets the parsed files of every profile (tests, and a process that wants the memory back).
 void ForgetParsedQuickForms();

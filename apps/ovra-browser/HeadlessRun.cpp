@@ -11,6 +11,7 @@
 #include "core/SecureWipe.h"
 #include "core/Settings.h"
 #include "core/browseraccess/HostWindowContext.h"
+#include "engine/QuickFormsTransaction.h"
 #include "platform/com/Variant.h"
 #include "platform/dom/Window.h"
 #include "platform/fs/MachineRoot.h"
@@ -40,6 +41,15 @@ bool StaysLocked(const std::string& profile) {
         return true;
     SecureWipe(*proved);
     return false;
+}
+
+// Records the window could not write (its profile was deleted, or locked and its password not given): the
+// window told why on standard error, and the run has failed.
+bool RecordsDropped(std::ostream& err) {
+    const int dropped = TakeDroppedWindowChanges();
+    if (dropped > 0)
+        err << "ovra-browser: " << dropped << (dropped == 1 ? " record was" : " records were") << " not written\n";
+    return dropped > 0;
 }
 
 // What the run cannot start with, or empty.
@@ -122,6 +132,10 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
             break;
         }
         (void)settle();
+        if (RecordsDropped(err)) {
+            code = 1;
+            break;
+        }
         // The profile chosen with --profile, or any whose password a step asked for, must not stay locked.
         const std::string chosen = line.profile ? Utf8ToAnsi(*line.profile) : std::string();
         const std::string asked = TakeAskedProfile();
@@ -135,6 +149,8 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
     if (code == 0 && !line.dragLink.empty()) {
         code = RunLinkDrag(window, user, line.dragLink, err);
         (void)settle();
+        if (RecordsDropped(err))
+            code = 1;
     }
     if (line.dump && window.Page()) {
         for (const auto& dumped : DumpFields(*window.Page()))

@@ -1,9 +1,12 @@
 // Loading a locked profile with every key filled (lock test, password proof, every value decrypted) against
-// loading the same profile stored unencrypted, in one run and one temporary machine root.
+// loading the same profile stored unencrypted, in one run and one temporary machine root. A load reads under
+// the operation lock of the profiles folder, so that it sees one state of the profile and not an operation of
+// Profiles half done: SettledLock times taking that lock alone, as a share of a plain load.
 
 #include "bench/common/BenchMachine.h"
 #include "bench/common/RatioReport.h"
 #include "core/ProfileFormat.h"
+#include "core/ProfileOperation.h"
 #include "core/PwdCache.h"
 #include "core/RC6.h"
 #include "core/Settings.h"
@@ -37,8 +40,12 @@ private:
     ovra::bench::BenchMachineRoot m_root;
 };
 
-void Load(benchmark::State& state, const std::string& name) {
+void Install() {
     static Installation installation;
+}
+
+void Load(benchmark::State& state, const std::string& name) {
+    Install();
     ovra::WindowContext window;
     ovra::WindowContextScope scope(window);
     window.SetProfile(std::make_unique<ovra::TProfile>());
@@ -55,11 +62,19 @@ void BM_LoadPlain(benchmark::State& state) {
 void BM_LoadLocked(benchmark::State& state) {
     Load(state, "Locked");
 }
+void BM_SettledLock(benchmark::State& state) {
+    Install();
+    for (auto _ : state) {
+        const ovra::SettledProfilesLock settled;
+    }
+}
 BENCHMARK(BM_LoadPlain);
 BENCHMARK(BM_LoadLocked);
+BENCHMARK(BM_SettledLock);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return ovra::bench::RunWithRatios(argc, argv, {{"BM_LoadLocked", "BM_LoadPlain"}});
+    return ovra::bench::RunWithRatios(argc, argv,
+                                      {{"BM_LoadLocked", "BM_LoadPlain"}, {"BM_SettledLock", "BM_LoadPlain"}});
 }

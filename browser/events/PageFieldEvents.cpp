@@ -1,8 +1,11 @@
 #include "browser/events/PageFieldEvents.h"
 
 #include "browser/dragdrop/DraggedKey.h"
+#include "browser/toolbar/TToolBandForm.h"
+#include "browser/windowlist/ThreadVariables.h"
 #include "core/ColorRoutines.h"
 #include "core/Notify.h"
+#include "core/OvraConst.h"
 #include "core/PageKeys.h"
 #include "core/RC6.h"
 #include "core/TProfile.h"
@@ -15,6 +18,8 @@
 #include "platform/dom/HtmlEventIds.h"
 #include "platform/dom/HtmlFacade.h"
 #include "platform/text/AnsiText.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ToolbarControl.h"
 
 #include <iostream>
 #include <memory>
@@ -171,7 +176,9 @@ void OnBlur(IHTMLDocument2* doc, IHTMLElement* element) {
         RecordFieldValue(profile->View(), recorded, {fieldKey, type, StoredValue(element, type, value)}, IconOf(doc));
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), fieldKey);
-    if (result.disabled || result.valueRefused || result.dropped)
+    if (!result.dropped.empty())
+        TellRecordDropped(result.dropped);
+    if (result.disabled || result.valueRefused || !result.dropped.empty())
         return;
     SetColors(element, LinkedFieldColor(), nullptr);
     NotifyRecorded(recorded.site, recorded.formKey);
@@ -189,7 +196,9 @@ void OnDrop(IHTMLDocument2* doc, IHTMLElement* element) {
     const RecordResult result = RecordDrop(profile->View(), recorded, fieldKey, type, text, DraggedKey(), IconOf(doc));
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), fieldKey);
-    if (result.disabled || result.valueRefused || result.dropped)
+    if (!result.dropped.empty())
+        TellRecordDropped(result.dropped);
+    if (result.disabled || result.valueRefused || !result.dropped.empty())
         return;
     CheckPageCall(element->setAttribute("value", Variant(std::string()), 0), "setAttribute(value)");
     const std::string linked = LinkedFieldColor();
@@ -224,7 +233,9 @@ void OnSubmit(IHTMLDocument2* doc, IHTMLElement* form) {
     const RecordedForm recorded = FormOf(doc, form);
     const std::optional<RecordedField> field = EditedField(form);
     const RecordResult result = RecordSubmit(profile->View(), recorded, field, IconOf(doc));
-    if (result.disabled || result.dropped)
+    if (!result.dropped.empty())
+        TellRecordDropped(result.dropped);
+    if (result.disabled || !result.dropped.empty())
         return;
     if (result.valueRefused)
         ReportRefusedValue(profile->FName(), field->fieldKey);
@@ -302,6 +313,17 @@ void NotifyRecorded(const std::string& site, const std::string& formKey) {
         NotifyQuickFormsChanged(0, QuickFormsOp::qfRefreshSite, site, "");
     else
         NotifyQuickFormsChanged(0, QuickFormsOp::qfReloadSiteForms, site, formKey);
+}
+
+void TellRecordDropped(const std::string& why) {
+    const TToolBandForm* form = ThreadToolBandForm();
+    const ToolbarControl* toolbar = form ? form->Control() : nullptr;
+    MessageBoxRequest box;
+    box.owner = toolbar ? toolbar->Window() : nullptr;
+    box.text = "What you did on this page was not recorded: " + why + ".";
+    box.caption = std::string(OvraConst::ApplicationTitle);
+    box.icon = MsgIcon::Warning;
+    (void)ShowMessageBox(box);
 }
 
 } // namespace ovra

@@ -32,4 +32,8 @@ HRESULT HandlePageEvent(IWebBrowser2* browser, DISPID dispId);
 // could be another key: a form key too long makes it operation 1, a site key too long a rebuild (0).
 void NotifyRecorded(const std::string& site, const std::string& formKey);
 
+// Tells the user, in a message box over the window's toolbar, that what the window recorded was not written
+// and why (the profile was deleted in Profiles, or it is locked and its password was not given).
+void TellRecordDropped(const std::string& why);
+
 } // namespace ovra

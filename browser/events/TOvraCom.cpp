@@ -57,13 +57,17 @@ void UnlinkField(IHTMLDocument2* doc, IHTMLElement* element) {
     const std::string formKey = address + "|" + GetFormAction(form.Get());
     const std::string fieldKey = MakeFieldKey(element);
     bool stored = false;
-    if (!ChangeWindowQuickForms(ThreadProfile()->View(), [&](QuickFormsFiles& files) {
+    try {
+        ChangeWindowQuickForms(ThreadProfile()->View(), [&](QuickFormsFiles& files) {
             const StoredField entry = ReadStoredField(files.Forms(), formKey, fieldKey);
             stored = !entry.value.empty() || !entry.link.empty();
             if (stored)
                 files.Forms().WriteString(formKey, fieldKey + std::string(kDelSuffix), EncryptValue("true", ""));
-        }))
+        });
+    } catch (const StaleProfileError& stale) {
+        TellRecordDropped(stale.what());
         return;
+    }
     if (stored)
         (void)FillField(form.Get(), element, "", " ", "");
     CheckPageCall(element->setAttribute("value", Variant(std::string()), 0), "setAttribute(value)");

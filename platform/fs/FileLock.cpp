@@ -18,6 +18,15 @@ namespace {
     throw std::runtime_error("cannot lock '" + path + "': " + std::strerror(err));
 }
 
+// Whether `path` still names the file open as `fd`. A lock file is only ever removed by the one holding its
+// lock, so while this process holds the lock on `fd` and the name points at it, the name stays.
+bool NamesHeldFile(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 } // namespace
 
 FileLock::FileLock(const std::string& path) : m_lockPath(path + ".lock") {
@@ -34,10 +43,7 @@ FileLock::FileLock(const std::string& path) : m_lockPath(path + ".lock") {
                 Fail(path, err);
             }
         }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(m_fd, &held) == 0 && ::stat(m_lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
+        if (NamesHeldFile(m_fd, m_lockPath))
             return;
         ::close(m_fd);
     }
@@ -60,8 +66,10 @@ void RemoveLeftLockFiles(const std::string& folder) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
-        // Held while removed, as the destructor does: a waiter on it finds it gone and takes a new one.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // Held while removed, as the destructor does: a waiter on it finds it gone and takes a new one. Between
+        // the open and the lock its holder may have let go and removed it, and another made the name anew and
+        // holds that: only the file locked here may go.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesHeldFile(fd, path))
             (void)::unlink(path.c_str());
         ::close(fd);
     }

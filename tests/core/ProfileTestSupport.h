@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ public:
         m_previousDialog = SetPasswordDialogHandler(
             [this](NativeWindow*, std::string_view profile, std::string& password, PasswordEntry) {
                 asked.emplace_back(profile);
+                if (whileAsked)
+                    whileAsked(std::string(profile));
                 if (answers.empty() || !answers.front()) {
                     if (!answers.empty())
                         answers.pop_front();
@@ -105,6 +108,9 @@ public:
     // Writes a profile file; with a password every value is stored encrypted and the header holds the check.
     void WriteProfile(const std::string& name, const std::vector<ProfileRow>& rows,
                       const std::string& password = "") const {
+        WriteRaw(name, ProfileText(rows, password));
+    }
+    [[nodiscard]] static std::string ProfileText(const std::vector<ProfileRow>& rows, const std::string& password) {
         std::string text = "[OvraScribe]\r\nEncrypted=" + std::string(password.empty() ? "0" : "1") +
                            "\r\nValue=" + EncryptString(password, password) + "\r\n";
         std::string section;
@@ -118,7 +124,7 @@ public:
                 value.replace(at, 2, "%0D%0A"); // as the INI classes store a line break
             text += row.key + "=" + value + "\r\n";
         }
-        WriteRaw(name, text);
+        return text;
     }
     void WriteRaw(const std::string& name, const std::string& text) const {
         m_root.WriteFile("inst/Data/" + name + ".ini", text);
@@ -136,6 +142,8 @@ public:
     std::deque<std::optional<std::string>> answers;
     // The profile names the dialog was shown for.
     std::vector<std::string> asked;
+    // What happens while the dialog waits for the user (Profiles changes the profile), before it answers.
+    std::function<void(const std::string& profile)> whileAsked;
     std::vector<Notice> notices;
 
 private:

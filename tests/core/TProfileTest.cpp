@@ -1,12 +1,15 @@
 // The profile object: rows in load order, every composed value and its part counter, the locked-profile paths
 // with the password state each notification sends, missing and reserved names, captions, and bad files.
 
+#include "core/ProfileStamp.h"
 #include "core/ProfileStore.h"
 #include "core/ValueEncryption.h"
+#include "tests/core/ProfileOperationSupport.h"
 #include "tests/core/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace ovra {
@@ -204,6 +207,58 @@ TEST_F(TProfileTest, LockedProfilePathsAndThePasswordStateTheySend) {
             EXPECT_EQ(m_profile.Count(), 0u);
             EXPECT_EQ(EncryptValue("plain", ""), "plain");
         }
+    }
+}
+
+// The user may take a while to answer the password dialog, and meanwhile Profiles may change the profile: what
+// it is after the answer counts. A profile unlocked meanwhile loads plain (not refused for the password that
+// was right); one locked anew under another password refuses the old one; one renamed is not loaded, and the
+// name Profiles made current stays current.
+TEST_F(TProfileTest, WhatProfilesDoesWhileThePasswordIsAskedCountsAfterTheAnswer) {
+    const std::string locked(1, '\0');
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> change;
+        bool loaded;
+        bool lockedAfter;
+        std::string sentState;
+    };
+    const Case cases[] = {
+        {"unlocked", [&] { test::ReplaceProfileFile("Safe", ProfileInstall::ProfileText(SampleRows(), "")); }, true,
+         false, ""},
+        {"locked anew under another password",
+         [&] { test::ReplaceProfileFile("Safe", ProfileInstall::ProfileText(SampleRows(), "other")); }, false, true,
+         locked},
+        {"renamed and made current under its new name",
+         [&] {
+             test::RunProfileOperation({ProfileOperationKind::Rename, "Safe", "Moved", {}});
+         },
+         false, false, ""},
+    };
+    m_install.WriteProfile("Other", SampleRows());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        (void)RemoveFile(m_install.FileOf("Moved"));
+        m_install.WriteProfile("Safe", SampleRows(), "s3cret");
+        m_install.Register({"Safe", "Other"});
+        RegWriteString("CurrentProfile", "Safe", kSectionCommon);
+        PwdCache().Clear();
+        m_install.notices.clear();
+        m_install.answers = {std::string("s3cret")};
+        m_install.whileAsked = [&](const std::string&) { c.change(); };
+
+        m_profile.PrepareProfile("Safe");
+        m_install.whileAsked = nullptr;
+        EXPECT_EQ(m_profile.FLoaded(), c.loaded);
+        EXPECT_EQ(m_profile.FLocked(), c.lockedAfter);
+        EXPECT_EQ(m_profile.View().stamp, ReadProfileStamp("Safe")) << "the view is of the profile as it was loaded";
+        if (c.loaded) {
+            EXPECT_EQ(m_profile.Getvalue("FullName", 0), "Anna Maria Gr\xFCn");
+        }
+        ASSERT_EQ(m_install.notices.size(), 1u);
+        EXPECT_EQ(m_install.notices[0], (Notice{"Safe", c.sentState}));
+        EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon),
+                  FileExists(m_install.FileOf("Safe")) ? "Safe" : "Moved");
     }
 }
 

@@ -1,7 +1,8 @@
 // One profile, two programs: Profiles locks, unlocks, renames and deletes a profile while another process
 // records into its quick-form files, and Profiles is killed at random moments in the middle of each operation,
-// each kill followed by a start-up. Nothing recorded is lost, nothing of a locked profile stands in clear, no
-// file of a deleted profile and none under a dead name remains, and the registry agrees with the files.
+// each kill followed by a start-up. Nothing recorded is lost, a record is dropped only when its profile was
+// deleted, nothing of a locked profile stands in clear, no file of a deleted profile and none under a dead name
+// remains, and the registry agrees with the files.
 
 #include "core/ProfileOperation.h"
 #include "core/ProfileStamp.h"
@@ -14,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/window/MessageLoop.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/fixtures/StressSize.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,10 @@ struct Report {
     bool written = false;
     std::string profile;
 };
+
+// Whether the recording window has the password of the profile cached, or asks the user for it at every record
+// that finds the profile locked anew.
+enum class Asking { Cached, EveryRecordSlowly };
 
 class ProfileSyncTest : public ::testing::Test, public test::EditorFixture {
 protected:
@@ -193,35 +199,50 @@ protected:
         Start();
     }
 
-    void Record(int entries, int reportFd) {
+    void Record(int entries, int reportFd, Asking asking) {
         PwdCache().Set("A", kPassword); // the user gave the password when the profile was locked
+        if (asking == Asking::EveryRecordSlowly) {
+            // The user takes a moment to type it, while Profiles goes on locking and unlocking.
+            install.answers = std::deque<std::optional<std::string>>(10 * entries, std::string(kPassword));
+            install.whileAsked = [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+        }
         TProfile& profile = install.Profile();
+        // What Profiles' notification makes the window do, once it has come: load the current profile. One that
+        // Profiles renamed or deleted as the window loaded it is loaded once the next notification has come.
         const auto loadCurrent = [&] {
-            const std::string current = RegReadString("CurrentProfile", kSectionCommon);
-            try {
-                if (current != "Profiles" && FileExists(install.FileOf(current)))
-                    (void)profile.LoadProfile(current);
-            } catch (const std::exception&) {
-                // renamed or deleted while it loaded: the next notification names the profile to load
+            for (int tries = 0; tries < 20 && !profile.FLoaded(); ++tries) {
+                if (tries > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const std::string current = RegReadString("CurrentProfile", kSectionCommon);
+                if (current == "Profiles")
+                    return; // none is current: the window holds none
+                try {
+                    if (FileExists(install.FileOf(current)))
+                        (void)profile.LoadProfile(current);
+                } catch (const std::exception&) {
+                }
             }
         };
         loadCurrent();
         for (int i = 0; i < entries; ++i) {
-            RecordResult result{.dropped = true};
+            if (asking == Asking::EveryRecordSlowly)
+                PwdCache().Clear();
+            RecordResult result{.dropped = "the profile is not loaded"};
             if (profile.FLoaded()) {
                 try {
                     result = RecordFieldValue(profile.View(), kForm,
                                               {"e" + std::to_string(i), "text", "v" + std::to_string(i)}, {});
-                } catch (const std::exception&) {
-                    result.dropped = true; // a profile deleted between its view and the record's first read
+                } catch (const std::exception& error) {
+                    result.dropped = error.what(); // a profile deleted between its view and the record's first read
                 }
             }
-            const std::string line =
-                std::to_string(i) + " " + (result.dropped ? "dropped" : "written") + " " + profile.FName() + "\n";
+            const std::string line = std::to_string(i) + " " + (result.dropped.empty() ? "written" : "dropped") + " " +
+                                     profile.FName() + "\n";
             (void)!::write(reportFd, line.data(), line.size());
-            if (result.dropped) {
-                // Profiles' notification takes a moment to come; then the window loads the current profile.
+            if (!result.dropped.empty()) {
+                // Profiles' notification takes a moment to come.
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                profile.ClearProfile();
                 loadCurrent();
             }
         }
@@ -230,14 +251,14 @@ protected:
     // A process that records `entries` entries into the current profile as a browser window would: from the
     // window's view of the profile; a record dropped because the profile changed is followed by loading the
     // current profile again, as Profiles' notification makes the window do.
-    pid_t StartRecorder(int entries, int reportFd) {
+    pid_t StartRecorder(int entries, int reportFd, Asking asking) {
         std::cout.flush();
         const pid_t child = ::fork();
         if (child != 0)
             return child;
         // The child never returns into the test: whatever happens, it ends here.
         try {
-            Record(entries, reportFd);
+            Record(entries, reportFd, asking);
         } catch (...) {
             ::_exit(2);
         }
@@ -265,15 +286,18 @@ std::vector<Report> ReadReports(int fd, const std::function<void(std::size_t)>& 
 }
 
 TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLeavesNothingBehind) {
-    constexpr int kEntries = 120;
+    const int entries = test::StressSize(120, 600);
     struct Case {
         const char* operation;
         bool startLocked;
         std::function<void(ProfileSyncTest&, int round)> step; // one operation of Profiles
+        Asking asking = Asking::Cached;
     };
     const Case cases[] = {
         {"lock", false, [](ProfileSyncTest& t, int) { t.editor.Lock(); }},
         {"unlock", true, [](ProfileSyncTest& t, int) { t.editor.Lock(); }},
+        {"unlock, the password asked at every record", true, [](ProfileSyncTest& t, int) { t.editor.Lock(); },
+         Asking::EveryRecordSlowly},
         {"rename", false,
          [](ProfileSyncTest& t, int round) {
              t.view.names = {std::string(round % 2 ? "A" : "B")};
@@ -298,14 +322,14 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
 
         int reports[2];
         ASSERT_EQ(::pipe(reports), 0);
-        const pid_t recorder = StartRecorder(kEntries, reports[1]);
+        const pid_t recorder = StartRecorder(entries, reports[1], c.asking);
         ::close(reports[1]);
         std::atomic<std::size_t> recorded{0};
         std::vector<Report> results;
         std::thread reader([&] { results = ReadReports(reports[0], [&](std::size_t n) { recorded = n; }); });
         int rounds = 0;
-        while (recorded < kEntries) {
-            if (recorded >= kEntries / 4 || c.operation != std::string("delete")) {
+        while (recorded < static_cast<std::size_t>(entries)) {
+            if (recorded >= static_cast<std::size_t>(entries / 4) || c.operation != std::string("delete")) {
                 c.step(*this, rounds);
                 ++rounds;
             }
@@ -324,7 +348,7 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
             c.operation != std::string("delete"))
             editor.Lock();
         ASSERT_GT(rounds, 0);
-        std::cout << c.operation << ": " << rounds << " rounds of the command while " << kEntries << " records ran, "
+        std::cout << c.operation << ": " << rounds << " rounds of the command while " << entries << " records ran, "
                   << std::count_if(results.begin(), results.end(), [](const Report& r) { return r.written; })
                   << " written\n";
 
@@ -345,7 +369,8 @@ TEST_F(ProfileSyncTest, RecordingWhileProfilesChangesTheProfileLosesNothingAndLe
             EXPECT_TRUE(values.count("v" + std::to_string(report.entry)))
                 << "entry " << report.entry << " was recorded into '" << report.profile << "' and is lost";
         }
-        EXPECT_GT(written, 0);
+        // Only a deleted profile drops a record: a locked one asks for its password, a renamed one is followed.
+        EXPECT_EQ(written, entries);
         for (int i = 0; i < 20; ++i)
             EXPECT_TRUE(values.count("plain" + std::to_string(i))) << "plain" << i;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/FormRecording.h"
 
+#include "core/ProfileOperation.h"
 #include "core/ProfileStamp.h"
 #include "core/PwdCache.h"
 #include "core/RC6.h"
@@ -13,11 +14,18 @@
 #include "engine/QuickFormsTransaction.h"
 #include "platform/fs/Files.h"
 #include "platform/ini/IniFile.h"
+#include "tests/core/ProfileOperationSupport.h"
 #include "tests/core/ProfileTestSupport.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/StressSize.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,46 +142,113 @@ TEST_F(FormRecordingTest, ALockedProfileStoresEveryValueEnciphered) {
 }
 
 TEST_F(FormRecordingTest, AWindowWhoseProfileChangedUnderItWritesOnlyWhatTheProfileIsNow) {
-    // What Profiles did since the window loaded the profile (its files changed, its stamp renewed), and the
-    // password the user gives when the window loads it again.
+    // What Profiles did since the window loaded the profile (its notification still on its way), the password
+    // the user gives when the window loads the profile again, and what Profiles does while the user is asked.
+    const std::vector<test::ProfileRow> rows = {{"Personal", "FirstName", "Anna"}};
+    const auto lock = [&](const std::string& password, const char* name = "Win") {
+        test::ReplaceProfileFile(name, test::ProfileInstall::ProfileText(rows, password));
+    };
+    const auto rename = [](const char* from, const char* to) {
+        test::RunProfileOperation({ProfileOperationKind::Rename, from, to, {}});
+    };
+    const auto remove = [](const char* name) {
+        test::RunProfileOperation({ProfileOperationKind::Delete, name, "", {}});
+    };
     struct Case {
         const char* change;
+        std::function<void()> apply;
         std::optional<std::string> password;
-        bool written;
+        std::function<void()> whileAsked;
+        std::string writtenInto; // empty: dropped
+        std::string key;         // the password the entry is stored under
+        std::string why;         // what the reason for a drop says
     };
     const Case cases[] = {
-        {"locked", std::string("pw"), true},
-        {"locked, password refused", std::nullopt, false},
-        {"deleted", std::nullopt, false},
+        {"locked", [&] { lock("pw"); }, "pw", {}, "Win", "pw", ""},
+        {"locked, password refused", [&] { lock("pw"); }, std::nullopt, {}, "", "", "password was not given"},
+        {"locked, and unlocked while the password is asked", [&] { lock("pw"); }, "pw", [&] { lock(""); }, "Win", "",
+         ""},
+        {"locked, and locked anew while the password is asked", [&] { lock("pw"); }, "pw", [&] { lock("pw"); }, "Win",
+         "pw", ""},
+        {"deleted", [&] { remove("Win"); }, std::nullopt, {}, "", "", "'Win' was deleted"},
+        {"renamed", [&] { rename("Win", "Moved"); }, std::nullopt, {}, "Moved", "", ""},
+        {"renamed twice",
+         [&] {
+             rename("Win", "Moved");
+             rename("Moved", "Last");
+         },
+         std::nullopt,
+         {},
+         "Last",
+         "",
+         ""},
+        {"renamed, and a new profile made under the old name",
+         [&] {
+             rename("Win", "Moved");
+             install.WriteProfile("Win", rows);
+         },
+         std::nullopt,
+         {},
+         "Moved",
+         "",
+         ""},
+        {"renamed and locked",
+         [&] {
+             rename("Win", "Moved");
+             lock("pw", "Moved");
+         },
+         "pw",
+         {},
+         "Moved",
+         "pw",
+         ""},
+        {"renamed, then deleted",
+         [&] {
+             rename("Win", "Moved");
+             remove("Moved");
+         },
+         std::nullopt,
+         {},
+         "",
+         "",
+         "'Win' was deleted"},
     };
-    const std::vector<test::ProfileRow> rows = {{"Personal", "FirstName", "Anna"}};
+    const WindowContextScope window(install.Window());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         ForgetParsedQuickForms();
         PwdCache().Clear();
-        (void)RemoveFile(FormsFileName("Win"));
-        (void)RemoveFile(SitesFileName("Win"));
+        for (const char* name : {"Win", "Moved", "Last"})
+            for (const std::string& file : {install.FileOf(name), SitesFileName(name), FormsFileName(name)})
+                (void)RemoveFile(file);
         install.WriteProfile("Win", rows);
-        const WindowContextScope window(install.Window());
+        install.Register({"Win"});
         ASSERT_TRUE(install.Profile().LoadProfile("Win"));
         const ProfileView view = install.Profile().View();
-        if (std::string(c.change) == "deleted")
-            ASSERT_TRUE(RemoveFile(install.FileOf("Win")));
-        else
-            install.WriteProfile("Win", rows, "pw");
-        RenewProfileStamp("Win");
+        c.apply();
         install.answers = {c.password};
+        install.whileAsked = [&](const std::string&) {
+            if (c.whileAsked)
+                c.whileAsked();
+        };
 
         const RecordResult result = RecordFieldValue(view, kForm, {"given", "text", "Anna"}, {});
-        EXPECT_EQ(result.dropped, !c.written);
-        if (!c.written) {
-            EXPECT_FALSE(FileExists(FormsFileName("Win"))) << "written on a view out of date";
+        install.whileAsked = nullptr;
+        EXPECT_EQ(TakeDroppedWindowChanges(), c.writtenInto.empty() ? 1 : 0);
+        for (const char* name : {"Win", "Moved", "Last"}) {
+            EXPECT_TRUE(name == c.writtenInto || !FileExists(FormsFileName(name))) << "written under " << name;
+        }
+        if (c.writtenInto.empty()) {
+            EXPECT_NE(result.dropped.find(c.why), std::string::npos) << result.dropped;
             continue;
         }
-        const std::string forms = ReadFileBytes(FormsFileName("Win"));
-        EXPECT_EQ(forms.find("Anna"), std::string::npos) << "in clear in a locked profile";
-        EXPECT_EQ(DecryptString(MemIniFile(FormsFileName("Win")).ReadString(kForm.formKey, "given.value", ""), "pw"),
-                  "Anna");
+        EXPECT_EQ(result.dropped, "");
+        EXPECT_EQ(install.Profile().FName(), c.writtenInto) << "the window holds the profile it wrote into";
+        const std::string forms = ReadFileBytes(FormsFileName(c.writtenInto));
+        EXPECT_EQ(forms.find("Anna") == std::string::npos, !c.key.empty()) << forms;
+        EXPECT_EQ(
+            DecryptString(MemIniFile(FormsFileName(c.writtenInto)).ReadString(kForm.formKey, "given.value", ""), c.key),
+            "Anna");
     }
 }
 
@@ -222,6 +297,43 @@ TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
         }
     }
     EXPECT_EQ(sites.ReadSection(kForm.site).size(), 5u); // one site, one form: nothing doubled
+}
+
+// Writers in eight processes record while another process runs the start-up clean-up over and over, as every
+// start of a program and every window reload does: each record is written, and every entry is there.
+TEST_F(FormRecordingTest, WritersInManyProcessesLoseNothingWhileTheStartUpCleanUpRuns) {
+    constexpr int kWriters = 8;
+    const int entries = test::StressSize(50, 300);
+    const test::LoopInChild cleaner([&] { RecoverProfileOperations(); });
+    ASSERT_GT(cleaner.Pid(), 0);
+    for (int w = 0; w < kWriters; ++w) {
+        if (::fork() != 0)
+            continue;
+        int dropped = 0;
+        try {
+            for (int i = 0; i < entries; ++i) {
+                const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
+                dropped += !RecordFieldValue(CurrentProfileView("Home"), kForm, {key, "text", key}, {}).dropped.empty();
+            }
+        } catch (...) {
+            ::_exit(100);
+        }
+        ::_exit(std::min(dropped, 99));
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        int status = 0;
+        ASSERT_NE(::waitpid(-1, &status, 0), cleaner.Pid());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed or dropped a record";
+    }
+    const MemIniFile forms(FormsFileName("Home"));
+    int lost = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < entries; ++i) {
+            const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
+            lost += forms.ReadString(kForm.formKey, key + ".value", "") != key;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kWriters * entries << " entries";
 }
 
 } // namespace

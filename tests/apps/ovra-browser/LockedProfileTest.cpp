@@ -1,10 +1,17 @@
-// A locked profile in the headless run: its password is asked on the terminal with echo off, and without
-// a terminal the run fails at once with a message instead of waiting for input.
+// A locked profile in the headless run: its password is asked on the terminal with echo off, without a
+// terminal the run fails at once with a message instead of waiting for input, and what Profiles does to the
+// profile while the question waits counts once it is answered.
 
+#include "core/ProfileOperation.h"
 #include "core/RC6.h"
 #include "core/Settings.h"
+#include "core/StartupPaths.h"
+#include "core/ValueEncryption.h"
+#include "platform/fs/Files.h"
+#include "platform/ini/IniFile.h"
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/apps/RunProgram.h"
+#include "tests/core/ProfileOperationSupport.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <pty.h>
 #include <sys/wait.h>
@@ -27,26 +35,40 @@ protected:
     void SetUp() override {
         test::RegisterAddOn(root);
         RegWriteString("ProfilesPath", root.Path() + "Profiles/", kSectionCommon);
-        root.WriteFile("Profiles/Lock.ini",
-                       "[OvraScribe]\r\nEncrypted=1\r\nValue=" + EncryptString(kPassword, kPassword) +
-                           "\r\n[Personal]\r\nFirstName=" + EncryptString("Ann", kPassword) + "\r\n");
+        root.WriteFile("Profiles/Lock.ini", ProfileText(kPassword));
         page = root.WriteFile("page.html", "<form>First name <input name=a></form>");
         const char* build = std::getenv("OVRA_BUILD_DIR");
         program = std::string(build ? build : ".") + "/apps/ovra-browser/ovra-browser";
     }
 
+    // A profile file with one value, locked under `password` (plain when it is empty).
+    static std::string ProfileText(const std::string& password) {
+        return "[OvraScribe]\r\nEncrypted=" + std::string(password.empty() ? "0" : "1") +
+               "\r\nValue=" + EncryptString(password, password) +
+               "\r\n[Personal]\r\nFirstName=" + EncryptString("Ann", password) + "\r\n";
+    }
+
     // Runs the headless fill on a pseudo-terminal, answers the prompt with `answer` and returns everything
     // the terminal showed; `exitCode` gets the program's status.
     std::string RunOnTerminal(const std::string& answer, int& exitCode) {
+        return RunOnTerminal({"--profile", "Lock", "--fill", "--dump"}, answer, {}, exitCode);
+    }
+    // The headless run with `args` on a pseudo-terminal: every password prompt is answered with `answer`, and
+    // `whileAsked` runs while the first one waits.
+    std::string RunOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                              const std::function<void()>& whileAsked, int& exitCode) {
+        std::vector<const char*> argv = {program.c_str(), "--headless", page.c_str()};
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
         int master = -1;
         const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
         if (child == 0) {
-            ::execl(program.c_str(), program.c_str(), "--headless", page.c_str(), "--profile", "Lock", "--fill",
-                    "--dump", static_cast<char*>(nullptr));
+            ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         std::string shown;
-        bool answered = false;
+        std::size_t answered = 0;
         char buffer[4096];
         for (;;) {
             const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -55,17 +77,21 @@ protected:
             if (n <= 0)
                 break; // EIO once the child has closed the terminal
             shown.append(buffer, static_cast<size_t>(n));
-            if (!answered && shown.find("Password of the profile 'Lock': ") != std::string::npos) {
+            for (std::size_t at = 0; (at = shown.find("Password of the profile '", at)) != std::string::npos; ++at) {
+                if (at < answered)
+                    continue;
+                if (answered == 0 && whileAsked)
+                    whileAsked();
                 const std::string line = answer + "\n";
                 EXPECT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-                answered = true;
+                answered = at + 1;
             }
         }
         ::close(master);
         int status = 0;
         ::waitpid(child, &status, 0);
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        EXPECT_TRUE(answered) << shown;
+        EXPECT_GT(answered, 0u) << shown;
         return shown;
     }
 
@@ -92,6 +118,63 @@ TEST_F(LockedProfileTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
                             "cannot hold"),
               std::string::npos)
         << cyrillic;
+}
+
+// Profiles unlocks, locks or renames the profile while the run asks for its password: the run records into the
+// profile as it is once the question is answered (plain, or under the new name, which stays the current
+// profile), or fails; never does it end well having written nothing.
+TEST_F(LockedProfileTest, WhatProfilesDoesWhileThePasswordIsAskedCounts) {
+    RegWriteString("Lock", "", kSectionProfiles);
+    RegWriteString("Other", "", kSectionProfiles);
+    root.WriteFile("Profiles/Other.ini", ProfileText(""));
+    RegWriteString("CurrentProfile", "Lock", kSectionCommon);
+    RunCoreStartup(); // where this process, as Profiles, finds the profiles
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> change;
+        int exitCode;
+        std::string writtenInto; // empty: nothing written
+        std::string key;
+    };
+    const Case cases[] = {
+        {"unlocked", [] { test::ReplaceProfileFile("Lock", ProfileText("")); }, 0, "Lock", ""},
+        {"locked anew under another password", [] { test::ReplaceProfileFile("Lock", ProfileText("other")); }, 1, "",
+         ""},
+        {"renamed",
+         [] {
+             test::RunProfileOperation({ProfileOperationKind::Rename, "Lock", "Moved", {}});
+         },
+         0, "Moved", kPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        int exitCode = -1;
+        const std::string shown =
+            RunOnTerminal({"--profile", "Lock", "--act", "focus:a", "--act", "type:Anna", "--act", "blur"}, kPassword,
+                          c.change, exitCode);
+        EXPECT_EQ(exitCode, c.exitCode) << shown;
+        for (const std::string name : {"Lock", "Moved"}) {
+            const std::string forms = root.Path() + "Profiles/" + name + ".ovf";
+            if (name != c.writtenInto) {
+                EXPECT_FALSE(FileExists(forms)) << name;
+                continue;
+            }
+            std::string value;
+            const MemIniFile file(forms);
+            for (const std::string& section : file.ReadSections())
+                value += DecryptWithKey(file.ReadString(section, "a.value", ""), c.key);
+            EXPECT_EQ(value, "Anna") << shown;
+        }
+        EXPECT_EQ(shown.find("stays locked") != std::string::npos, c.exitCode != 0) << shown;
+        EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon),
+                  FileExists(root.Path() + "Profiles/Moved.ini") ? "Moved" : "Lock");
+        // As it was for the next case.
+        for (const char* file : {"Lock.ovd", "Lock.ovf", "Moved.ini", "Moved.ovd", "Moved.ovf"})
+            (void)RemoveFile(root.Path() + "Profiles/" + file);
+        root.WriteFile("Profiles/Lock.ini", ProfileText(kPassword));
+        RegWriteString("Lock", "", kSectionProfiles);
+        RegWriteString("CurrentProfile", "Lock", kSectionCommon);
+    }
 }
 
 // Whether or not the page has a field to fill, a profile that stays locked fails the run.

@@ -2,7 +2,9 @@
 // the page opened again is filled from it as it loads, the context menu's entry clears a field's link, and the
 // quick-form dump never prints a stored password.
 
+#include "core/ProfileStamp.h"
 #include "core/Settings.h"
+#include "platform/fs/Files.h"
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/TempRoot.h"
 
@@ -73,6 +75,23 @@ TEST_F(UserScriptTest, TextFromTheCommandLineKeepsItsCharacters) {
     EXPECT_NE(run.out.find("user.value=" + zoe + cyrillic + "\n"), std::string::npos) << run.out;
     run = Browse({"--dump"});
     EXPECT_NE(run.out.find("\tuser\t" + zoe + cyrillic + "\t\t#dee0fc"), std::string::npos) << run.out;
+}
+
+// A record the window cannot write (here: an operation of Profiles on the profile that could not be finished,
+// so its view never comes current) is not passed over: the window says why and the run fails, on the HTML
+// parser's model and under the real engine.
+TEST_F(UserScriptTest, ARecordThatCannotBeWrittenFailsTheRunSayingWhy) {
+    MarkProfileBusy("Work");
+    for (const char* engine : {"gumbo", "web"}) {
+        SCOPED_TRACE(engine);
+        const auto run = Browse({"--engine", engine, "--act", "focus:user", "--act", "type:ann", "--act", "blur"});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("not recorded: an operation of Profiles on the profile 'Work' could not be finished"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("ovra-browser: 1 record was not written"), std::string::npos) << run.err;
+        EXPECT_FALSE(FileExists(m_root.Path() + "Profiles/Work.ovf"));
+    }
 }
 
 TEST_F(UserScriptTest, BadStepsFailNamingTheStep) {

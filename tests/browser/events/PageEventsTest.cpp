@@ -3,13 +3,16 @@
 
 #include "browser/dragdrop/DraggedKey.h"
 #include "browser/events/PageFieldEvents.h"
+#include "core/ProfileOperation.h"
 #include "core/PwdCache.h"
 #include "core/RC6.h"
 #include "core/ValueEncryption.h"
+#include "engine/QuickFormsTransaction.h"
 #include "platform/dom/HtmlEventIds.h"
 #include "platform/dom/PageDriver.h"
 #include "platform/fs/Files.h"
 #include "tests/browser/events/EventsFixture.h"
+#include "tests/core/ProfileOperationSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +234,49 @@ TEST(PageEventsTest, AValueTooLongForTheLockedProfileIsNotRecordedAndSaysWhy) {
             EXPECT_NE(errors.find("the value of the field 'given' is not recorded"), std::string::npos) << errors;
         else
             EXPECT_EQ(errors, "");
+    }
+}
+
+// Profiles renamed or deleted the window's profile and its notification is still on its way: the record
+// follows a renamed profile to its new name; a record for a deleted one is not written, and the window says why.
+TEST(PageEventsTest, ARecordFollowsARenamedProfileAndTellsWhyWhenItsProfileWasDeleted) {
+    struct Case {
+        const char* change;
+        ProfileOperation operation;
+        std::string writtenInto; // empty: dropped
+    };
+    const Case cases[] = {
+        {"renamed", {ProfileOperationKind::Rename, "Home", "Moved", {}}, "Moved"},
+        {"deleted", {ProfileOperationKind::Delete, "Home", "", {}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        test::EventsMachine m;
+        const std::string url = m.Open("page.html", kPage);
+        test::RunProfileOperation(c.operation);
+        m.Act([&](UserActions& u) {
+            u.Focus(m.Field("given"));
+            u.Type("Anna");
+            u.Blur();
+        });
+        const auto boxes = m.machine.boxes.Shown();
+        EXPECT_EQ(TakeDroppedWindowChanges(), c.writtenInto.empty() ? 1 : 0);
+        EXPECT_FALSE(FileExists(m.FormsFile())) << "written under the old name";
+        EXPECT_EQ(PageDriver::BackgroundOf(m.Field("given")).empty(), c.writtenInto.empty())
+            << "coloured only when recorded";
+        if (c.writtenInto.empty()) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find("not recorded: the profile 'Home' was deleted"), std::string::npos)
+                << boxes[0].text;
+            EXPECT_EQ(boxes[0].owner, m.machine.Toolbar().Window()) << "the window's own message";
+            EXPECT_TRUE(m.notices.empty());
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(MemIniFile(m.machine.install.DataDir() + c.writtenInto + ".ovf")
+                      .ReadString(url + "|/go", "given.value", ""),
+                  "Anna");
+        EXPECT_EQ(m.notices.size(), 1u);
     }
 }
 

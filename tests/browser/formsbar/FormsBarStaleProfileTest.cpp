@@ -10,6 +10,7 @@
 #include "engine/QuickFormsCopy.h"
 #include "engine/QuickFormsRekey.h"
 #include "engine/QuickFormsTransaction.h"
+#include "tests/core/ProfileOperationSupport.h"
 
 #include <filesystem>
 #include <functional>
@@ -34,17 +35,7 @@ public:
         form->Tree().Expand(Node("high.example"));
     }
 
-    // What Profiles does: the operation itself, under its locks, without the notification that follows it.
-    static void Run(const ProfileOperation& operation) {
-        const ProfileOperationLock operationLock;
-        const QuickFormsLock oldName(operation.name);
-        std::optional<QuickFormsLock> newName;
-        if (!operation.newName.empty())
-            newName.emplace(operation.newName);
-        BeginProfileOperation(operation);
-        ProfileFileSystem files;
-        CompleteProfileOperation(operation, files);
-    }
+    static void Run(const ProfileOperation& operation) { RunProfileOperation(operation); }
     void Lock(const std::string& name) {
         ProfileOperation operation{ProfileOperationKind::Lock, name, "", {}};
         for (const std::string& path : {SitesFileName(name), FormsFileName(name)}) {

@@ -1,9 +1,13 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/MachineRoot.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/StressSize.h"
 #include "tests/fixtures/TempRoot.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -158,6 +162,60 @@ TEST(FileLock, SerialisesProcesses) {
     }
     EXPECT_EQ(ReadFileBytes(path), std::to_string(kProcesses * kRounds));
     EXPECT_FALSE(FileExists(path + ".lock")) << "the last holder removes the lock file";
+}
+
+// One more in the decimal count the file holds, read and written in place: quick, and lost to a second holder.
+// Runs in a child process: a failure ends it with status 101.
+void CountInPlace(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    char text[16] = {};
+    if (fd < 0 || ::pread(fd, text, sizeof text - 1, 0) <= 0)
+        ::_exit(101);
+    const std::string next = std::to_string(std::atoi(text) + 1);
+    if (::pwrite(fd, next.data(), next.size(), 0) != static_cast<ssize_t>(next.size()))
+        ::_exit(101);
+    ::close(fd);
+}
+
+// Processes counting under the lock while another runs the start-up clean-up of left lock files over and over:
+// the clean-up may meet a lock file just as its holder lets go and another makes it anew, and must never free
+// the new holder's lock. Never two holders at once, and no count lost.
+TEST(FileLock, TheCleanUpOfLeftLockFilesNeverFreesAHeldLock) {
+    test::TempRoot root;
+    const std::string folder = root.Path() + "locks/";
+    ForceDirectories(folder);
+    const std::string counter = folder + "counter";
+    const std::string inside = folder + "inside"; // exists while someone holds the lock
+    WriteFileAtomic(counter, "0");
+    constexpr int kProcesses = 8;
+    const int rounds = test::StressSize(1000, 5000);
+    const test::LoopInChild cleaner([&] { RemoveLeftLockFiles(folder); });
+    ASSERT_GT(cleaner.Pid(), 0);
+    for (int p = 0; p < kProcesses; ++p) {
+        if (::fork() != 0)
+            continue;
+        int overlaps = 0;
+        for (int i = 0; i < rounds; ++i) {
+            FileLock lock(counter);
+            const int mark = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            overlaps += mark < 0;
+            CountInPlace(counter);
+            if (mark >= 0) {
+                ::close(mark);
+                ::unlink(inside.c_str());
+            }
+        }
+        ::_exit(std::min(overlaps, 100));
+    }
+    int overlaps = 0;
+    for (int p = 0; p < kProcesses; ++p) {
+        int status = 0;
+        ASSERT_NE(::waitpid(-1, &status, 0), cleaner.Pid());
+        ASSERT_TRUE(WIFEXITED(status));
+        overlaps += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(overlaps, 0) << "rounds in which two processes held the lock at once";
+    EXPECT_EQ(ReadFileBytes(counter), std::to_string(kProcesses * rounds));
 }
 
 } // namespace
