@@ -130,7 +130,7 @@ TEST_F(UserScriptTest, AFieldIsNamedByItsNameOrItsId) {
                                 page);
         ASSERT_EQ(run.exitCode, 0) << engine << ": " << run.err;
         const std::string echo = engine == "web" ? "ann|7" : ""; // scripts run in the real engine only
-        for (const std::string row :
+        for (const std::string& row :
              {"\techo\t" + echo + "\t", std::string("\tlogin\tann\t"), std::string("\tfname\t7\t")})
             EXPECT_NE(run.out.find(row), std::string::npos) << engine << ": " << row << "\n" << run.out;
         for (const char* record : {"login.value=ann\n", "fname.value=7\n"})
@@ -258,8 +258,9 @@ TEST_F(UserScriptTest, WhatTheUserDoesReachesThePageTheDumpAndTheRecordAlike) {
                 EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
             for (const std::string& line : c.recorded)
                 EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-            if (engine == "web")
+            if (engine == "web") {
                 EXPECT_NE(run.out.find("\techo\t" + c.echoed + "\t"), std::string::npos) << run.out;
+            }
         }
     }
 }
