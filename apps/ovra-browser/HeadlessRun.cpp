@@ -6,6 +6,7 @@
 #include "apps/ovra-browser/PasswordPrompt.h"
 #include "apps/ovra-browser/ToolbarScript.h"
 #include "apps/ovra-browser/UserScript.h"
+#include "core/ProfileOperation.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/SecureWipe.h"
@@ -40,6 +41,19 @@ bool StaysLocked(const std::string& profile) {
     if (!proved)
         return true;
     SecureWipe(*proved);
+    return false;
+}
+
+// Whether the profile chosen for the run is still there, perhaps under the name a rename gave it; errors
+// (the operation lock not to be had, an operation left half done) go to `why`.
+bool ChosenProfileIsThere(const std::string& name, std::string& why) {
+    try {
+        if (LocateProfile(name))
+            return true;
+        why = "it is gone";
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
     return false;
 }
 
@@ -142,6 +156,15 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         const std::string& locked = StaysLocked(chosen) ? chosen : asked;
         if (StaysLocked(locked)) {
             say("the profile '" + AnsiToUtf8(locked) + "' stays locked");
+            code = 1;
+            break;
+        }
+        // Profiles may delete the chosen profile while its password is asked: what the run does would then be
+        // recorded into another profile or nowhere, so it goes no further. (A rename is followed by the window.)
+        std::string why;
+        if (step.kind == Step::Kind::Command && step.text.starts_with("profile:") &&
+            !ChosenProfileIsThere(Utf8ToAnsi(step.text.substr(8)), why)) {
+            say("the profile '" + step.text.substr(8) + "' could not be loaded: " + why);
             code = 1;
             break;
         }

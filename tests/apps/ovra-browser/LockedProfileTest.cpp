@@ -135,16 +135,22 @@ TEST_F(LockedProfileTest, WhatProfilesDoesWhileThePasswordIsAskedCounts) {
         int exitCode;
         std::string writtenInto; // empty: nothing written
         std::string key;
+        std::string said; // on the terminal when the run fails
     };
     const Case cases[] = {
-        {"unlocked", [] { test::ReplaceProfileFile("Lock", ProfileText("")); }, 0, "Lock", ""},
+        {"unlocked", [] { test::ReplaceProfileFile("Lock", ProfileText("")); }, 0, "Lock", "", ""},
         {"locked anew under another password", [] { test::ReplaceProfileFile("Lock", ProfileText("other")); }, 1, "",
-         ""},
+         "", "the profile 'Lock' stays locked"},
         {"renamed",
          [] {
              test::RunProfileOperation({ProfileOperationKind::Rename, "Lock", "Moved", {}});
          },
-         0, "Moved", kPassword},
+         0, "Moved", kPassword, ""},
+        {"deleted",
+         [] {
+             test::RunProfileOperation({ProfileOperationKind::Delete, "Lock", {}, {}});
+         },
+         1, "", "", "the profile 'Lock' could not be loaded: it is gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -165,9 +171,13 @@ TEST_F(LockedProfileTest, WhatProfilesDoesWhileThePasswordIsAskedCounts) {
                 value += DecryptWithKey(file.ReadString(section, "a.value", ""), c.key);
             EXPECT_EQ(value, "Anna") << shown;
         }
-        EXPECT_EQ(shown.find("stays locked") != std::string::npos, c.exitCode != 0) << shown;
+        if (!c.said.empty()) {
+            EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+        }
         EXPECT_EQ(RegReadString("CurrentProfile", kSectionCommon),
-                  FileExists(root.Path() + "Profiles/Moved.ini") ? "Moved" : "Lock");
+                  FileExists(root.Path() + "Profiles/Moved.ini")  ? "Moved"
+                  : FileExists(root.Path() + "Profiles/Lock.ini") ? "Lock"
+                                                                  : "Other");
         // As it was for the next case.
         for (const char* file : {"Lock.ovd", "Lock.ovf", "Moved.ini", "Moved.ovd", "Moved.ovf"})
             (void)RemoveFile(root.Path() + "Profiles/" + file);
