@@ -120,6 +120,13 @@ std::string AnsiToUtf8(std::string_view ansi) {
 
 namespace {
 
+// Where the run of ASCII characters from `from` ends, or the first `stop` in it (with `stop` '\x80', none).
+size_t AsciiRunEnd(std::string_view text, size_t from, char stop) {
+    while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80 && text[from] != stop)
+        ++from;
+    return from;
+}
+
 bool Writable(char32_t cp) {
     return cp == '?' || CodePointToAnsi(cp) != '?';
 }
@@ -130,6 +137,11 @@ template <class Unwritable> std::string DecodeUtf8(std::string_view utf8, Unwrit
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
+        // ASCII, most of any page, is the same both ways: it goes across a run at a time.
+        const size_t ascii = AsciiRunEnd(utf8, i, '\x80');
+        out.append(utf8.data() + i, ascii - i);
+        if ((i = ascii) == utf8.size())
+            break;
         const auto lead = static_cast<unsigned char>(utf8[i]);
         int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
         if (extra < 0 || i + extra >= utf8.size()) {
@@ -195,6 +207,10 @@ std::string AnsiToPage(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
     for (size_t i = 0; i < ansi.size();) {
+        const size_t plain = AsciiRunEnd(ansi, i, '&');
+        out.append(ansi.data() + i, plain - i);
+        if ((i = plain) == ansi.size())
+            break;
         if (const size_t length = UnwritableReferenceLength(ansi.substr(i))) {
             std::uint32_t cp = 0;
             for (size_t k = i + 2; k < i + length - 1; ++k)
