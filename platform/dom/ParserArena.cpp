@@ -49,8 +49,10 @@ void* ParserArena::Take(std::size_t size) {
         if (!m_spare.empty()) {
             bytes = std::move(m_spare.back());
             m_spare.pop_back();
+        } else if (m_blocks.size() < kKeptBlocks) {
+            bytes = std::make_unique<std::byte[]>(kBlock); // may be kept: zeroed, so that it holds nothing older
         } else {
-            bytes = std::make_unique<std::byte[]>(kBlock); // zeroed, so a kept block holds nothing older
+            bytes = std::make_unique_for_overwrite<std::byte[]>(kBlock);
         }
         m_blocks.push_back({std::move(bytes), 0});
     }
