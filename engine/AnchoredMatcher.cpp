@@ -27,8 +27,8 @@ AnchoredMatcher::AnchoredMatcher(std::string_view anchor, const NameTrie& trie) 
             pending.push_back({s, stretch, {}});
     if (pending.empty())
         return;
-    m_fail.assign(trie.NodeCount(), NameTrie::Node{NameTrie::kNoRun, 0});
-    m_output.assign(trie.NodeCount(), NameTrie::Node{NameTrie::kNoRun, 0});
+    m_fail.assign(trie.NodeCount(), kNone);
+    m_output.assign(trie.NodeCount(), kNone);
     std::sort(pending.begin(), pending.end(),
               [](const Pending& a, const Pending& b) { return a.of.start < b.of.start; });
     std::vector<Pending> active;
@@ -37,16 +37,20 @@ AnchoredMatcher::AnchoredMatcher(std::string_view anchor, const NameTrie& trie) 
         std::erase_if(active, [depth](const Pending& p) { return p.of.name.size() < depth; });
         for (; next < pending.size() && pending[next].of.start + 1 == depth; ++next) {
             Pending& p = active.emplace_back(pending[next]);
-            p.walk.node = m_fail[p.of.parentId];
-            p.walk.walking = p.walk.node.Valid();
+            if ((p.walk.walking = m_fail[p.of.parentId] != kNone))
+                p.walk.node = trie.NodeOf(m_fail[p.of.parentId]);
         }
         for (Pending& p : active) {
             Step(p.walk, p.of.name, depth - 1);
             if (!p.walk.walking)
                 continue;
             const std::uint32_t id = trie.Id(trie.StretchNode(p.stretch, depth));
-            m_fail[id] = p.walk.node;
-            m_output[id] = trie.NameAt(p.walk.node) >= 0 ? p.walk.node : m_output[trie.Id(p.walk.node)];
+            const std::uint32_t link = trie.Id(p.walk.node);
+            m_fail[id] = link;
+            if (trie.NameAt(p.walk.node) < 0)
+                m_output[id] = m_output[link];
+            else
+                m_output[id] = p.walk.node == NameTrie::Root() ? kRootName : p.walk.node.run;
         }
     }
 }
@@ -59,8 +63,10 @@ void AnchoredMatcher::Step(Walk& walk, std::string_view text, std::size_t i) con
                 walk.node = child;
                 return;
             }
-            if (m_fail.empty() || !(walk.node = m_fail[m_trie.Id(walk.node)]).Valid())
+            const std::uint32_t link = m_fail.empty() ? kNone : m_fail[m_trie.Id(walk.node)];
+            if (link == kNone)
                 break;
+            walk.node = m_trie.NodeOf(link);
         }
         walk.walking = false;
     }
@@ -72,14 +78,16 @@ void AnchoredMatcher::Step(Walk& walk, std::string_view text, std::size_t i) con
 void AnchoredMatcher::Report(NameTrie::Node node, std::string_view text, std::size_t end, const Followers& followers,
                              std::vector<Occurrence>& found) const {
     const std::int32_t name = m_trie.NameAt(node);
-    NameTrie::Node further = m_output.empty() ? NameTrie::Node{NameTrie::kNoRun, 0} : m_output[m_trie.Id(node)];
-    if ((name < 0 && !further.Valid()) || end >= text.size() || !followers[static_cast<unsigned char>(text[end])])
+    std::uint32_t further = m_output.empty() ? kNone : m_output[m_trie.Id(node)];
+    if ((name < 0 && further == kNone) || end >= text.size() || !followers[static_cast<unsigned char>(text[end])])
         return;
     const std::size_t a = m_anchor.size();
     if (name >= 0)
         found.push_back({static_cast<std::uint32_t>(name), end - m_trie.Depth(node) - a});
-    for (; further.Valid(); further = m_output[m_trie.Id(further)])
-        found.push_back({static_cast<std::uint32_t>(m_trie.NameAt(further)), end - m_trie.Depth(further) - a});
+    for (; further != kNone; further = m_output[m_trie.Id(NameEnd(further))]) {
+        const NameTrie::Node ends = NameEnd(further);
+        found.push_back({static_cast<std::uint32_t>(m_trie.NameAt(ends)), end - m_trie.Depth(ends) - a});
+    }
 }
 
 void AnchoredMatcher::Scan(std::string_view text, const Followers& followers, std::vector<Occurrence>& found) const {
@@ -114,7 +122,7 @@ void AnchoredMatcher::Scan(std::string_view text, const Followers& followers, st
         ++i;
         if (!walk.walking) // the next anchor may have begun in the characters the walk took
             i = i >= a ? i - (a - 1) : 0;
-        else if (m_trie.NameAt(walk.node) >= 0 || (!m_output.empty() && m_output[m_trie.Id(walk.node)].Valid()))
+        else if (m_trie.NameAt(walk.node) >= 0 || (!m_output.empty() && m_output[m_trie.Id(walk.node)] != kNone))
             Report(walk.node, text, i, followers, found);
     }
 }

@@ -48,11 +48,17 @@ private:
 
     std::string m_anchor;
     const NameTrie& m_trie;
-    // Per node, when some name holds the anchor: where the walk goes on when no child matches (the node of
-    // the longest anchor + name prefix that ends its text after an anchor inside it; invalid when none), and
-    // the nearest such node further down that chain at which a name ends (invalid when none).
-    std::vector<NameTrie::Node> m_fail;
-    std::vector<NameTrie::Node> m_output;
+    // Per node number, when some name holds the anchor: where the walk goes on when no child matches (the
+    // number of the node of the longest anchor + name prefix that ends its text after an anchor inside it;
+    // kNone when none), and the nearest such node further down that chain at which a name ends (the stretch
+    // it ends, kRootName for the root; kNone when none).
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr std::uint32_t kRootName = UINT32_MAX - 1;
+    [[nodiscard]] NameTrie::Node NameEnd(std::uint32_t output) const {
+        return output == kRootName ? NameTrie::Root() : m_trie.StretchEnd(output);
+    }
+    std::vector<std::uint32_t> m_fail;
+    std::vector<std::uint32_t> m_output;
 };
 
 } // namespace ovra

@@ -67,6 +67,15 @@ NameTrie::NameTrie(const std::vector<std::string>& names) {
     }
 }
 
+NameTrie::Node NameTrie::NodeOf(std::uint32_t id) const {
+    if (id == 0)
+        return Root();
+    // The stretches are numbered in the order of their nodes' numbers.
+    const auto run =
+        std::partition_point(m_runs.begin(), m_runs.end(), [id](const Run& r) { return r.firstId + r.length <= id; });
+    return {static_cast<std::uint32_t>(run - m_runs.begin()), id - run->firstId};
+}
+
 std::int32_t NameTrie::Find(std::string_view name) const {
     Node node = Root();
     for (const char c : name)

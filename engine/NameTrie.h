@@ -37,8 +37,9 @@ public:
     [[nodiscard]] std::int32_t NameAt(Node node) const;
     // The number of characters from the root to the node.
     [[nodiscard]] std::size_t Depth(Node node) const;
-    // The node's number: 0 for the root, below NodeCount().
+    // The node's number: 0 for the root, below NodeCount(); and the node of a number.
     [[nodiscard]] std::uint32_t Id(Node node) const;
+    [[nodiscard]] Node NodeOf(std::uint32_t id) const;
     [[nodiscard]] std::uint32_t NodeCount() const { return m_nodeCount; }
     // The index of `name` among the names, or -1 when it is not one of them.
     [[nodiscard]] std::int32_t Find(std::string_view name) const;
@@ -55,10 +56,11 @@ public:
         const Run& run = m_runs[s];
         return {std::string_view(run.label - run.start, run.start + run.length), run.start, run.parentId};
     }
-    // The node of stretch s at `depth` (one of its depths).
+    // The node of stretch s at `depth` (one of its depths), and its last node, where its name ends.
     [[nodiscard]] Node StretchNode(std::uint32_t s, std::size_t depth) const {
         return {s, static_cast<std::uint32_t>(depth - m_runs[s].start - 1)};
     }
+    [[nodiscard]] Node StretchEnd(std::uint32_t s) const { return {s, m_runs[s].length - 1}; }
 
 private:
     // The nodes a name added: one per character of label, each the child of the one before, the first the
