@@ -1,9 +1,10 @@
 #include "engine/FieldPositions.h"
 
 #include "core/WordDelimiters.h"
-#include "engine/PhraseMatcher.h"
+#include "engine/AnchoredMatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ovra {
 
@@ -39,36 +40,38 @@ std::size_t FindFieldPosition(std::string_view text, std::string_view name, std:
     return found;
 }
 
-FieldPositionIndex::FieldPositionIndex(std::string_view pageText, const std::vector<std::string>& names)
-    : m_text(pageText) {
-    // Three phrases per name, in the order unquoted, double, single quotes: phrase p is a form of name p / 3.
-    std::vector<std::string> phrases;
-    std::vector<bool> unquoted;
-    for (const std::string& name : names) {
-        if (!m_ids.emplace(name, static_cast<int>(m_positions.size())).second)
-            continue;
-        m_positions.emplace_back();
-        phrases.push_back(std::string(kNameIs) + name);
-        phrases.push_back(std::string(kNameIs) + '"' + name + '"');
-        phrases.push_back(std::string(kNameIs) + '\'' + name + '\'');
-        unquoted.insert(unquoted.end(), {true, false, false});
+FieldPositionIndex::FieldPositionIndex(std::string_view pageText, std::vector<std::string> names)
+    : m_text(pageText), m_names(std::move(names)), m_trie(m_names), m_positions(m_names.size()) {
+    AnchoredMatcher::Followers delimiters;
+    for (const char c : kWordDelimiters)
+        delimiters.set(static_cast<unsigned char>(c));
+    const std::pair<std::string, AnchoredMatcher::Followers> forms[] = {
+        {std::string(kNameIs), delimiters},
+        {std::string(kNameIs) + '"', AnchoredMatcher::Followers().set('"')},
+        {std::string(kNameIs) + '\'', AnchoredMatcher::Followers().set('\'')}};
+    // Each form finds a name's places in ascending order; they are merged with those of the forms before.
+    std::vector<AnchoredMatcher::Occurrence> found;
+    std::vector<std::size_t> before(m_names.size());
+    for (const auto& [anchor, followers] : forms) {
+        found.clear();
+        AnchoredMatcher(anchor, m_trie).Scan(pageText, followers, found);
+        for (std::size_t n = 0; n < m_names.size(); ++n)
+            before[n] = m_positions[n].size();
+        for (const AnchoredMatcher::Occurrence& occurrence : found)
+            m_positions[occurrence.name].push_back(occurrence.at + 1);
+        for (std::size_t n = 0; n < m_names.size(); ++n)
+            std::inplace_merge(m_positions[n].begin(), m_positions[n].begin() + static_cast<std::ptrdiff_t>(before[n]),
+                               m_positions[n].end());
     }
-    const PhraseMatcher matcher(phrases, unquoted);
-    // A name counts unquoted only where a word delimiter follows it (and something follows at all).
-    matcher.Scan(
-        pageText, [pageText](std::size_t end) { return end < pageText.size() && IsWordDelimiter(pageText[end]); },
-        [this](const PhraseMatcher::Occurrence& found) { m_positions[found.phrase / 3].push_back(found.at + 1); });
-    for (auto& positions : m_positions) {
-        std::sort(positions.begin(), positions.end());
+    for (auto& positions : m_positions)
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    }
 }
 
 std::size_t FieldPositionIndex::Find(std::string_view name, std::size_t from) const {
-    const auto id = m_ids.find(std::string(name));
-    if (id == m_ids.end())
+    const std::int32_t id = m_trie.Find(name);
+    if (id < 0)
         return FindFieldPosition(m_text, name, from);
-    const auto& positions = m_positions[id->second];
+    const auto& positions = m_positions[static_cast<std::size_t>(id)];
     const auto at = std::lower_bound(positions.begin(), positions.end(), std::max<std::size_t>(from, 1));
     return at == positions.end() ? 0 : *at;
 }

@@ -6,13 +6,10 @@
 
 namespace ovra {
 
-PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases) : PhraseMatcher(phrases, {}) {}
-
-PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases, const std::vector<bool>& checked) {
+PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases) {
     // The trie from the phrases in sorted order: each phrase shares with the one before it exactly the path
     // of their common prefix, and every node's children are made in the order of their bytes. So the trie
-    // needs no child list per node (a page's field names make hundreds of thousands of nodes), only its edges
-    // in the order made, which are then grouped by node.
+    // needs no child list per node, only its edges in the order made, which are then grouped by node.
     std::vector<std::uint32_t> order;
     for (std::size_t p = 0; p < phrases.size(); ++p)
         if (!phrases[p].empty())
@@ -39,9 +36,8 @@ PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases, const std:
             made.push_back({path[depth], {static_cast<unsigned char>(phrase[depth]), child}});
             path.push_back(child);
         }
-        const int kind = p < checked.size() && checked[p] ? kChecked : kPlain;
-        if (m_nodes[path.back()].phrase[kind] == kNone)
-            m_nodes[path.back()].phrase[kind] = static_cast<std::int32_t>(p);
+        if (m_nodes[path.back()].phrase == kNone)
+            m_nodes[path.back()].phrase = static_cast<std::int32_t>(p);
         previous = phrase;
     }
     // The edges grouped by node, each node's in the order made, which is the order of their bytes.
@@ -71,8 +67,7 @@ PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases, const std:
         for (const Edge& edge : edgesOf(node)) {
             Node& child = m_nodes[edge.target];
             child.fail = node == 0 ? 0 : Step(m_nodes[node].fail, edge.byte);
-            for (int kind = kPlain; kind < kKinds; ++kind)
-                child.output[kind] = child.phrase[kind] != kNone ? edge.target : m_nodes[child.fail].output[kind];
+            child.output = child.phrase != kNone ? edge.target : m_nodes[child.fail].output;
             queue.push_back(edge.target);
         }
     }
@@ -80,9 +75,14 @@ PhraseMatcher::PhraseMatcher(const std::vector<std::string>& phrases, const std:
 
 void PhraseMatcher::FindAll(std::string_view text, std::vector<Occurrence>& found) const {
     found.clear();
-    Scan(
-        text, [](std::size_t) { return true; },
-        [&found](const Occurrence& occurrence) { found.push_back(occurrence); });
+    if (m_nodes.empty())
+        return;
+    std::int32_t node = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        node = Step(node, static_cast<unsigned char>(text[i]));
+        for (std::int32_t out = m_nodes[node].output; out != kNone; out = m_nodes[m_nodes[out].fail].output)
+            found.push_back({static_cast<std::uint32_t>(m_nodes[out].phrase), i + 1 - m_nodes[out].length});
+    }
 }
 
 } // namespace ovra

@@ -21,45 +21,20 @@ public:
     // The phrases are compared byte for byte. An empty phrase never occurs; a repeated one occurs under its
     // first index only.
     explicit PhraseMatcher(const std::vector<std::string>& phrases);
-    // The same, where a phrase marked in `checked` (by index; unmarked when past its end) occurs only where
-    // the caller of Scan accepts the position after it. Checked and other phrases are kept apart, so a
-    // repeated phrase occurs under its first index of each kind, and a position the caller refuses walks
-    // none of the checked phrases ending there, however many of them are suffixes of each other.
-    PhraseMatcher(const std::vector<std::string>& phrases, const std::vector<bool>& checked);
 
     // Replaces `found` with every occurrence in `text`, overlapping ones included, ordered by where they
     // end; occurrences of one phrase therefore stand in the order of their positions.
     void FindAll(std::string_view text, std::vector<Occurrence>& found) const;
 
-    // Calls `report(occurrence)` for every occurrence in `text` in the order of FindAll; those of checked
-    // phrases only where `accepts(end)` holds, `end` being the 0-based position just after the phrase.
-    template <class Accepts, class Report> void Scan(std::string_view text, Accepts&& accepts, Report&& report) const {
-        if (m_nodes.empty())
-            return;
-        std::int32_t node = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            node = Step(node, static_cast<unsigned char>(text[i]));
-            const Node& n = m_nodes[node];
-            for (int kind = kPlain; kind < kKinds; ++kind)
-                if (n.output[kind] != kNone && (kind == kPlain || accepts(i + 1)))
-                    for (std::int32_t out = n.output[kind]; out != kNone; out = m_nodes[m_nodes[out].fail].output[kind])
-                        report(Occurrence{static_cast<std::uint32_t>(m_nodes[out].phrase[kind]),
-                                          i + 1 - m_nodes[out].length});
-        }
-    }
-
 private:
     static constexpr std::int32_t kNone = -1;
-    enum Kind { kPlain, kChecked, kKinds };
     struct Node {
         std::uint32_t firstEdge = 0; // the node's edges: m_edges[firstEdge, firstEdge + edgeCount), by byte
         std::uint32_t edgeCount = 0;
-        std::int32_t fail = 0; // the longest proper suffix that is a node
-        // Per kind: the node itself when it ends a phrase of that kind, else the nearest suffix that does;
-        // and the phrase of that kind that ends here.
-        std::int32_t output[kKinds] = {kNone, kNone};
-        std::int32_t phrase[kKinds] = {kNone, kNone};
-        std::uint32_t length = 0; // depth: the length of the phrase spelled to here
+        std::int32_t fail = 0;       // the longest proper suffix that is a node
+        std::int32_t output = kNone; // the node itself when it ends a phrase, else the nearest suffix that does
+        std::int32_t phrase = kNone; // the phrase that ends here
+        std::uint32_t length = 0;    // depth: the length of the phrase spelled to here
     };
     struct Edge {
         unsigned char byte;

@@ -2,9 +2,10 @@
 // 2.3 times the time, and the 2,000-field fill at most 1.25 times building that page's model. Deep pages
 // (4,000 and 40,000 fields under 1,000 nested elements) should fill within twice building their model, so
 // that nesting costs the fill nothing per level. Recording 1,000 stored entries into a forms file that holds
-// 10,000 forms, against reading that file once. The two hostile pages below should fill within 3 times
+// 10,000 forms, against reading that file once. The three hostile pages below should fill within 3 times
 // building their model. bench/pages/deep_page.py writes the deep page to a file, for timing the programs.
 
+#include "bench/common/LongNamesPage.h"
 #include "bench/common/QuickRun.h"
 #include "bench/common/RatioReport.h"
 #include "engine/FillPage.h"
@@ -126,7 +127,8 @@ BENCHMARK(BuildDeepPageModel)->Args({4000, 1000})->Args({40000, 1000})->Unit(ben
 // hold "name=" themselves ("ab", "abname=ab", "abname=abname=ab", ...), so that every "name=" inside a
 // name spells a long stretch of the longer names. Unfound: about 500 KB, 8,000 labelled fields, every second one with a
 // name that the page text spells otherwise ("&" is written "&amp;"), so that the label after it has no found field in
-// front.
+// front. Long names: 1,000 fields whose names of 4,000 characters differ from their start (bench/common), which the
+// name index must hold at about what the names cost.
 std::string PrefixNamesPage() {
     std::string html = "<form action=/go><table>";
     std::string name = "ab";
@@ -145,19 +147,21 @@ std::string UnfoundNamesPage() {
 }
 
 const std::string& HostilePage(int which) {
-    static const std::string pages[] = {PrefixNamesPage(), UnfoundNamesPage()};
+    static const std::string pages[] = {PrefixNamesPage(), UnfoundNamesPage(),
+                                        bench::QuickRun() ? bench::LongNamesPage(50, 400)
+                                                          : bench::LongNamesPage(1000, 4000)};
     return pages[which];
 }
 
 void FillHostilePage(benchmark::State& state) {
     FillLoop(state, HostilePage(static_cast<int>(state.range(0))));
 }
-BENCHMARK(FillHostilePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillHostilePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BuildHostilePageModel(benchmark::State& state) {
     BuildLoop(state, HostilePage(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildHostilePageModel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A forms file of 10,000 recorded forms, three fields each.
 const std::string& LargeFormsFile() {
@@ -223,5 +227,6 @@ int main(int argc, char** argv) {
                                        {"FillDeepPage/40000/1000", "FillDeepPage/40000/0"},
                                        {"FillHostilePage/0", "BuildHostilePageModel/0"},
                                        {"FillHostilePage/1", "BuildHostilePageModel/1"},
+                                       {"FillHostilePage/2", "BuildHostilePageModel/2"},
                                        {"RecordEntries/1000/iterations:1", "ReadFormsFileOnce"}});
 }

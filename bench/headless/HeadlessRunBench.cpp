@@ -3,9 +3,11 @@
 // Counters per byte of the page: "peak", the process's peak resident memory; "page", what the page adds to
 // it (the peak less the same program's peak on a page of one paragraph: the program's own code and start-up
 // are not the page's). bench/pages makes the same page for runs by hand. The aim: what the page adds to the
-// headless run no more than what it adds to the model build.
+// headless run no more than what it adds to the model build. Also the peak of a headless fill (the demo profile)
+// of the long-name page (bench/common/LongNamesPage.h), per byte of that page: the aim, at most 30.
 
 #include "bench/common/BenchMachine.h"
+#include "bench/common/LongNamesPage.h"
 #include "bench/common/QuickRun.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
@@ -100,21 +102,39 @@ void BM_ModelBuildPeak(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelBuildPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_HeadlessRunPeak(benchmark::State& state) {
-    static const bool registered = [] {
+// The add-on registered in the machine root, and the demo profile made there.
+void InstallAddOn() {
+    static const bool installed = [] {
         const std::string folder = Root().Path() + "OvraScribe/";
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(OVRA_WEBAID_LIBRARY, folder + "libOvraWebAid.so",
                                    std::filesystem::copy_options::overwrite_existing);
         (void)PeakOfRun({OVRA_REGSVR, folder + "libOvraWebAid.so"});
+        (void)PeakOfRun({OVRA_DEMO_PROFILE});
         return true;
     }();
-    benchmark::DoNotOptimize(registered);
+    benchmark::DoNotOptimize(installed);
+}
+
+void BM_HeadlessRunPeak(benchmark::State& state) {
+    InstallAddOn();
     MeasurePage(state, "headless", [](const std::string& file) {
         return PeakOfRun({OVRA_BROWSER, "--headless", "file://" + file});
     });
 }
 BENCHMARK(BM_HeadlessRunPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFillPeakOfLongNames(benchmark::State& state) {
+    InstallAddOn();
+    const std::string file =
+        WritePage("long-names.html", ovra::bench::QuickRun() ? ovra::bench::LongNamesPage(50, 400)
+                                                             : ovra::bench::LongNamesPage(1000, 4000));
+    const double size = static_cast<double>(std::filesystem::file_size(file));
+    for (auto _ : state)
+        state.counters["peak"] =
+            PeakOfRun({OVRA_BROWSER, "--headless", "file://" + file, "--profile", "Demo", "--fill"}) / size;
+}
+BENCHMARK(BM_HeadlessFillPeakOfLongNames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The child that builds the page's model and nothing else.
 int BuildModel(const std::string& file) {

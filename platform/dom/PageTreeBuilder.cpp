@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/EnclosingForms.h"
 #include "platform/dom/NestingLimit.h"
+#include "platform/dom/ParserArena.h"
 #include "platform/text/AnsiText.h"
 
 #include <gumbo.h>
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -28,36 +28,6 @@ std::string TagOf(const GumboElement& element) {
     gumbo_tag_from_original_text(&name);
     return AnsiLowerCase(PageToAnsi(std::string_view(name.data, name.length)));
 }
-
-// The parser's memory comes from blocks that are freed together once the tree is copied: the parser's own
-// clean-up walks its tree recursively, which a deeply nested page would overflow, and one release of a
-// few blocks is cheaper than freeing every node.
-class ParserArena {
-public:
-    static void* Allocate(void* self, size_t size) { return static_cast<ParserArena*>(self)->Take(size); }
-    static void Free(void*, void*) {} // everything goes with the arena
-
-private:
-    static constexpr std::size_t kBlock = 256 * 1024;
-    static constexpr std::size_t kAlign = alignof(std::max_align_t);
-
-    void* Take(std::size_t size) {
-        size = (size + kAlign - 1) / kAlign * kAlign;
-        if (size > kBlock / 4) // a large piece (a huge text) gets a block of its own
-            return m_blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
-        if (!m_current || m_used + size > kBlock) {
-            m_current = m_blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlock)).get();
-            m_used = 0;
-        }
-        void* piece = m_current + m_used;
-        m_used += size;
-        return piece;
-    }
-
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
-    std::byte* m_current = nullptr;
-    std::size_t m_used = 0;
-};
 
 // The page as a browser that runs scripts reads it: the content of a "noscript" element is raw text up to its
 // end tag, and the content of a "template" is no part of the document. The parser runs without scripting and

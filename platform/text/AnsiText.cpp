@@ -120,6 +120,13 @@ std::string AnsiToUtf8(std::string_view ansi) {
 
 namespace {
 
+// Where the run of ASCII characters from `from` ends, or the first `stop` in it (with `stop` '\x80', none).
+size_t AsciiRunEnd(std::string_view text, size_t from, char stop) {
+    while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80 && text[from] != stop)
+        ++from;
+    return from;
+}
+
 bool Writable(char32_t cp) {
     return cp == '?' || CodePointToAnsi(cp) != '?';
 }
@@ -150,6 +157,11 @@ template <class Unwritable> std::string DecodeUtf8(std::string_view utf8, Unwrit
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        // ASCII, most of any page, is the same both ways: it goes across a run at a time.
+        const std::size_t ascii = AsciiRunEnd(utf8, i, '\x80');
+        out.append(utf8.data() + i, ascii - i);
+        if ((i = ascii) == utf8.size())
+            break;
         char32_t cp = 0;
         const std::size_t length = Utf8Sequence(utf8.substr(i), cp);
         if (length == 0) {
@@ -238,6 +250,10 @@ std::string AnsiToPage(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
     for (size_t i = 0; i < ansi.size();) {
+        const size_t plain = AsciiRunEnd(ansi, i, '&');
+        out.append(ansi.data() + i, plain - i);
+        if ((i = plain) == ansi.size())
+            break;
         if (const size_t length = UnwritableReferenceLength(ansi.substr(i))) {
             std::uint32_t cp = 0;
             for (size_t k = i + 2; k < i + length - 1; ++k)

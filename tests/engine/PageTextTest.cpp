@@ -122,17 +122,45 @@ TEST(PageTextTest, OnePassCutsMatchTheLiteralSteps) {
     }
 }
 
+// Every name, from every start, against the literal search.
+void ExpectIndexAnswersAsTheLiteralSearch(const std::string& text, const std::vector<std::string>& names, int step) {
+    const FieldPositionIndex index(text, names);
+    for (const std::string& name : names)
+        for (std::size_t from = 1; from <= text.size() + 1; from += static_cast<std::size_t>(step))
+            ASSERT_EQ(index.Find(name, from), FindFieldPosition(text, name, from))
+                << text << " / " << name << " / " << from;
+}
+
 TEST(PageTextTest, NameIndexMatchesTheLiteralSearch) {
     std::mt19937 random(7);
-    // "\"a\"" unquoted is "a" in double quotes: one text, found for each name under its own rule.
-    const std::vector<std::string> names = {"", "a", "ab", "q", "xyz", "a b", "\"a", "name=", "a\"", "'", "\"a\""};
+    // "\"a\"" unquoted is "a" in double quotes: one text, found for each name under its own rule. Names that
+    // hold "name=" (and a quote after it) start further candidates inside themselves.
+    const std::vector<std::string> fixed = {"",         "a",      "ab",       "q",          "xyz",         "a b",
+                                            "\"a",      "name=",  "a\"",      "'",          "\"a\"",       "abname=ab",
+                                            "name=\"a", "name='", "a name=a", "name=name=", "ab name=\"ab"};
     for (int round = 0; round < 2000; ++round) {
         const std::string text = RandomMarkup(random, 1 + round % 60);
-        const FieldPositionIndex index(text, names);
-        for (const std::string& name : names)
-            for (std::size_t from = 1; from <= text.size() + 1; from += 3)
-                ASSERT_EQ(index.Find(name, from), FindFieldPosition(text, name, from))
-                    << text << " / " << name << " / " << from;
+        // And names made of the text's own pieces, which meet it in every way.
+        std::vector<std::string> names = fixed;
+        for (int n = 0; n < 6; ++n)
+            names.push_back(RandomMarkup(random, 1 + n % 5));
+        ExpectIndexAnswersAsTheLiteralSearch(text, names, 3);
+    }
+}
+
+// Names that are prefixes of each other and hold "name=", "name=\"" or "name='" themselves, each written in the
+// page in every form: every "name=" inside a name starts the longer names again. Each is also written going on
+// otherwise than the longer names do, so that a shorter name started inside it is left to be found.
+TEST(PageTextTest, NameIndexOfNamesThatHoldTheAnchor) {
+    for (const std::string inner : {"name=", "name=\"", "name='"}) {
+        std::vector<std::string> names{"zz"};
+        std::string text;
+        for (std::string name = "ab"; names.size() < 20; name += inner + "ab") {
+            names.push_back(name);
+            text += "<i name=" + name + "><i name=\"" + name + "\"><i name='" + name + "'>x<i name=" + name + inner +
+                    "zz" + inner.substr(5) + ">";
+        }
+        ExpectIndexAnswersAsTheLiteralSearch(text, names, 29);
     }
 }
 

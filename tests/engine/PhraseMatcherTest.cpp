@@ -1,5 +1,4 @@
-// The phrase matcher against a literal search on random texts, with phrases that overlap, repeat, and stand
-// as both kinds.
+// The phrase matcher against a literal search on random texts, with phrases that overlap and repeat.
 
 #include "engine/PhraseMatcher.h"
 
@@ -27,38 +26,31 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
     return text;
 }
 
-TEST(PhraseMatcherTest, EveryOccurrenceOfEachKindWhereAccepted) {
+TEST(PhraseMatcherTest, EveryOccurrenceInTheOrderOfTheirEnds) {
     std::mt19937 random(25);
     for (int round = 0; round < 500; ++round) {
         std::vector<std::string> phrases;
-        std::vector<bool> checked;
-        for (int p = 0; p < 1 + round % 8; ++p) {
+        for (int p = 0; p < 1 + round % 8; ++p)
             phrases.push_back(RandomText(random, static_cast<std::size_t>(p % 4)));
-            checked.push_back(random() % 2 == 0);
-        }
         const std::string text = RandomText(random, 40);
-        // Checked phrases count where the next character is a "c" or the text ends.
-        const auto accepts = [&text](std::size_t end) { return end == text.size() || text[end] == 'c'; };
         std::vector<Found> expected;
         for (std::uint32_t p = 0; p < phrases.size(); ++p) {
-            const auto first = std::find_if(phrases.begin(), phrases.end(), [&](const std::string& other) {
-                return other == phrases[p] && checked[&other - phrases.data()] == checked[p];
-            });
-            if (phrases[p].empty() || first != phrases.begin() + p)
-                continue; // an empty phrase never occurs; a repeated one under its first index of its kind
+            if (phrases[p].empty() || std::find(phrases.begin(), phrases.end(), phrases[p]) != phrases.begin() + p)
+                continue; // an empty phrase never occurs; a repeated one under its first index
             for (auto at = text.find(phrases[p]); at != std::string::npos; at = text.find(phrases[p], at + 1))
-                if (!checked[p] || accepts(at + phrases[p].size()))
-                    expected.push_back({p, at});
+                expected.push_back({p, at});
         }
-        const PhraseMatcher matcher(phrases, checked);
+        const PhraseMatcher matcher(phrases);
+        std::vector<PhraseMatcher::Occurrence> occurrences;
+        matcher.FindAll(text, occurrences);
         std::vector<Found> found;
         std::size_t lastEnd = 0;
-        matcher.Scan(text, accepts, [&](const PhraseMatcher::Occurrence& o) {
+        for (const PhraseMatcher::Occurrence& o : occurrences) {
             const std::size_t end = o.at + phrases[o.phrase].size();
             EXPECT_GE(end, lastEnd) << "reported out of the order of their ends";
             lastEnd = end;
             found.push_back({o.phrase, o.at});
-        });
+        }
         std::sort(expected.begin(), expected.end());
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << text << " round " << round;

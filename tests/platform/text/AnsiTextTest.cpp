@@ -87,6 +87,7 @@ TEST(AnsiText, PageTextKeepsEveryCharacterAsAReference) {
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80"},          // what the code page writes stays bytes
         {"\xf0\x9f\x98\x80", "&#128512;"},                     // beyond the basic plane
         {"&#65; &#1080", "&#65; &#1080"},                      // text that only looks like one
+        {"a&b \xd0\xb8-x\xc3\xa9y", "a&b &#1080;-x\xe9y"},     // runs of plain text between the others
         {"", ""},
     };
     for (const auto& c : cases) {
