@@ -113,8 +113,9 @@ TEST_F(LinkDragRunTest, TheDropReachesTheLivePageTheDumpAndTheRecord) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\tgiven\t" + rene + "\t\t#dee0fc"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("given.name=FirstName\n"), std::string::npos) << run.out;
-        if (engine == "web")
+        if (engine == "web") {
             EXPECT_NE(run.out.find("\techo\tread:" + rene + "\t"), std::string::npos) << run.out;
+        }
     }
 
     const auto refused = Browse({"--engine", "web", "--drag-link", "FirstName=family"}, m_root.Path() + "web.html");

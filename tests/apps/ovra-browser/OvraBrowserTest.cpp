@@ -246,8 +246,9 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
              {"--headless", page, "--engine", "web", "--picture", "a.png", "--picture", "b.png"}}) {
         const auto refused = Browse(args);
         EXPECT_EQ(refused.exitCode, 2) << args.back();
-        if (args.size() > 4)
+        if (args.size() > 4) {
             EXPECT_NE(refused.err.find(args[args.size() - 2] + " may be given once"), std::string::npos) << refused.err;
+        }
     }
     // A message quotes bad bytes of the command line escaped, never raw.
     run = Browse({"--headless", page, "--bogus\xFF"});
