@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -304,26 +303,19 @@ TEST_F(FormRecordingTest, TwoProcessesRecordingAtOnceLoseNothing) {
 TEST_F(FormRecordingTest, WritersInManyProcessesLoseNothingWhileTheStartUpCleanUpRuns) {
     constexpr int kWriters = 8;
     const int entries = test::StressSize(50, 300);
-    const test::LoopInChild cleaner([&] { RecoverProfileOperations(); });
-    ASSERT_GT(cleaner.Pid(), 0);
-    for (int w = 0; w < kWriters; ++w) {
-        if (::fork() != 0)
-            continue;
-        int dropped = 0;
-        try {
-            for (int i = 0; i < entries; ++i) {
-                const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
-                dropped += !RecordFieldValue(CurrentProfileView("Home"), kForm, {key, "text", key}, {}).dropped.empty();
-            }
-        } catch (...) {
-            ::_exit(100);
+    test::LoopInChild cleaner([&] { RecoverProfileOperations(); });
+    ASSERT_TRUE(cleaner.Running());
+    const std::vector<int> dropped = test::RunInChildren(kWriters, [&](int w) {
+        int count = 0;
+        for (int i = 0; i < entries; ++i) {
+            const std::string key = "w" + std::to_string(w) + "e" + std::to_string(i);
+            count += !RecordFieldValue(CurrentProfileView("Home"), kForm, {key, "text", key}, {}).dropped.empty();
         }
-        ::_exit(std::min(dropped, 99));
-    }
-    for (int w = 0; w < kWriters; ++w) {
-        int status = 0;
-        ASSERT_NE(::waitpid(-1, &status, 0), cleaner.Pid());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed or dropped a record";
+        return count;
+    });
+    ASSERT_TRUE(cleaner.Running()) << "the clean-up failed";
+    for (const int count : dropped) {
+        EXPECT_EQ(count, 0) << "a writer failed (-1) or dropped records";
     }
     const MemIniFile forms(FormsFileName("Home"));
     int lost = 0;

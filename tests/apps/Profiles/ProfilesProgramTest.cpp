@@ -2,6 +2,7 @@
 // over opens the locked current profile (the windows are told, with the password), and a second start brings
 // the first window forward and ends without a window of its own.
 
+#include "tests/apps/ProfilesProgram.h"
 #include "core/NotifyRecord.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
@@ -30,10 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string ProfilesProgram() {
-    return std::string(std::getenv("OVRA_BUILD_DIR")) + "/browser/Profiles";
-}
-
 // Serves this thread's windows until `done` holds or ten seconds have passed.
 bool ServeUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + 10s;
@@ -60,7 +57,7 @@ protected:
         std::filesystem::copy(test::SourceDir() + "resources/lang", root.Path() + "inst/Lang");
         RegWriteString("DllPath", root.Path() + "inst/", kSectionCommon);
         RegWriteString("ProfilesPath", root.Path() + "inst/Data/", kSectionCommon);
-        RegWriteString("ProfilesExe", ProfilesProgram(), kSectionCommon);
+        RegWriteString("ProfilesExe", test::ProfilesProgram(), kSectionCommon);
         RunCoreStartup();
         root.WriteFile("inst/Data/Home.ini", "[OvraScribe]\r\nEncrypted=1\r\nValue=" + EncryptString("pw", "pw") +
                                                  "\r\n[Personal]\r\nFirstName=" + EncryptString("Ann", "pw") + "\r\n");
@@ -91,8 +88,8 @@ protected:
         window.SetProfile(std::make_unique<TProfile>());
         EXPECT_TRUE(ThreadProfile()->LoadProfile(name));
         RunProfilesEditor();
-        HWND wnd = 0;
-        EXPECT_TRUE(ServeUntil([&] { return (wnd = FindWindow("TProfilesForm")) != 0; }));
+        const HWND wnd = test::WaitForProfilesWindow();
+        EXPECT_NE(wnd, 0u) << "Profiles showed no window";
         if (const auto row = detail::FindRow(wnd))
             m_first = row->pid;
         return wnd;

@@ -3,7 +3,6 @@
 // profile while the question waits counts once it is answered.
 
 #include "core/ProfileOperation.h"
-#include "core/RC6.h"
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
 #include "core/ValueEncryption.h"
@@ -12,6 +11,7 @@
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/apps/RunProgram.h"
 #include "tests/core/ProfileOperationSupport.h"
+#include "tests/core/ProfileTestSupport.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +43,7 @@ protected:
 
     // A profile file with one value, locked under `password` (plain when it is empty).
     static std::string ProfileText(const std::string& password) {
-        return "[OvraScribe]\r\nEncrypted=" + std::string(password.empty() ? "0" : "1") +
-               "\r\nValue=" + EncryptString(password, password) +
-               "\r\n[Personal]\r\nFirstName=" + EncryptString("Ann", password) + "\r\n";
+        return test::ProfileInstall::ProfileText({{"Personal", "FirstName", "Ann"}}, password);
     }
 
     // Runs the headless fill on a pseudo-terminal, answers the prompt with `answer` and returns everything
@@ -187,7 +185,6 @@ TEST_F(LockedProfileTest, WhatProfilesDoesWhileThePasswordIsAskedCounts) {
     }
 }
 
-// Whether or not the page has a field to fill, a profile that stays locked fails the run.
 // Whether the profile is chosen for the run or is the current one, and whether or not the page has a field to
 // fill, a profile that stays locked fails the run.
 TEST_F(LockedProfileTest, WithoutATerminalTheRunFailsAtOnce) {

@@ -235,19 +235,24 @@ TEST_F(OvraBrowserTest, CommandsNeedTheRegisteredToolbarAndBadCallsFail) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.html"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--headless"},
-             {"--headless", page, "--profile"},
-             {"--headless", page, "--command"},
-             {"--bogus", page},
-             {"--headless", page, page},
-             {"--headless", page, "--profile", "A", "--profile", "B"},
-             {"--headless", page, "--engine", "web", "--engine", "web"},
-             {"--headless", page, "--engine", "web", "--picture", "a.png", "--picture", "b.png"}}) {
-        const auto refused = Browse(args);
-        EXPECT_EQ(refused.exitCode, 2) << args.back();
-        if (args.size() > 4) {
-            EXPECT_NE(refused.err.find(args[args.size() - 2] + " may be given once"), std::string::npos) << refused.err;
+    struct Refused {
+        std::vector<std::string> args;
+        std::string said; // empty for a plain usage error
+    };
+    for (const Refused& c : std::vector<Refused>{
+             {{"--headless"}, ""},
+             {{"--headless", page, "--profile"}, ""},
+             {{"--headless", page, "--command"}, ""},
+             {{"--bogus", page}, ""},
+             {{"--headless", page, page}, ""},
+             {{"--headless", page, "--profile", "A", "--profile", "B"}, "--profile may be given once"},
+             {{"--headless", page, "--engine", "web", "--engine", "web"}, "--engine may be given once"},
+             {{"--headless", page, "--engine", "web", "--picture", "a.png", "--picture", "b.png"},
+              "--picture may be given once"}}) {
+        const auto refused = Browse(c.args);
+        EXPECT_EQ(refused.exitCode, 2) << c.args.back();
+        if (!c.said.empty()) {
+            EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
         }
     }
     // A message quotes bad bytes of the command line escaped, never raw.

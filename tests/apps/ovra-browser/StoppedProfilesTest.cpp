@@ -4,17 +4,15 @@
 
 #include "core/Settings.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowTable.h"
+#include "tests/apps/ProfilesProgram.h"
 #include "tests/apps/RegisterAddOn.h"
 #include "tests/fixtures/TempRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace ovra {
@@ -24,7 +22,7 @@ namespace {
 class RunningProfiles {
 public:
     RunningProfiles() {
-        const std::string program = std::string(std::getenv("OVRA_BUILD_DIR")) + "/browser/Profiles";
+        const std::string program = test::ProfilesProgram();
         m_pid = ::fork();
         if (m_pid == 0) {
             ::execl(program.c_str(), program.c_str(), nullptr);
@@ -51,20 +49,8 @@ public:
         return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
                                  : "signal " + std::to_string(WTERMSIG(status));
     }
-    // The main window once Profiles serves it (its message loop runs), waited for up to a minute (a hang
-    // guard); 0 when it never came.
-    HWND Window() const {
-        constexpr UINT kNothing = 0; // a message no window of Profiles handles
-        for (int tries = 0; tries < 600; ++tries) {
-            if (const HWND wnd = FindWindow("TProfilesForm"); wnd != 0) {
-                const auto row = detail::FindRow(wnd);
-                if (row && row->pid == m_pid && SendMessage(wnd, kNothing, 0, 0).Delivered())
-                    return wnd;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return 0;
-    }
+    // The main window once Profiles serves it; 0 when it never came.
+    [[nodiscard]] HWND Window() const { return test::WaitForProfilesWindow(m_pid); }
 
 private:
     pid_t m_pid = -1;

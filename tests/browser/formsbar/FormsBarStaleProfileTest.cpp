@@ -35,17 +35,16 @@ public:
         form->Tree().Expand(Node("high.example"));
     }
 
-    static void Run(const ProfileOperation& operation) { RunProfileOperation(operation); }
     void Lock(const std::string& name) {
         ProfileOperation operation{ProfileOperationKind::Lock, name, "", {}};
         for (const std::string& path : {SitesFileName(name), FormsFileName(name)}) {
             operation.staged.push_back(StagedPath(path));
             WriteFileAtomic(operation.staged.back(), RekeyIniText(path, ReadFileBytes(path), "", kNewPassword));
         }
-        install.WriteProfile("Staged", {{"Personal", "UserID", "anna"}}, kNewPassword);
         operation.staged.push_back(StagedPath(install.FileOf(name)));
-        ASSERT_TRUE(RenameFile(install.FileOf("Staged"), operation.staged.back()));
-        Run(operation);
+        WriteFileAtomic(operation.staged.back(),
+                        ProfileInstall::ProfileText({{"Personal", "UserID", "anna"}}, kNewPassword));
+        RunProfileOperation(operation);
     }
 
     // Every file of the profiles folder with its bytes.
@@ -113,12 +112,12 @@ class StaleBarCommands : public FormsBarStaleProfileTest,
 
 const Change kChanges[] = {
     {"Renamed",
-     [](FormsBarStaleProfileTest& t) {
-         t.Run({ProfileOperationKind::Rename, "Home", "Moved", {}});
+     [](FormsBarStaleProfileTest&) {
+         RunProfileOperation({ProfileOperationKind::Rename, "Home", "Moved", {}});
      }},
     {"Deleted",
-     [](FormsBarStaleProfileTest& t) {
-         t.Run({ProfileOperationKind::Delete, "Home", "", {}});
+     [](FormsBarStaleProfileTest&) {
+         RunProfileOperation({ProfileOperationKind::Delete, "Home", "", {}});
      }},
     {"LockedPasswordNotGiven", [](FormsBarStaleProfileTest& t) { t.Lock("Home"); }},
 };
@@ -167,7 +166,7 @@ TEST_F(FormsBarStaleProfileTest, ABarWhoseProfileWasLockedWritesUnderThePassword
 
 TEST_F(FormsBarStaleProfileTest, ACopyWritesNothingIntoATargetChangedUnderIt) {
     // Deleted before the copy began, while the bar's menu still lists it.
-    Run({ProfileOperationKind::Delete, "Work", "", {}});
+    RunProfileOperation({ProfileOperationKind::Delete, "Work", "", {}});
     Select("Low");
     EXPECT_THROW(form->actCopyToExecute("Work", CopyMode::Move), StaleProfileError);
     EXPECT_FALSE(FileExists(SitesFileName("Work")));
@@ -191,7 +190,7 @@ TEST_F(FormsBarStaleProfileTest, ACopyWritesNothingIntoATargetChangedUnderIt) {
                                   ProfileOperation{ProfileOperationKind::Delete, "Elsewhere", "", {}}}) {
         SCOPED_TRACE(operation.newName.empty() ? "deleted" : "renamed");
         const ProfileView target = CopyTargetView(operation.name, "");
-        Run(operation);
+        RunProfileOperation(operation);
         EXPECT_THROW(WriteQuickFormsCopy(*copy, target, ""), StaleProfileError);
         EXPECT_FALSE(FileExists(SitesFileName(operation.name)));
         EXPECT_FALSE(FileExists(FormsFileName(operation.name)));

@@ -15,6 +15,7 @@
 #include "tests/browser/RecordingField.h"
 #include "tests/core/ProfileTestSupport.h"
 #include "tests/fixtures/ScriptSamples.h"
+#include "tests/platform/ui/QtShownHint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,11 +206,7 @@ TEST_F(LinkBarFormTest, TheValueHintShowsTheCharactersOfEveryScript) {
         install.WriteProfile("Home", {{"Personal", "FirstName", sample.stored}});
         ShowBar();
         MoveOver(NodeAt("First Name"));
-        QString shown;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == "HintWindow" && widget->isVisible())
-                shown = qobject_cast<QLabel*>(widget)->text();
-        EXPECT_EQ(shown, QString::fromUtf8(sample.shown)) << sample.script;
+        EXPECT_EQ(test::ShownHintText(), QString::fromUtf8(sample.shown)) << sample.script;
     }
     form.reset();
     SetHintWindowFactory(recorded);

@@ -5,7 +5,6 @@
 #include "tests/fixtures/StressSize.h"
 #include "tests/fixtures/TempRoot.h"
 
-#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -189,11 +188,9 @@ TEST(FileLock, TheCleanUpOfLeftLockFilesNeverFreesAHeldLock) {
     WriteFileAtomic(counter, "0");
     constexpr int kProcesses = 8;
     const int rounds = test::StressSize(1000, 5000);
-    const test::LoopInChild cleaner([&] { RemoveLeftLockFiles(folder); });
-    ASSERT_GT(cleaner.Pid(), 0);
-    for (int p = 0; p < kProcesses; ++p) {
-        if (::fork() != 0)
-            continue;
+    test::LoopInChild cleaner([&] { RemoveLeftLockFiles(folder); });
+    ASSERT_TRUE(cleaner.Running());
+    const std::vector<int> counts = test::RunInChildren(kProcesses, [&](int) {
         int overlaps = 0;
         for (int i = 0; i < rounds; ++i) {
             FileLock lock(counter);
@@ -205,14 +202,13 @@ TEST(FileLock, TheCleanUpOfLeftLockFilesNeverFreesAHeldLock) {
                 ::unlink(inside.c_str());
             }
         }
-        ::_exit(std::min(overlaps, 100));
-    }
+        return overlaps;
+    });
+    ASSERT_TRUE(cleaner.Running()) << "the clean-up failed";
     int overlaps = 0;
-    for (int p = 0; p < kProcesses; ++p) {
-        int status = 0;
-        ASSERT_NE(::waitpid(-1, &status, 0), cleaner.Pid());
-        ASSERT_TRUE(WIFEXITED(status));
-        overlaps += WEXITSTATUS(status);
+    for (const int count : counts) {
+        ASSERT_GE(count, 0) << "a counting process failed";
+        overlaps += count;
     }
     EXPECT_EQ(overlaps, 0) << "rounds in which two processes held the lock at once";
     EXPECT_EQ(ReadFileBytes(counter), std::to_string(kProcesses * rounds));

@@ -5,21 +5,14 @@
 #include "platform/com/ComObject.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/HintWindow.h"
+#include "tests/platform/ui/QtShownHint.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 namespace ovra {
 namespace {
-
-QLabel* ShownHint() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "HintWindow" && widget->isVisible())
-            return qobject_cast<QLabel*>(widget);
-    return nullptr;
-}
 
 TEST(QtDrag, HintWindowShowsPlainTextWhereAsked) {
     InstallQtUi();
@@ -30,7 +23,7 @@ TEST(QtDrag, HintWindowShowsPlainTextWhereAsked) {
     EXPECT_GT(needed.right, 0);
     EXPECT_GT(needed.bottom, 0);
     hint->ActivateHint({100, 50, 100 + needed.right, 50 + needed.bottom}, text);
-    QLabel* label = ShownHint();
+    QLabel* label = test::ShownHint();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QString::fromUtf8("[City] = K\u00f6ln <b>"));
     EXPECT_EQ(label->geometry().topLeft(), QPoint(100, 50));
@@ -38,10 +31,10 @@ TEST(QtDrag, HintWindowShowsPlainTextWhereAsked) {
     // The drag loop takes the hint shown since it began as its picture, and only that one.
     EXPECT_TRUE(TakeShownHintPicture(HintActivations()).isNull());
     EXPECT_FALSE(TakeShownHintPicture(before).isNull());
-    EXPECT_EQ(ShownHint(), nullptr);
+    EXPECT_EQ(test::ShownHint(), nullptr);
     EXPECT_TRUE(TakeShownHintPicture(before).isNull());
     hint.reset();
-    EXPECT_EQ(ShownHint(), nullptr);
+    EXPECT_EQ(test::ShownHint(), nullptr);
 }
 
 class ReleasedSource final : public ComObject<IDropSource> {

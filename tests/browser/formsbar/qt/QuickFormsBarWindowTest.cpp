@@ -13,6 +13,7 @@
 #include "tests/browser/formsbar/FormsBarFixture.h"
 #include "tests/fixtures/ScriptSamples.h"
 #include "tests/platform/ui/QtInputBoxAnswer.h"
+#include "tests/platform/ui/QtShownHint.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -202,13 +203,6 @@ public:
     QtUiInstalled& operator=(const QtUiInstalled&) = delete;
 };
 
-QString ShownHint() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "HintWindow" && widget->isVisible())
-            return qobject_cast<QLabel*>(widget)->text();
-    return {};
-}
-
 // Titles, field names and values in other scripts as recording keeps them ("&#N;"): the tree and the value hint
 // show their characters, and a title typed into the Rename box is stored whole and shown as it was typed.
 TEST_F(QuickFormsBarWindowTest, TextOfEveryScriptIsShownAndRenamedWithItsCharacters) {
@@ -243,7 +237,7 @@ TEST_F(QuickFormsBarWindowTest, TextOfEveryScriptIsShownAndRenamedWithItsCharact
         QMouseEvent move(QEvent::MouseMove, at, window.Tree().viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(window.Tree().viewport(), &move);
-        EXPECT_EQ(ShownHint(), shown) << "the value hint";
+        EXPECT_EQ(test::ShownHintText(), shown) << "the value hint";
         window.Form().HideValueHint();
 
         window.Tree().Model().Select(site);
