@@ -2,8 +2,8 @@
 
 #include "platform/text/AnsiText.h"
 
-#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace ovra {
@@ -11,19 +11,14 @@ namespace ovra {
 std::optional<BrowserCommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     BrowserCommandLine line;
     // An option of one value given again would silently replace the first: the user meant both.
-    std::vector<std::string> given;
-    const auto twice = [&](const std::string& option) {
-        if (std::find(given.begin(), given.end(), option) == given.end()) {
-            given.push_back(option);
-            return false;
-        }
-        error = option + " may be given once";
-        return true;
-    };
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if ((arg == "--engine" || arg == "--picture" || arg == "--drag-link" || arg == "--profile") && twice(arg))
+        if ((arg == "--engine" || arg == "--picture" || arg == "--drag-link" || arg == "--profile") &&
+            !given.insert(arg).second) {
+            error = arg + " may be given once";
             return std::nullopt;
+        }
         if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--fill") {

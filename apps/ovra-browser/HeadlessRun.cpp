@@ -133,7 +133,7 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         steps.push_back({Step::Kind::Command, "fill", {}});
     steps.insert(steps.end(), line.steps.begin(), line.steps.end());
     if (line.profile)
-        steps.insert(steps.begin(), {Step::Kind::Command, "profile:" + *line.profile, {}});
+        steps.insert(steps.begin(), {Step::Kind::Command, ProfileCommand(*line.profile), {}});
     int code = 0;
     for (const Step& step : steps) {
         std::string error;
@@ -162,9 +162,9 @@ int RunHeadless(const BrowserCommandLine& line, std::ostream& out, std::ostream&
         // Profiles may delete the chosen profile while its password is asked: what the run does would then be
         // recorded into another profile or nowhere, so it goes no further. (A rename is followed by the window.)
         std::string why;
-        if (step.kind == Step::Kind::Command && step.text.starts_with("profile:") &&
-            !ChosenProfileIsThere(Utf8ToAnsi(step.text.substr(8)), why)) {
-            say("the profile '" + step.text.substr(8) + "' could not be loaded: " + why);
+        const auto profile = step.kind == Step::Kind::Command ? ProfileCommandName(step.text) : std::nullopt;
+        if (profile && !ChosenProfileIsThere(Utf8ToAnsi(*profile), why)) {
+            say("the profile '" + *profile + "' could not be loaded: " + why);
             code = 1;
             break;
         }

@@ -17,6 +17,7 @@ constexpr int32_t kProfileButton = 110;
 constexpr int32_t kMenuLogout = 280;
 constexpr int32_t kMenuAutoFill = 300;
 constexpr int32_t kMenuUnlinkAll = 310;
+constexpr std::string_view kProfileCommand = "profile:";
 
 HWND ToolbarOf(const BrowserWindow& window) {
     for (const auto* band : window.Bands())
@@ -70,9 +71,9 @@ bool RunToolbarCommand(BrowserWindow& window, const std::string& command, std::s
         done = ChooseId(toolbar, kFillButton, kMenuAutoFill);
     } else if (command == "logout") {
         done = ChooseId(toolbar, kProfileButton, kMenuLogout);
-    } else if (command.starts_with("profile:")) {
+    } else if (const auto name = ProfileCommandName(command)) {
         // The menu shows the profile's name in Windows-1252; the command line is UTF-8.
-        const std::string text = EscapeMnemonics(Utf8ToAnsi(command.substr(8)));
+        const std::string text = EscapeMnemonics(Utf8ToAnsi(*name));
         done = ChooseFromMenu(toolbar, kProfileButton,
                               [&](const MenuItem& item) { return item.id >= 1000 && item.text == text; });
     } else {
@@ -82,6 +83,16 @@ bool RunToolbarCommand(BrowserWindow& window, const std::string& command, std::s
     if (!done)
         error = "the toolbar offers no " + command + " now";
     return done;
+}
+
+std::string ProfileCommand(std::string_view name) {
+    return std::string(kProfileCommand) + std::string(name);
+}
+
+std::optional<std::string> ProfileCommandName(std::string_view command) {
+    if (!command.starts_with(kProfileCommand))
+        return std::nullopt;
+    return std::string(command.substr(kProfileCommand.size()));
 }
 
 } // namespace ovra

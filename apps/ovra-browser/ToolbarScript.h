@@ -11,12 +11,19 @@
 
 #include "platform/host/BrowserWindow.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ovra {
 
 // Runs the command; false with `error` for an unknown command, a window without the toolbar, or a menu
 // that has no such item, or none that can be chosen.
 bool RunToolbarCommand(BrowserWindow& window, const std::string& command, std::string& error);
+
+// The command that chooses the profile `name` ("profile:NAME"), and the name that a command chooses (nullopt
+// when it is another command). Names are UTF-8, as on the command line.
+[[nodiscard]] std::string ProfileCommand(std::string_view name);
+[[nodiscard]] std::optional<std::string> ProfileCommandName(std::string_view command);
 
 } // namespace ovra

@@ -1,7 +1,8 @@
 // ovra-info: runs the core start-up against the machine root and prints the installation paths and every
 // setting with its current value or default, one "name=value" per line, and the size of the rule list.
-// The output is UTF-8: the system's text (names, settings, messages) is converted from Windows-1252, paths are
-// printed as the file system names them.
+// The output is UTF-8: the system's text (names, settings, and the messages that quote them) is converted from
+// Windows-1252, paths are printed as the file system names them. A message that quotes paths (a registry
+// database, the root refused at start-up) shows their bytes that are not UTF-8 as "\xNN", never raw.
 
 #include "core/Settings.h"
 #include "core/StartupPaths.h"
@@ -49,14 +50,14 @@ std::vector<std::string> ValueNames(std::string_view section) {
     try {
         if (auto key = RegKey::Open(RootKey::LocalMachine, std::string(SettingsKey) + "\\" + std::string(section)))
             return key->GetValueNames();
-    } catch (const RegistryError& e) {
-        std::cout << "# " << AnsiToUtf8(e.what()) << '\n';
+    } catch (const RegistryError& e) { // the section's name is fixed: what fails is the database, named by path
+        std::cout << "# " << EscapeMalformedUtf8(e.what()) << '\n';
     }
     return {};
 }
 
 int Fail(std::string_view message) {
-    std::cerr << "ovra-info: " << message << '\n';
+    std::cerr << "ovra-info: " << EscapeMalformedUtf8(message) << '\n';
     return 1;
 }
 
@@ -64,10 +65,8 @@ int Fail(std::string_view message) {
 
 int main(int argc, char** argv) {
     // It takes no options: a word given by mistake is refused, not taken for a request that was carried out.
-    if (argc > 1) {
-        std::cerr << "ovra-info: unknown option " << argv[1] << "\nusage: ovra-info\n";
-        return 1;
-    }
+    if (argc > 1)
+        return Fail("unknown option " + std::string(argv[1]) + "\nusage: ovra-info");
     // Registration names the installation folder. Without it (no root there, a misspelt one, or a root where the
     // add-on was never registered) every path would be empty: that is said, and nothing is made there.
     try {
@@ -75,8 +74,8 @@ int main(int argc, char** argv) {
             return Fail("the add-on is not registered in the machine root '" + MachineRoot() +
                         "': register it there with ovra-regsvr, or name the root where it is with OVRA_ROOT");
         RunCoreStartup();
-    } catch (const std::exception& e) {
-        return Fail(AnsiToUtf8(e.what()));
+    } catch (const std::exception& e) { // the root or the installation folder refused, the registry unusable
+        return Fail(e.what());
     }
     std::cout << "MachineRoot=" << MachineRoot() << '\n'
               << "DllPath=" << DllPath() << '\n'

@@ -5,7 +5,6 @@
 #include "browser/windowlist/ThreadVariables.h"
 #include "core/ColorRoutines.h"
 #include "core/Notify.h"
-#include "core/OvraConst.h"
 #include "core/PageKeys.h"
 #include "core/RC6.h"
 #include "core/TProfile.h"
@@ -19,7 +18,6 @@
 #include "platform/dom/HtmlFacade.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ToolbarControl.h"
 
 #include <iostream>
 #include <memory>
@@ -316,14 +314,8 @@ void NotifyRecorded(const std::string& site, const std::string& formKey) {
 }
 
 void TellRecordDropped(const std::string& why) {
-    const TToolBandForm* form = ThreadToolBandForm();
-    const ToolbarControl* toolbar = form ? form->Control() : nullptr;
-    MessageBoxRequest box;
-    box.owner = toolbar ? toolbar->Window() : nullptr;
-    box.text = "What you did on this page was not recorded: " + why + ".";
-    box.caption = std::string(OvraConst::ApplicationTitle);
-    box.icon = MsgIcon::Warning;
-    (void)ShowMessageBox(box);
+    ShowToolbarMessage(ThreadToolBandForm(), "What you did on this page was not recorded: " + why + ".",
+                       MsgIcon::Warning);
 }
 
 } // namespace ovra

@@ -5,6 +5,7 @@
 #include "browser/toolbar/ToolbarWindow.h"
 #include "browser/toolbar/ToolbarWndProcs.h"
 #include "browser/windowlist/BrowserBandList.h"
+#include "core/OvraConst.h"
 #include "core/ProfileStore.h"
 #include "core/PwdCache.h"
 #include "core/Settings.h"
@@ -34,6 +35,20 @@ void SetButtonCaptions(ToolbarControl* control) {
     control->SetButtonInfo(kButtonFill, TBIF_TEXT, 0, ToolbarText("Fill Form"));
     control->SetButtonInfo(kButtonLinking, TBIF_TEXT, 0, ToolbarText("Linking"));
     control->SetButtonInfo(kButtonQuickForms, TBIF_TEXT, 0, ToolbarText("Quick Forms"));
+}
+
+NativeWindow* ToolbarOwner(const TToolBandForm* form) {
+    const ToolbarControl* control = form ? form->Control() : nullptr;
+    return control ? control->Window() : nullptr;
+}
+
+void ShowToolbarMessage(const TToolBandForm* form, const std::string& text, MsgIcon icon) {
+    MessageBoxRequest box;
+    box.owner = ToolbarOwner(form);
+    box.text = text;
+    box.caption = std::string(OvraConst::ApplicationTitle);
+    box.icon = icon;
+    (void)ShowMessageBox(box);
 }
 
 ToolbarControl* TToolBandForm::Control() const {

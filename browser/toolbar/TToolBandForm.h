@@ -13,6 +13,7 @@
 #include "browser/windowlist/ThreadVariables.h"
 #include "platform/com/ComPtr.h"
 #include "platform/host/IWebBrowser2.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ToolbarControl.h"
 #include "platform/window/WindowTypes.h"
 
@@ -71,6 +72,12 @@ private:
 
 // Sets the translated texts of the "Fill Form", "Linking" and "Quick Forms" buttons.
 void SetButtonCaptions(ToolbarControl* control);
+
+// The window that owns the toolbar's boxes and dialogs: the toolbar control's window; null without a form or
+// a control.
+[[nodiscard]] NativeWindow* ToolbarOwner(const TToolBandForm* form);
+// A box with the product's title over the form's toolbar (owned by nothing without one), answered with OK.
+void ShowToolbarMessage(const TToolBandForm* form, const std::string& text, MsgIcon icon);
 
 // Lets go of the owner's form: it stops being the window's ThreadToolBandForm, and Done runs now or, while a
 // ToolbarCall of it runs, when the outermost call returns (which frees it). `form` is emptied.

@@ -29,11 +29,6 @@ using namespace toolbar;
 
 namespace {
 
-NativeWindow* OwnerOf(const TToolBandForm& form) {
-    const ToolbarControl* control = form.Control();
-    return control ? control->Window() : nullptr;
-}
-
 void Navigate(TToolBandForm& form, const std::string& address) {
     NavigateTo(form.Browser.Get(), address);
 }
@@ -62,12 +57,12 @@ constexpr std::array kCommands{
     Command{kMenuHomePage, [](TToolBandForm& f) { Navigate(f, std::string(OvraConst::HomePage)); }},
     Command{kMenuEMail,
             [](TToolBandForm& f) {
-                ExecFile(OwnerOf(f), "open", std::string(OvraConst::SupportMail), "", "", kShowNormal);
+                ExecFile(ToolbarOwner(&f), "open", std::string(OvraConst::SupportMail), "", "", kShowNormal);
             }},
     Command{kMenuPasswordGenerator,
             [](TToolBandForm& f) {
                 if (const auto show = CurrentToolbarDialogs().showPasswordGenerator)
-                    show(OwnerOf(f));
+                    show(ToolbarOwner(&f));
             }},
     Command{kMenuOptions,
             [](TToolBandForm&) {
@@ -77,7 +72,7 @@ constexpr std::array kCommands{
     Command{kMenuAbout,
             [](TToolBandForm& f) {
                 if (const auto show = CurrentToolbarDialogs().showAboutBox)
-                    show(OwnerOf(f));
+                    show(ToolbarOwner(&f));
             }},
     // The browser hides the tool band, which closes both bars.
     Command{kMenuClose, [](TToolBandForm& f) { ShowBrowserBar(f.Browser.Get(), CLASS_ToolBand, false); }},
@@ -106,15 +101,6 @@ void ChooseProfile(TToolBandForm& form, int32_t index) {
     if (!window.Profile())
         window.SetProfile(std::make_unique<TProfile>());
     window.Profile()->PrepareProfile(name);
-}
-
-void ReportError(const TToolBandForm* form, const char* what) {
-    MessageBoxRequest box;
-    box.owner = form ? OwnerOf(*form) : nullptr;
-    box.text = what;
-    box.caption = std::string(OvraConst::ApplicationTitle);
-    box.icon = MsgIcon::Error;
-    (void)ShowMessageBox(box);
 }
 
 std::string ToolTipText(uintptr_t id) {
@@ -179,7 +165,7 @@ void ToolbarCommand(WPARAM wParam) {
         if (id >= kMenuFirstProfile)
             ChooseProfile(*form, id - kMenuFirstProfile);
     } catch (const std::exception& failure) {
-        ReportError(form, failure.what());
+        ShowToolbarMessage(form, failure.what(), MsgIcon::Error);
     }
 }
 
@@ -196,7 +182,7 @@ void ToolbarNotify(NMHDR* header) {
             reinterpret_cast<NMTTDISPINFO*>(header)->text = ToolTipText(header->idFrom);
         }
     } catch (const std::exception& failure) {
-        ReportError(form, failure.what());
+        ShowToolbarMessage(form, failure.what(), MsgIcon::Error);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Copying and moving a file, with a choice of what happens to a file already at the target: kept (the call
-// fails) or replaced. A copy appears whole or not at all and keeps the source's permission bits.
+// fails) or replaced. A copy appears whole or not at all and is owner-only (0600), whatever the source's mode.
 
 #include <string>
 

@@ -17,8 +17,8 @@ void ForceDirectories(const std::string& path);
 [[nodiscard]] std::string ReadFileBytes(const std::string& path);
 // Replaces the file atomically: a temporary file beside it is written, flushed and renamed over it, so a
 // reader sees the old or the new content, never a torn one. Throws on failure; the old file then stays.
-// The file keeps its permissions; a new one is owner-only (0600), and so is the temporary from its
-// creation. Temporaries of this file that a killed writer left behind are removed first.
+// The file is owner-only (0600) afterwards, whatever the umask or the mode of the file it replaces, and so is
+// the temporary from its creation. Temporaries of this file that a killed writer left behind are removed first.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Removes the temporaries that writers of the file killed in mid-write left behind (a live writer's stays),

@@ -29,17 +29,30 @@ struct ConnectionPool {
 };
 thread_local ConnectionPool t_pool;
 
+// Connections opened before a fork are the parent's: the child closes its copies and forgets them.
+template <typename Connections, typename FdOf>
+void CloseAfterFork(uint64_t& generation, Connections& connections, FdOf fdOf) {
+    if (generation == ProcessState::Generation())
+        return;
+    for (auto& [key, connection] : connections)
+        ::close(fdOf(connection));
+    connections.clear();
+    generation = ProcessState::Generation();
+}
+
+// True when something waits to be read on a connection with no send under way on it: a silent peer's late
+// answer or pong, or the end of file of a peer that left.
+bool HeardFrom(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
+
 std::string PoolKey(const std::string& path, const WindowRow& row) {
     return path + "@" + std::to_string(row.startTime);
 }
 
 int TakeIdle(const std::string& key) {
-    if (t_pool.generation != ProcessState::Generation()) {
-        for (auto& [k, fd] : t_pool.idle)
-            ::close(fd);
-        t_pool.idle.clear();
-        t_pool.generation = ProcessState::Generation();
-    }
+    CloseAfterFork(t_pool.generation, t_pool.idle, [](int fd) { return fd; });
     while (true) {
         const auto it = t_pool.idle.find(key);
         if (it == t_pool.idle.end())
@@ -47,8 +60,7 @@ int TakeIdle(const std::string& key) {
         const int fd = it->second;
         t_pool.idle.erase(it);
         // An idle connection must have nothing to read; anything there (end of file) means the peer left.
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 0) == 0)
+        if (!HeardFrom(fd))
             return fd;
         ::close(fd);
     }
@@ -136,8 +148,7 @@ public:
         if (it == m_peers.end())
             return false;
         Peer& peer = it->second;
-        pollfd p{peer.fd, POLLIN, 0};
-        if (::poll(&p, 1, 0) != 0) {
+        if (HeardFrom(peer.fd)) {
             ::close(peer.fd);
             m_peers.erase(it);
             return false;
@@ -154,12 +165,7 @@ private:
         bool whole = true; // every frame queued went whole into the socket
     };
     void DropAfterFork() {
-        if (m_generation == ProcessState::Generation())
-            return;
-        for (auto& [key, peer] : m_peers)
-            ::close(peer.fd);
-        m_peers.clear();
-        m_generation = ProcessState::Generation();
+        CloseAfterFork(m_generation, m_peers, [](const Peer& peer) { return peer.fd; });
     }
     std::mutex m_mutex;
     std::map<std::string, Peer> m_peers;

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         BrowserHost host(options);
         BrowserWindow& window = host.OpenWindow();
         WebEngineSession web(window, NetworkAccess::LocalFilesOnly);
-        // The pages the engine reads go into the machine's own private root, not a folder of a guessable name.
+        // The pages the engine reads go into the machine's own private root, removed with it, not a folder of a
+        // guessable name.
         const fs::path scratch = machine.Root() + "Pages/";
         ForceDirectories(scratch.string());
 
@@ -166,7 +167,6 @@ int main(int argc, char** argv) {
                 total.same += tally.same;
             }
         }
-        fs::remove_all(scratch);
         std::printf(
             "total: %d fields, %d got the same key from both models (%.2f%%); changes skipped by the page: %d\n",
             total.fields, total.same, total.fields ? 100.0 * total.same / total.fields : 100.0,

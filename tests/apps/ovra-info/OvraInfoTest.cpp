@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace ovra {
 namespace {
@@ -95,6 +96,30 @@ TEST(OvraInfoTest, ARootWithoutTheRegistrationIsAnErrorThatMakesNothing) {
         EXPECT_NE(run.err.find("the add-on is not registered in the machine root '" + folder + "'"), std::string::npos)
             << run.err;
         EXPECT_EQ(listing(root.Path()), before) << folder;
+    }
+    ::setenv("OVRA_ROOT", root.Path().c_str(), 1);
+}
+
+// The refusal quotes the root as the file system names it: UTF-8 as it stands, other bytes as "\xNN".
+TEST(OvraInfoTest, ASharedRootIsRefusedNamedAsTheFileSystemNamesIt) {
+    test::TempRoot root;
+    struct Case {
+        std::string folder, shown;
+    };
+    for (const Case& c : {Case{"zo\xC3\xAB/", "zo\xC3\xAB/"}, Case{"bad\xFF/", "bad\\xff/"}}) {
+        const std::string folder = root.Path() + c.folder;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ::setenv("OVRA_ROOT", folder.c_str(), 1);
+        RegKey::Create(RootKey::LocalMachine, "Software\\OvraScribe\\Common")->WriteString("DllPath", folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+        const auto run = test::RunProgram("apps/ovra-info/ovra-info", {}, root.Path() + "err.txt");
+        ::chmod(folder.c_str(), 0700);
+        EXPECT_EQ(run.exitCode, 1) << c.shown;
+        EXPECT_EQ(run.out, "") << c.shown;
+        const std::string shown = root.Path() + c.shown;
+        EXPECT_NE(run.err.find("ovra-info: the machine root '" + shown + "' may be written by other users"),
+                  std::string::npos)
+            << run.err;
     }
     ::setenv("OVRA_ROOT", root.Path().c_str(), 1);
 }
