@@ -1,8 +1,9 @@
 #pragma once
 // Where each field's name attribute stands in a page text: the position of the "n" of "name=" followed by
 // the name unquoted (and then a word delimiter), in double quotes or in single quotes, whichever comes
-// first at or after a start position. An index of the page's names answers each field from a list of its
-// places, so a page is scanned once for each form however many fields it has.
+// first at or after a start position. An index of the page's names, built once for the page, answers each
+// field from a list of its places: the text is scanned once for each way of writing the attribute (unquoted,
+// in double quotes, in single quotes), however many fields the page has.
 
 #include "engine/NameTrie.h"
 

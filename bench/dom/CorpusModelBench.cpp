@@ -1,24 +1,20 @@
 // Building the page model of every page of the shared corpora (dev, labelled), against a plain parse of the
 // same pages by the HTML parser (its own allocator, no error list, the tree freed again), in the same run: each
 // page is parsed, then built, and both are timed in the thread's processor time, so that load from elsewhere
-// falls on both alike. The
-// "ratio" counter is model / parser, summed over the corpus; the aim is to stay within 1.15. Large generated
-// pages (a million <br>, 4,000 fields under 1,000 levels) are measured the same way, to show that what helps
-// real pages costs the large ones nothing. A corpus that is not there skips its row, naming the folder.
+// falls on both alike. The "ratio" counter is model / parser, summed over the corpus; the aim is to stay within 1.15.
+// Large generated pages (a million <br>, 4,000 fields under 1,000 levels) are measured the same way, to show that what
+// helps real pages costs the large ones nothing. A corpus that is not there skips its row, naming the folder.
 
 #include "bench/common/QuickRun.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Window.h"
 #include "platform/text/AnsiText.h"
-#include "tests/fixtures/SharedCorpus.h"
+#include "tests/fixtures/CorpusPages.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,19 +30,13 @@ double ThreadSeconds() {
 }
 
 // The pages as their files hold them, in a fixed order; a quick run takes the first few.
-std::vector<std::string> CorpusFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
+std::vector<std::string> CorpusFiles(const std::string& corpus) {
+    std::vector<std::filesystem::path> paths = ovra::test::CorpusPageFiles(corpus);
     if (ovra::bench::QuickRun() && paths.size() > 5)
         paths.resize(5);
     std::vector<std::string> pages;
-    for (const auto& path : paths) {
-        std::stringstream bytes;
-        bytes << std::ifstream(path, std::ios::binary).rdbuf();
-        pages.push_back(bytes.str());
-    }
+    for (const std::filesystem::path& path : paths)
+        pages.push_back(ovra::test::PageFileBytes(path));
     return pages;
 }
 
@@ -99,7 +89,7 @@ void BM_CorpusModel(benchmark::State& state, const std::string& corpus) {
         state.SkipWithError(missing.c_str());
         return;
     }
-    MeasurePages(state, CorpusFiles(folder / "pages"));
+    MeasurePages(state, CorpusFiles(corpus));
 }
 BENCHMARK_CAPTURE(BM_CorpusModel, dev, std::string("dev"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CorpusModel, labelled, std::string("labelled"))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,6 +13,8 @@
 
 namespace ovra::detail {
 
+class ParserArenaTestApi;
+
 class ParserArena {
 public:
     static constexpr std::size_t kBlock = 256 * 1024;
@@ -27,10 +29,12 @@ public:
     static void* Allocate(void* self, std::size_t size);
     static void Free(void* self, void* piece);
 
-    // The blocks the calling thread keeps for its next parse (for the tests).
+private:
+    friend class ParserArenaTestApi;
+
+    // The blocks the calling thread keeps for its next parse.
     [[nodiscard]] static const std::vector<std::unique_ptr<std::byte[]>>& KeptBlocks();
 
-private:
     void* Take(std::size_t size);
 
     struct Block {

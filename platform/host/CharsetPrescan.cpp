@@ -11,14 +11,6 @@ namespace {
 
 constexpr std::size_t kPrescanBytes = 1024;
 
-constexpr bool IsSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-constexpr char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -70,7 +62,7 @@ public:
 
     // The standard's "get an attribute": nullopt at the ">" that ends the tag.
     std::optional<Attribute> NextAttribute() {
-        while (IsSpace(Byte()) || Byte() == '/')
+        while (IsAsciiWhitespace(Byte()) || Byte() == '/')
             Advance();
         if (Byte() == '>')
             return std::nullopt;
@@ -81,13 +73,13 @@ public:
                 Advance();
                 return ValueOf(std::move(attribute));
             }
-            if (IsSpace(c))
+            if (IsAsciiWhitespace(c))
                 break;
             if (c == '/' || c == '>')
                 return attribute;
             attribute.name += AsciiLower(c);
         }
-        while (IsSpace(Byte()))
+        while (IsAsciiWhitespace(Byte()))
             Advance();
         if (Byte() != '=')
             return attribute;
@@ -97,7 +89,7 @@ public:
 
 private:
     Attribute ValueOf(Attribute attribute) {
-        while (IsSpace(Byte()))
+        while (IsAsciiWhitespace(Byte()))
             Advance();
         const char first = Byte();
         if (first == '"' || first == '\'') {
@@ -108,7 +100,7 @@ private:
         }
         if (first == '>')
             return attribute;
-        for (; !IsSpace(Byte()) && Byte() != '>'; Advance())
+        for (; !IsAsciiWhitespace(Byte()) && Byte() != '>'; Advance())
             attribute.value += AsciiLower(Byte());
         return attribute;
     }
@@ -125,14 +117,14 @@ const TextEncoding* EncodingFromContentType(std::string_view content) {
         if (at == std::string_view::npos)
             return nullptr;
         std::size_t i = at + 7;
-        while (i < content.size() && IsSpace(content[i]))
+        while (i < content.size() && IsAsciiWhitespace(content[i]))
             ++i;
         if (i >= content.size() || content[i] != '=') {
             from = i; // "charset" without "=" after it: look further on
             continue;
         }
         ++i;
-        while (i < content.size() && IsSpace(content[i]))
+        while (i < content.size() && IsAsciiWhitespace(content[i]))
             ++i;
         if (i >= content.size())
             return nullptr;
@@ -143,7 +135,7 @@ const TextEncoding* EncodingFromContentType(std::string_view content) {
             return EncodingForLabel(content.substr(i + 1, close - i - 1));
         }
         std::size_t end = i;
-        while (end < content.size() && !IsSpace(content[end]) && content[end] != ';')
+        while (end < content.size() && !IsAsciiWhitespace(content[end]) && content[end] != ';')
             ++end;
         return EncodingForLabel(content.substr(i, end - i));
     }
@@ -185,13 +177,13 @@ const TextEncoding* Prescan(Scanner& scanner) {
     for (; !scanner.AtEnd(); scanner.Advance()) {
         if (scanner.At("<!--")) {
             scanner.SkipTo("-->", 2); // "<!-->" is a whole comment
-        } else if (scanner.At("<meta") && (IsSpace(scanner.Peek(5)) || scanner.Peek(5) == '/')) {
+        } else if (scanner.At("<meta") && (IsAsciiWhitespace(scanner.Peek(5)) || scanner.Peek(5) == '/')) {
             scanner.Advance(5);
             if (const TextEncoding* declared = MetaEncoding(scanner))
                 return declared;
         } else if ((scanner.At("<") && IsAsciiLetter(scanner.Peek(1))) ||
                    (scanner.At("</") && IsAsciiLetter(scanner.Peek(2)))) {
-            while (!IsSpace(scanner.Byte()) && scanner.Byte() != '>')
+            while (!IsAsciiWhitespace(scanner.Byte()) && scanner.Byte() != '>')
                 scanner.Advance();
             while (scanner.NextAttribute()) {
             }

@@ -49,12 +49,10 @@ HRESULT PageDropTarget::Drop(IDataObject* data, uint32_t, POINTL, uint32_t* effe
     m_hasText = false;
     if (!text)
         return S_OK;
-    if (!TakesText(m_field))
-        return S_OK;
     try {
         m_input.DropText(m_field, *text);
     } catch (const std::invalid_argument&) {
-        return S_OK; // the field took nothing
+        return S_OK; // the input refuses a field that takes no text: the field took nothing
     } catch (const std::exception&) {
         return E_UNEXPECTED;
     }

@@ -88,10 +88,6 @@ constexpr std::array kEncodings{
     LabelledEncoding{{"x-user-defined", Decoder::UserDefined, nullptr}, "x-user-defined "},
 };
 
-constexpr bool IsAsciiWhitespace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 } // namespace
 
 const TextEncoding* EncodingForLabel(std::string_view label) {
@@ -104,7 +100,7 @@ const TextEncoding* EncodingForLabel(std::string_view label) {
         return nullptr;
     std::string key;
     for (const char c : label)
-        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        key += AsciiLower(c);
     key += ' ';
     for (const LabelledEncoding& entry : kEncodings) {
         for (auto at = entry.labels.find(key); at != std::string_view::npos; at = entry.labels.find(key, at + 1)) {

@@ -23,6 +23,17 @@ struct TextEncoding {
 // and ASCII case do not count. nullptr for a label browsers do not know (UTF-7 and the like included).
 [[nodiscard]] const TextEncoding* EncodingForLabel(std::string_view label);
 
+// ASCII whitespace as HTML and the Encoding Standard count it: tab, line feed, form feed, carriage return, space.
+[[nodiscard]] constexpr bool IsAsciiWhitespace(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// `c` in lower case when it is an ASCII capital, else as it is: labels and the markup that names them are
+// ASCII, and a byte of a multi-byte character must not change.
+[[nodiscard]] constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 [[nodiscard]] const TextEncoding& Utf8Encoding();
 [[nodiscard]] const TextEncoding& Windows1252Encoding();
 [[nodiscard]] bool IsUtf16(const TextEncoding& encoding);

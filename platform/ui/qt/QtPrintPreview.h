@@ -10,6 +10,8 @@ class QTextDocument;
 
 namespace ovra {
 
+class QtPrintPreviewTestApi;
+
 class QtPrintPreview {
 public:
     // `html` and `title` are Windows-1252.
@@ -18,13 +20,16 @@ public:
     QtPrintPreview(const QtPrintPreview&) = delete;
     QtPrintPreview& operator=(const QtPrintPreview&) = delete;
 
-    [[nodiscard]] QPrintPreviewDialog& Dialog();
-    // The page as it is laid out for printing.
-    [[nodiscard]] const QTextDocument& Document() const;
     // Shows the dialog until the user closes it.
     void Exec();
 
 private:
+    friend class QtPrintPreviewTestApi;
+
+    [[nodiscard]] QPrintPreviewDialog& Dialog();
+    // The page as it is laid out for printing.
+    [[nodiscard]] const QTextDocument& Document() const;
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -13,18 +13,27 @@
 #include <thread>
 #include <vector>
 
+namespace ovra::detail {
+
+class ParserArenaTestApi {
+public:
+    // The blocks the calling thread keeps, in address order.
+    static std::vector<const std::byte*> KeptBlocks() {
+        std::vector<const std::byte*> blocks;
+        for (const auto& block : ParserArena::KeptBlocks())
+            blocks.push_back(block.get());
+        std::sort(blocks.begin(), blocks.end());
+        return blocks;
+    }
+};
+
+} // namespace ovra::detail
+
 using namespace ovra;
 using detail::ParserArena;
+using detail::ParserArenaTestApi;
 
 namespace {
-
-std::vector<const std::byte*> KeptBlocks() {
-    std::vector<const std::byte*> blocks;
-    for (const auto& block : ParserArena::KeptBlocks())
-        blocks.push_back(block.get());
-    std::sort(blocks.begin(), blocks.end());
-    return blocks;
-}
 
 bool AllZero(const std::byte* block) {
     return std::all_of(block, block + ParserArena::kBlock, [](std::byte b) { return b == std::byte{0}; });
@@ -43,14 +52,15 @@ TEST(ParserArenaTest, KeptBlocksAreReusedAndWipedOfThePage) {
         PageDriver driver;
         driver.Load(page);
         ASSERT_EQ(driver.Find("card").Value(), secret);
-        const std::vector<const std::byte*> first = KeptBlocks();
+        const std::vector<const std::byte*> first = ParserArenaTestApi::KeptBlocks();
         ASSERT_GT(first.size(), 1u);
         for (const std::byte* block : first)
             EXPECT_TRUE(AllZero(block)) << "a kept block holds what the page parsed into it";
 
         PageDriver again;
         again.Load(page);
-        EXPECT_EQ(KeptBlocks(), first) << "the next parse took fresh blocks instead of the kept ones";
+        EXPECT_EQ(ParserArenaTestApi::KeptBlocks(), first)
+            << "the next parse took fresh blocks instead of the kept ones";
     });
 }
 
@@ -61,7 +71,7 @@ TEST(ParserArenaTest, ALargePageKeepsNoMoreThanTheBound) {
             page += "<b>x</b>";
         PageDriver driver;
         driver.Load(page);
-        const std::vector<const std::byte*> kept = KeptBlocks();
+        const std::vector<const std::byte*> kept = ParserArenaTestApi::KeptBlocks();
         EXPECT_EQ(kept.size(), ParserArena::kKeptBlocks);
         EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), AllZero));
     });

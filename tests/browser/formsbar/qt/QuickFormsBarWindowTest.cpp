@@ -27,6 +27,17 @@
 
 #include <filesystem>
 
+namespace ovra {
+
+// The preview's dialog and the page as it is laid out for printing.
+class QtPrintPreviewTestApi {
+public:
+    static QPrintPreviewDialog& Dialog(QtPrintPreview& preview) { return preview.Dialog(); }
+    static const QTextDocument& Document(const QtPrintPreview& preview) { return preview.Document(); }
+};
+
+} // namespace ovra
+
 namespace ovra::test {
 namespace {
 
@@ -276,7 +287,7 @@ std::string Heading(const std::string& title, const std::string& site) {
 
 // Runs Print on the bar as the user's menu does, with the Qt preview of the Qt programs; `shown` runs while
 // the preview is on screen.
-PrintedReport Print(QuickFormsBarWindow& bar, const std::function<void(QtPrintPreview&)>& shown = {}) {
+PrintedReport Print(QuickFormsBarWindow& bar, const std::function<void(QPrintPreviewDialog&)>& shown = {}) {
     BrowserHost host;
     host.RegisterAutomationBrowser();
     BrowserWindow& window = host.OpenWindow();
@@ -289,7 +300,8 @@ PrintedReport Print(QuickFormsBarWindow& bar, const std::function<void(QtPrintPr
     const auto previous = SetPrintPreviewHandler([&](const std::string& html, const std::string& title) {
         report.html = html;
         QtPrintPreview preview(html, title);
-        for (QTextBlock block = preview.Document().begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = QtPrintPreviewTestApi::Document(preview).begin(); block.isValid();
+             block = block.next()) {
             if (!block.text().isEmpty())
                 report.lines.push_back(block.text().toStdString());
             for (auto part = block.begin(); !part.atEnd(); ++part)
@@ -298,7 +310,7 @@ PrintedReport Print(QuickFormsBarWindow& bar, const std::function<void(QtPrintPr
                                               part.fragment().charFormat().anchorHref().toStdString());
         }
         if (shown)
-            shown(preview);
+            shown(QtPrintPreviewTestApi::Dialog(preview));
     });
     bar.findChild<QAction*>("actPrint")->trigger();
     SetPrintPreviewHandler(previous);
@@ -321,16 +333,16 @@ TEST_F(QuickFormsBarWindowTest, PrintShowsTheLoginsReportInThePreviewAsItsMarkup
          LoginForm("https://pochta.example|/", "&#1042;&#1093;&#1086;&#1076;", "https://pochta.example/",
                    "&#1048;&#1074;&#1072;&#1085;", "p4r0l")},
         "");
-    const PrintedReport report = Print(*bar, [](QtPrintPreview& preview) {
-        preview.Dialog().resize(720, 560);
-        preview.Dialog().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview.Dialog()));
+    const PrintedReport report = Print(*bar, [](QPrintPreviewDialog& dialog) {
+        dialog.resize(720, 560);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         if (const char* file = std::getenv("OVRA_PREVIEW_SCREENSHOT")) {
-            preview.Dialog().findChild<QPrintPreviewWidget*>()->fitToWidth(); // the report's lines legible
+            dialog.findChild<QPrintPreviewWidget*>()->fitToWidth(); // the report's lines legible
             QApplication::processEvents();
-            EXPECT_TRUE(preview.Dialog().grab().save(file));
+            EXPECT_TRUE(dialog.grab().save(file));
         }
-        preview.Dialog().close();
+        dialog.close();
     });
     EXPECT_NE(report.html.find("<TITLE>Logins for Home</TITLE>"), std::string::npos);
     EXPECT_EQ(report.links, (std::vector<std::pair<std::string, std::string>>{{"Sign in", "https://shop.example/login"},
