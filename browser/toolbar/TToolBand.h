@@ -49,8 +49,6 @@ public:
     HRESULT GetBandInfo(uint32_t bandId, uint32_t viewMode, DESKBANDINFO* info) override;
 
 private:
-    friend class TToolBandTestApi;
-
     bool InitToolbarWindow();
     void SetBandVisible(bool show);
     void ReleaseSinks();
